@@ -1,0 +1,126 @@
+#include "MessageService.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+class QtMessageService : public MessageService {
+public:
+    void Beep(BeepSound) override { QApplication::beep(); }
+
+    MsgAnswer Show(const MessageRequest& request) override {
+        QMessageBox box(request.owner);
+        box.setText(request.text);
+        box.setWindowTitle(request.caption);
+        switch (request.icon) {
+        case MsgIcon::None:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+        case MsgIcon::Stop:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MsgIcon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MsgIcon::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MsgIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        }
+        QMessageBox::StandardButtons buttons;
+        switch (request.buttons) {
+        case MsgButtons::Ok:
+            buttons = QMessageBox::Ok;
+            break;
+        case MsgButtons::OkCancel:
+            buttons = QMessageBox::Ok | QMessageBox::Cancel;
+            break;
+        case MsgButtons::YesNo:
+            buttons = QMessageBox::Yes | QMessageBox::No;
+            break;
+        case MsgButtons::YesNoCancel:
+            buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+            break;
+        }
+        box.setStandardButtons(buttons);
+        box.setDefaultButton(ToButton(request.defaultAnswer));
+        if (request.modality != MsgModality::Application || request.owner == nullptr) {
+            box.setWindowModality(Qt::ApplicationModal);
+        }
+        switch (box.exec()) {
+        case QMessageBox::Yes:
+            return MsgAnswer::Yes;
+        case QMessageBox::No:
+            return MsgAnswer::No;
+        case QMessageBox::Cancel:
+            return MsgAnswer::Cancel;
+        default:
+            return MsgAnswer::Ok;
+        }
+    }
+
+private:
+    static QMessageBox::StandardButton ToButton(MsgAnswer answer) {
+        switch (answer) {
+        case MsgAnswer::Yes:
+            return QMessageBox::Yes;
+        case MsgAnswer::No:
+            return QMessageBox::No;
+        case MsgAnswer::Cancel:
+            return QMessageBox::Cancel;
+        case MsgAnswer::Ok:
+            break;
+        }
+        return QMessageBox::Ok;
+    }
+};
+
+QtMessageService& QtService() {
+    static QtMessageService service;
+    return service;
+}
+
+MessageService* installed = nullptr;
+
+} // namespace
+
+MessageService& Messages() {
+    return installed != nullptr ? *installed : QtService();
+}
+
+void InstallMessageService(MessageService* service) {
+    installed = service;
+}
+
+void ScriptedMessageService::Beep(BeepSound sound) {
+    Event event;
+    event.isBeep = true;
+    event.sound = sound;
+    events_.push_back(event);
+}
+
+MsgAnswer ScriptedMessageService::Show(const MessageRequest& request) {
+    MsgAnswer answer = request.defaultAnswer;
+    if (!answers_.empty()) {
+        answer = answers_.front();
+        answers_.pop_front();
+    }
+    Event event;
+    event.request = request;
+    event.answer = answer;
+    events_.push_back(event);
+    return answer;
+}
+
+std::vector<MessageRequest> ScriptedMessageService::Boxes() const {
+    std::vector<MessageRequest> boxes;
+    for (const Event& e : events_) {
+        if (!e.isBeep) {
+            boxes.push_back(e.request);
+        }
+    }
+    return boxes;
+}

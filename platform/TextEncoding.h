@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Text inside the programs is UTF-8. Capacities count characters (code points), so every cut goes
+// through CutToChars, which never splits a character.
+
+bool IsValidUtf8(std::string_view bytes);
+
+// Windows-1252 bytes as UTF-8 (the five unassigned codes map to U+FFFD).
+std::string Windows1252ToUtf8(std::string_view bytes);
+
+// The contents of a text file as UTF-8: kept when already valid UTF-8, else read as Windows-1252,
+// so that files of the earlier Windows program still load.
+std::string DecodeText(std::string_view bytes);
+
+std::size_t CountChars(std::string_view utf8);
+
+// At most maxChars characters of utf8.
+std::string CutToChars(std::string_view utf8, std::size_t maxChars);
+
+// At most maxBytes bytes of utf8, cut at a character boundary (for fixed-size binary records).
+std::string CutToBytes(std::string_view utf8, std::size_t maxBytes);

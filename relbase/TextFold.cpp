@@ -1,0 +1,196 @@
+#include "TextFold.h"
+
+namespace relbase {
+
+namespace {
+
+// Decodes one character at s[i], advancing i; a byte that starts no valid sequence stands for
+// itself.
+char32_t Decode(std::string_view s, std::size_t& i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    std::size_t len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) {
+        ++i;
+        return c;
+    }
+    char32_t cp = c & (0x7F >> len);
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto d = static_cast<unsigned char>(s[i + k]);
+        if ((d & 0xC0) != 0x80) {
+            ++i;
+            return c;
+        }
+        cp = (cp << 6) | (d & 0x3F);
+    }
+    i += len;
+    return cp;
+}
+
+void Encode(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+bool IsAscii(std::string_view s) {
+    for (char c : s) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+
+} // namespace
+
+char32_t FoldChar(char32_t c) {
+    if (c < 0x80) {
+        return c >= 'A' && c <= 'Z' ? c + 32 : c;
+    }
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) {
+        return c + 32;
+    }
+    if (c >= 0x100 && c <= 0x17F) {
+        if (c == 0x130) {
+            return 'i';
+        }
+        if (c == 0x178) {
+            return 0xFF;
+        }
+        bool evenUpper = (c <= 0x137) || (c >= 0x14A && c <= 0x177);
+        bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+        if ((evenUpper && c % 2 == 0) || (oddUpper && c % 2 == 1)) {
+            return c + 1;
+        }
+        return c;
+    }
+    if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) {
+        return c + 32;
+    }
+    if (c >= 0x410 && c <= 0x42F) {
+        return c + 32;
+    }
+    if (c >= 0x400 && c <= 0x40F) {
+        return c + 80;
+    }
+    return c;
+}
+
+std::string FoldText(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    if (IsAscii(utf8)) {
+        for (char c : utf8) {
+            out += AsciiLower(c);
+        }
+        return out;
+    }
+    for (std::size_t i = 0; i < utf8.size();) {
+        Encode(out, FoldChar(Decode(utf8, i)));
+    }
+    return out;
+}
+
+int CompareNoCase(std::string_view a, std::string_view b) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[j]);
+        char32_t x;
+        char32_t y;
+        if (ca < 0x80 && cb < 0x80) {
+            x = ca >= 'A' && ca <= 'Z' ? ca + 32 : ca;
+            y = cb >= 'A' && cb <= 'Z' ? cb + 32 : cb;
+            ++i;
+            ++j;
+        } else {
+            x = FoldChar(Decode(a, i));
+            y = FoldChar(Decode(b, j));
+        }
+        if (x != y) {
+            return x < y ? -1 : 1;
+        }
+    }
+    if (i < a.size()) {
+        return 1;
+    }
+    return j < b.size() ? -1 : 0;
+}
+
+Pattern::Pattern(std::string_view pattern) {
+    std::string folded = FoldText(pattern);
+    std::size_t start = 0;
+    while (true) {
+        std::size_t star = folded.find('*', start);
+        pieces_.push_back(
+            folded.substr(start, star == std::string::npos ? std::string::npos : star - start));
+        if (star == std::string::npos) {
+            break;
+        }
+        start = star + 1;
+    }
+}
+
+bool Pattern::Matches(std::string_view text) const {
+    thread_local std::string folded;
+    if (IsAscii(text)) {
+        folded.assign(text);
+        for (char& c : folded) {
+            c = AsciiLower(c);
+        }
+    } else {
+        folded = FoldText(text);
+    }
+    std::string_view t = folded;
+    // Without a star the whole text must match; otherwise the first piece anchors the start,
+    // the last the end (a leading or trailing star leaves an empty piece there), and the pieces
+    // between are found left to right.
+    if (pieces_.size() == 1) {
+        return t == pieces_.front();
+    }
+    const std::string& first = pieces_.front();
+    const std::string& last = pieces_.back();
+    if (t.size() < first.size() + last.size()) {
+        return false;
+    }
+    if (t.substr(0, first.size()) != first || t.substr(t.size() - last.size()) != last) {
+        return false;
+    }
+    std::size_t pos = first.size();
+    std::size_t end = t.size() - last.size();
+    for (std::size_t k = 1; k + 1 < pieces_.size(); ++k) {
+        const std::string& piece = pieces_[k];
+        if (piece.empty()) {
+            continue;
+        }
+        std::size_t found = t.substr(0, end).find(piece, pos);
+        if (found == std::string_view::npos) {
+            return false;
+        }
+        pos = found + piece.size();
+    }
+    return true;
+}
+
+} // namespace relbase

@@ -1,0 +1,753 @@
+// The engine against real SQLite files in a temporary directory.
+
+#include "Relbase.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::int32_t ReadCounterFile(const fs::path& path) {
+    std::string bytes = ReadFile(path);
+    if (bytes.size() < 4) {
+        return -999;
+    }
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) {
+        v = (v << 8) | static_cast<unsigned char>(bytes[i]);
+    }
+    return static_cast<std::int32_t>(v);
+}
+
+void WriteCounterFile(const fs::path& path, std::int32_t value) {
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) {
+        bytes[i] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
+    }
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    f.write(bytes.data(), 4);
+}
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/relbase-test-XXXXXX";
+        path_ = mkdtemp(pattern);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// A catalogue directory holding the shipped schema, with the video table open.
+class Engine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy_file(fs::path(RV_DATA_DIR) / "Reel2.SC", dir() / "Reel2.SC");
+        Open();
+    }
+    void TearDown() override { Close(); }
+
+    void Open() {
+        db_ = RbOpenDatabase("VIDEO", 0);
+        ASSERT_NE(db_, 0) << RbLastError();
+        ASSERT_TRUE(RbAttachCatalog(db_, "Reel2", (dir() / "Reel2.SC").string())) << RbLastError();
+        ASSERT_TRUE(RbOpenCatalog(db_, "Reel2")) << RbLastError();
+        table_ = RbOpenTable(db_, "RDEX2");
+        ASSERT_NE(table_, 0) << RbLastError();
+    }
+    void Close() {
+        if (db_ != 0) {
+            EXPECT_TRUE(RbCloseDatabase(db_)) << RbLastError();
+            db_ = 0;
+        }
+    }
+    void Reopen() {
+        Close();
+        Open();
+    }
+
+    const fs::path& dir() const { return tmp_.path(); }
+
+    void Insert(const std::string& assignments) {
+        ASSERT_TRUE(RbInsertRecord(db_, table_, assignments)) << RbLastError() << "\n"
+                                                              << assignments;
+    }
+    void InsertTitles(const std::vector<std::string>& titles) {
+        for (const std::string& t : titles) {
+            Insert("Title=^" + t + "^");
+        }
+    }
+
+    // The values of one field over a table, first to last in its current order.
+    std::vector<std::string> Column(RbTable table, const std::string& field) {
+        std::vector<std::string> values;
+        for (bool found = RbFirst(db_, table); found; found = RbNext(db_, table)) {
+            values.push_back(RbGetText(db_, table, field));
+        }
+        return values;
+    }
+    std::vector<std::string> Column(const std::string& field) { return Column(table_, field); }
+
+    std::vector<std::string> ColumnBackwards(RbTable table, const std::string& field) {
+        std::vector<std::string> values;
+        for (bool found = RbLast(db_, table); found; found = RbPrev(db_, table)) {
+            values.push_back(RbGetText(db_, table, field));
+        }
+        return values;
+    }
+
+    // Titles of the rows a query derives.
+    std::vector<std::string> Derive(const std::string& query) {
+        if (!RbCreateDerivedTable(db_, "Reel2", "Result", query)) {
+            ADD_FAILURE() << RbLastError() << "\n" << query;
+            return {};
+        }
+        RbTable t = RbOpenTable(db_, "Result");
+        EXPECT_TRUE(RbSetOrder(db_, t, "Title"));
+        std::vector<std::string> titles = Column(t, "Title");
+        RbCloseTable(db_, t);
+        return titles;
+    }
+
+    TempDir tmp_;
+    RbDb db_ = 0;
+    RbTable table_ = 0;
+};
+
+using Titles = std::vector<std::string>;
+
+TEST_F(Engine, NewCatalogueCreatesItsFilesEmpty) {
+    EXPECT_FALSE(RbFirst(db_, table_));
+    for (const char* name : {"RDEX2.DBF", "RDEX2.DBB", "REEL2.SCO", "VIDEO.URP"}) {
+        EXPECT_TRUE(fs::exists(dir() / name)) << name;
+    }
+    for (int i = 1; i <= 8; ++i) {
+        EXPECT_TRUE(fs::exists(dir() / ("RDEX200" + std::to_string(i) + ".NDX"))) << i;
+    }
+    EXPECT_EQ(ReadCounterFile(dir() / "RDEX2.DBB"), 0);
+    EXPECT_EQ(RbFieldNames(db_, table_).size(), 29u);
+    EXPECT_EQ(RbFieldNames(db_, table_).front(), "RDEXKey");
+}
+
+TEST_F(Engine, FilesAreFoundWithoutRegardToCase) {
+    Insert("Title=^Kept^");
+    Close();
+    fs::rename(dir() / "RDEX2.DBF", dir() / "rdex2.dbf");
+    fs::rename(dir() / "Reel2.SC", dir() / "REEL2.SC");
+    Open();
+    EXPECT_EQ(Column("Title"), Titles{"Kept"});
+    EXPECT_FALSE(fs::exists(dir() / "RDEX2.DBF"));
+}
+
+TEST(EngineSchema, MalformedSchemaFilesAreRefused) {
+    const std::string table = "TABLE T\nKEY K 7\nFIELD A TEXT 10\nORDER 001 A\nEND\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"no catalogue line", table},
+        {"unknown keyword", "CATALOG C\nTABEL T\n"},
+        {"END missing", "CATALOG C\nTABLE T\nKEY K 7\nFIELD A TEXT 10\n"},
+        {"field before key", "CATALOG C\nTABLE T\nFIELD A TEXT 10\nKEY K 7\nEND\n"},
+        {"text size 0", "CATALOG C\nTABLE T\nKEY K 7\nFIELD A TEXT 0\nEND\n"},
+        {"text size 256", "CATALOG C\nTABLE T\nKEY K 7\nFIELD A TEXT 256\nEND\n"},
+        {"unknown type", "CATALOG C\nTABLE T\nKEY K 7\nFIELD A DATE\nEND\n"},
+        {"field twice", "CATALOG C\nTABLE T\nKEY K 7\nFIELD A TEXT 5\nFIELD a TEXT 5\nEND\n"},
+        {"order of unknown field", "CATALOG C\nTABLE T\nKEY K 7\nFIELD A TEXT 5\nORDER 1 B\nEND\n"},
+        {"order with empty part",
+         "CATALOG C\nTABLE T\nKEY K 7\nFIELD A TEXT 5\nORDER 1 A +\nEND\n"},
+        {"order number twice",
+         "CATALOG C\nTABLE T\nKEY K 7\nFIELD A TEXT 5\nORDER 1 A\nORDER 1 K\nEND\n"},
+        {"bad name", "CATALOG C\nTABLE T;x\nKEY K 7\nFIELD A TEXT 5\nEND\n"},
+        {"no table", "CATALOG C\n"},
+        {"binary garbage", std::string("\x00\xff\x13garbage\n", 11)},
+        {"empty", ""},
+    };
+    TempDir tmp;
+    RbDb db = RbOpenDatabase("VIDEO", 0);
+    ASSERT_NE(db, 0);
+    for (const auto& [what, text] : cases) {
+        WriteFile(tmp.path() / "C.SC", text);
+        EXPECT_FALSE(RbAttachCatalog(db, "C", (tmp.path() / "C.SC").string())) << what;
+        EXPECT_FALSE(RbLastError().empty()) << what;
+    }
+    EXPECT_FALSE(RbAttachCatalog(db, "C", (tmp.path() / "MISSING.SC").string()));
+    WriteFile(tmp.path() / "C.SC", "CATALOG C\n" + table);
+    EXPECT_FALSE(RbAttachCatalog(db, "Other", (tmp.path() / "C.SC").string()));
+    EXPECT_TRUE(RbAttachCatalog(db, "C", (tmp.path() / "C.SC").string())) << RbLastError();
+    EXPECT_FALSE(RbOpenCatalog(db, "Other"));
+    EXPECT_EQ(RbOpenTable(db, "T"), 0) << "catalogue not open yet";
+    EXPECT_TRUE(RbCloseDatabase(db));
+}
+
+TEST_F(Engine, AssignmentStringsStoreEveryNamedValue) {
+    Insert("Year=^1942^,Title=^Casablanca^,ListPrice=^12.5^,Star1=^^,Miscellaneous=^THX,^");
+    ASSERT_TRUE(RbFirst(db_, table_));
+    EXPECT_EQ(RbGetText(db_, table_, "Title"), "Casablanca");
+    EXPECT_EQ(RbGetText(db_, table_, "year"), "1942");
+    EXPECT_EQ(RbGetText(db_, table_, "Miscellaneous"), "THX,");
+    EXPECT_DOUBLE_EQ(RbGetNumber(db_, table_, "ListPrice"), 12.5);
+    EXPECT_EQ(RbGetText(db_, table_, "ListPrice"), "12.50");
+    EXPECT_EQ(RbGetText(db_, table_, "Director"), "") << "a field not named is empty";
+    EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "1");
+
+    ASSERT_TRUE(RbUpdateCurrent(db_, table_, "Title=^Casablanca (1942)^,ListPrice=7"));
+    EXPECT_EQ(RbGetText(db_, table_, "Title"), "Casablanca (1942)");
+    EXPECT_EQ(RbGetText(db_, table_, "Year"), "") << "a rewrite names the whole record";
+    EXPECT_DOUBLE_EQ(RbGetNumber(db_, table_, "ListPrice"), 7);
+    EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "1") << "the key stays";
+}
+
+TEST_F(Engine, MalformedAssignmentsWriteNothing) {
+    Insert("Title=^Original^");
+    const std::vector<std::string> bad = {
+        "",
+        "   ",
+        "Title=^unterminated",
+        "Title^x^",
+        "Title=^a^b",
+        "Title=^a^,",
+        ",Title=^a^",
+        "Title=^a^,,Year=^1^",
+        "Nonsense=^x^",
+        "Title=^a^,Title=^b^",
+        "RDEXKey=^99^",
+        "ListPrice=^12,50^",
+        "ListPrice=abc",
+        "ListPrice=1e5",
+        "Title=a^b",
+        "Ti tle=^x^",
+    };
+    for (const std::string& text : bad) {
+        EXPECT_FALSE(RbInsertRecord(db_, table_, text)) << text;
+        EXPECT_FALSE(RbLastError().empty()) << text;
+        ASSERT_TRUE(RbFirst(db_, table_));
+        EXPECT_FALSE(RbUpdateCurrent(db_, table_, text)) << text;
+    }
+    EXPECT_EQ(Column("Title"), Titles{"Original"});
+    EXPECT_EQ(ReadCounterFile(dir() / "RDEX2.DBB"), 1);
+}
+
+TEST_F(Engine, TextsAreStoredWholeUpTo255Characters) {
+    const std::string full(255, 'x');
+    std::string accented;
+    for (int i = 0; i < 300; ++i) {
+        accented += "\xc3\xa9"; // é
+    }
+    Insert("Title=^" + full + "^,Description=^" + accented + "^");
+    ASSERT_TRUE(RbFirst(db_, table_));
+    EXPECT_EQ(RbGetText(db_, table_, "Title"), full);
+    EXPECT_EQ(RbGetText(db_, table_, "Description"), accented.substr(0, 510))
+        << "cut at 255 characters, not bytes";
+}
+
+TEST_F(Engine, KeysComeFromTheCounterFile) {
+    InsertTitles({"A", "B", "C"});
+    EXPECT_EQ(ReadCounterFile(dir() / "RDEX2.DBB"), 3);
+    EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "3") << "the new row is current";
+
+    // A counter set ahead (as Reset Key may leave it) is followed.
+    WriteCounterFile(dir() / "RDEX2.DBB", 10);
+    Insert("Title=^D^");
+    EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "11");
+    EXPECT_EQ(ReadCounterFile(dir() / "RDEX2.DBB"), 11);
+
+    // A counter out of step with the rows: the next free key is taken, nothing is lost.
+    WriteCounterFile(dir() / "RDEX2.DBB", 1);
+    Insert("Title=^E^");
+    EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "4");
+    EXPECT_EQ(ReadCounterFile(dir() / "RDEX2.DBB"), 4);
+    Insert("Title=^F^");
+    EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "5");
+
+    WriteCounterFile(dir() / "RDEX2.DBB", -7);
+    Insert("Title=^G^");
+    EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "6");
+
+    ASSERT_TRUE(RbSetOrder(db_, table_, "RDEXKey"));
+    EXPECT_EQ(Column("RDEXKey"), (Titles{"1", "2", "3", "4", "5", "6", "11"}))
+        << "keys order numerically";
+}
+
+TEST_F(Engine, MissingCounterFileIsCreatedFromTheHighestKey) {
+    InsertTitles({"A", "B"});
+    Close();
+    fs::remove(dir() / "RDEX2.DBB");
+    Open();
+    EXPECT_EQ(ReadCounterFile(dir() / "RDEX2.DBB"), 2);
+    Insert("Title=^C^");
+    EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "3");
+}
+
+TEST_F(Engine, MovesFollowTheOrderCaseInsensitivelyWithTiesByRowId) {
+    Insert("Title=^cherry^,Year=^1990^,Director=^first^");
+    Insert("Title=^Apple^,Year=^1990^");
+    Insert("Title=^banana^,Year=^1980^");
+    Insert("Title=^Cherry^,Year=^1970^,Director=^second^");
+    Insert("Title=^\xc3\x89"
+           "clair^,Year=^1980^"); // Éclair
+    Insert("Title=^\xc3\xa9"
+           "clair^,Year=^1970^"); // éclair
+    ASSERT_TRUE(RbSetOrder(db_, table_, "Title"));
+    const Titles byTitle = {"Apple",
+                            "banana",
+                            "cherry",
+                            "Cherry",
+                            "\xc3\x89"
+                            "clair",
+                            "\xc3\xa9"
+                            "clair"};
+    EXPECT_EQ(Column("Title"), byTitle);
+    EXPECT_EQ(ColumnBackwards(table_, "Title"), Titles(byTitle.rbegin(), byTitle.rend()));
+
+    ASSERT_TRUE(RbSetOrder(db_, table_, "year + TITLE"));
+    EXPECT_EQ(Column("Title"), (Titles{"Cherry",
+                                       "\xc3\xa9"
+                                       "clair",
+                                       "banana",
+                                       "\xc3\x89"
+                                       "clair",
+                                       "Apple", "cherry"}));
+    EXPECT_FALSE(RbSetOrder(db_, table_, "Year + Nonsense"));
+    EXPECT_FALSE(RbSetOrder(db_, table_, ""));
+
+    // Flags at the ends; the current record stays on the last one found.
+    ASSERT_TRUE(RbLast(db_, table_));
+    EXPECT_FALSE(RbNext(db_, table_));
+    EXPECT_EQ(RbGetText(db_, table_, "Title"), "cherry");
+    ASSERT_TRUE(RbFirst(db_, table_));
+    EXPECT_FALSE(RbPrev(db_, table_));
+    EXPECT_EQ(RbGetText(db_, table_, "Title"), "Cherry");
+
+    // Changing the order keeps the current record; moves go on from it in the new order.
+    ASSERT_TRUE(RbSetOrder(db_, table_, "Title"));
+    EXPECT_EQ(RbGetText(db_, table_, "Director"), "second");
+    ASSERT_TRUE(RbNext(db_, table_));
+    EXPECT_EQ(RbGetText(db_, table_, "Title"), "\xc3\x89"
+                                               "clair");
+}
+
+TEST_F(Engine, MovesSeeWritesMadeMeanwhile) {
+    for (int i = 0; i < 200; ++i) {
+        char title[16];
+        std::snprintf(title, sizeof title, "T%03d", i);
+        Insert(std::string("Title=^") + title + "^");
+    }
+    ASSERT_TRUE(RbSetOrder(db_, table_, "Title"));
+    RbTable other = RbOpenTable(db_, "RDEX2");
+    ASSERT_TRUE(RbSetOrder(db_, other, "Title"));
+    ASSERT_TRUE(RbFirst(db_, table_));
+    ASSERT_TRUE(RbNext(db_, table_)); // T001, with rows read ahead
+    ASSERT_TRUE(RbLocate(db_, other, "Title = ^T002^"));
+    ASSERT_TRUE(RbDeleteCurrent(db_, other));
+    ASSERT_TRUE(RbLocate(db_, other, "Title = ^T003^"));
+    ASSERT_TRUE(RbUpdateCurrent(db_, other, "Title=^A003^"));
+    ASSERT_TRUE(RbNext(db_, table_));
+    EXPECT_EQ(RbGetText(db_, table_, "Title"), "T004");
+    ASSERT_TRUE(RbPrev(db_, table_));
+    EXPECT_EQ(RbGetText(db_, table_, "Title"), "T001");
+    ASSERT_TRUE(RbFirst(db_, table_));
+    EXPECT_EQ(RbGetText(db_, table_, "Title"), "A003");
+    EXPECT_EQ(Column("Title").size(), 199u);
+}
+
+TEST_F(Engine, LocateFindsTheFirstInOrderAndKeepsTheCurrentRecordWhenNothingMatches) {
+    Insert("Title=^Zulu^,Category=^War^");
+    Insert("Title=^Alpha^,Category=^War^");
+    Insert("Title=^Mid^,Category=^Drama^");
+    ASSERT_TRUE(RbSetOrder(db_, table_, "Title"));
+    ASSERT_TRUE(RbLocate(db_, table_, "Category = ^War^"));
+    EXPECT_EQ(RbGetText(db_, table_, "Title"), "Alpha");
+    ASSERT_TRUE(RbNext(db_, table_));
+    EXPECT_EQ(RbGetText(db_, table_, "Title"), "Mid");
+
+    for (const char* condition : {"RDEXKey=1", "RDEXKEY = ^1^", "rdexkey = 1"}) {
+        ASSERT_TRUE(RbLocate(db_, table_, condition)) << condition;
+        EXPECT_EQ(RbGetText(db_, table_, "Title"), "Zulu") << condition;
+    }
+    EXPECT_FALSE(RbLocate(db_, table_, "RDEXKey=01"));
+    EXPECT_FALSE(RbLocate(db_, table_, "RDEXKey=99"));
+    EXPECT_EQ(RbGetText(db_, table_, "Title"), "Zulu");
+    EXPECT_FALSE(RbLocate(db_, table_, "Category = "));
+    EXPECT_FALSE(RbLastError().empty());
+    EXPECT_EQ(RbGetText(db_, table_, "Nonsense"), "");
+    EXPECT_FALSE(RbLastError().empty());
+}
+
+TEST_F(Engine, DeletedRowsAreInvisibleUntilPackRemovesThem) {
+    InsertTitles({"Keep 1", "Gone", "Keep 2"});
+    ASSERT_TRUE(RbSetOrder(db_, table_, "Title"));
+    ASSERT_TRUE(RbLocate(db_, table_, "Title = ^Gone^"));
+    ASSERT_TRUE(RbDeleteCurrent(db_, table_));
+    EXPECT_FALSE(RbDeleteCurrent(db_, table_)) << "already deleted";
+    EXPECT_EQ(Column("Title"), (Titles{"Keep 1", "Keep 2"}));
+    EXPECT_EQ(ColumnBackwards(table_, "Title"), (Titles{"Keep 2", "Keep 1"}));
+    EXPECT_FALSE(RbLocate(db_, table_, "Title = ^Gone^"));
+    EXPECT_EQ(Derive("RDEX2"), (Titles{"Keep 1", "Keep 2"}));
+
+    // The marked row keeps its key until the pack.
+    WriteCounterFile(dir() / "RDEX2.DBB", 1);
+    Insert("Title=^New^");
+    EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "4");
+
+    for (int i = 0; i < 300; ++i) {
+        Insert("Title=^Filler^,Description=^" + std::string(200, 'd') + "^");
+        ASSERT_TRUE(RbDeleteCurrent(db_, table_));
+    }
+    Close();
+    const auto before = fs::file_size(dir() / "RDEX2.DBF");
+    Open();
+    ASSERT_TRUE(RbPackTable(db_, table_));
+    EXPECT_TRUE(RbCheckIntegrity(db_, table_)) << RbLastError();
+    Close();
+    EXPECT_LT(fs::file_size(dir() / "RDEX2.DBF"), before) << "pack compacts the file";
+    Open();
+    ASSERT_TRUE(RbSetOrder(db_, table_, "RDEXKey"));
+    EXPECT_EQ(Column("RDEXKey"), (Titles{"1", "3", "4"}));
+}
+
+TEST_F(Engine, TheSearchExamplesDeriveTheRightRows) {
+    Insert("Title=^Star Wars^,Category=^Comedy^,Year=^1977^,Star1=^Harrison Ford^,"
+           "Star2=^Carrie Fisher^,KeyWords=^space red car^");
+    Insert("Title=^Lone Star^,Category=^Comedy^,Year=^1977^,Star3=^john ford^");
+    Insert("Title=^Stardust^,Category=^Drama^,Year=^1977^,Star1=^Ford^");
+    Insert("Title=^Star Trek^,Category=^Comedy^,Year=^1979^,Star1=^Ford^");
+    Insert("Title=^Witness^,Category=^Comedy^,Year=^1985^,Star4=^Harrison Ford^,"
+           "Star2=^Kelly McGillis^,KeyWords=^car amish red^");
+    Insert("Title=^Blues^,KeyWords=^redcar^,Star1=^Fisher Price^,Star2=^Ford Prefect^");
+
+    EXPECT_EQ(Derive("RDEX2 RESTRICT (Title ~ ^*star*^ .AND. Category = ^Comedy^ .AND. Year ~ "
+                     "^*77*^ .AND. (Star1 ~ ^*Ford*^ .OR. Star2 ~ ^*Ford*^ .OR. Star3 ~ ^*Ford*^ "
+                     ".OR. Star4 ~ ^*Ford*^))"),
+              (Titles{"Lone Star", "Star Wars"}));
+    EXPECT_EQ(Derive("RDEX2 RESTRICT (KeyWords ~ ^*red*^ .AND. KeyWords ~ ^*car*^)"),
+              (Titles{"Blues", "Star Wars", "Witness"}));
+
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "TempSrch",
+                                     "RDEX2 RESTRICT ((Star1 ~ ^*Ford*^ .OR. Star2 ~ ^*Ford*^ "
+                                     ".OR. Star3 ~ ^*Ford*^ .OR. Star4 ~ ^*Ford*^))"));
+    ASSERT_TRUE(
+        RbCreateDerivedTable(db_, "Reel2", "VidSrch",
+                             "TempSrch RESTRICT ((Star1 ~ ^*Fisher*^ .OR. Star2 ~ "
+                             "^*Fisher*^ .OR. Star3 ~ ^*Fisher*^ .OR. Star4 ~ ^*Fisher*^))"));
+    ASSERT_TRUE(RbDropTable(db_, "TempSrch"));
+    RbTable result = RbOpenTable(db_, "VidSrch");
+    ASSERT_TRUE(RbSetOrder(db_, result, "Title"));
+    EXPECT_EQ(Column(result, "Title"), (Titles{"Blues", "Star Wars"}));
+    EXPECT_EQ(Column(result, "RDEXKey"), (Titles{"6", "1"})) << "derived rows keep their keys";
+}
+
+TEST_F(Engine, ConditionsFollowTheirOperatorsAndGrouping) {
+    Insert("Title=^Casablanca^,Category=^Drama^,Year=^1942^,ListPrice=9.99");
+    Insert("Title=^casablanca^,Category=^drama^,Year=^1943^");
+    Insert("Title=^\xc3\x89T\xc3\x89 \xc3\x80 PARIS^,Category=^Drama^"); // ÉTÉ À PARIS
+    Insert("Title=^Airplane!^,Category=^Comedy^,Year=^1980^");
+    struct Case {
+        std::string conditions;
+        Titles titles;
+    };
+    const std::vector<Case> cases = {
+        {"Title = ^Casablanca^", {"Casablanca"}},
+        {"TITLE = ^casablanca^", {"casablanca"}},
+        {"Title = ^Casa^", {}},
+        {"Title ~ ^CASABLANCA^", {"Casablanca", "casablanca"}},
+        {"Title ~ ^casa*^", {"Casablanca", "casablanca"}},
+        {"Title ~ ^*blanca^", {"Casablanca", "casablanca"}},
+        {"Title ~ ^c*b*a^", {"Casablanca", "casablanca"}},
+        {"Title ~ ^blanca^", {}},
+        {"Title ~ ^*\xc3\xa9t\xc3\xa9 \xc3\xa0*^", {"\xc3\x89T\xc3\x89 \xc3\x80 PARIS"}},
+        {"Title ~ ^*ete*^", {}},
+        {"Category = ^Drama^ .OR. Category = ^Comedy^ .AND. Year ~ ^*42*^",
+         {"Casablanca", "\xc3\x89T\xc3\x89 \xc3\x80 PARIS"}},
+        {"(Category = ^Drama^ .OR. Category = ^Comedy^) .AND. Year ~ ^*4*^", {"Casablanca"}},
+        {"Category=Comedy", {"Airplane!"}},
+        {"ListPrice = 9.99", {"Casablanca"}},
+        {"ListPrice ~ ^9.99^", {"Casablanca"}},
+        {"RDEXKey ~ ^*4^", {"Airplane!"}},
+        {"Title ~ ^**^",
+         {"Airplane!", "Casablanca", "casablanca", "\xc3\x89T\xc3\x89 \xc3\x80 PARIS"}},
+        {"Year = ^^", {"\xc3\x89T\xc3\x89 \xc3\x80 PARIS"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Derive("RDEX2 RESTRICT (" + c.conditions + ")"), c.titles) << c.conditions;
+    }
+    EXPECT_EQ(Derive("rdex2 restrict (title = ^Airplane!^)"), Titles{"Airplane!"});
+}
+
+TEST_F(Engine, QueryTextNeverBecomesSql) {
+    const std::vector<std::string> hostile = {
+        "x'); DROP TABLE rb_rows; --", "'",        "\"",          ";",      "%", "_", "a%b", "a_c",
+        "SELECT * FROM rb_rows",       "1 OR 1=1", "' OR '1'='1", "DELETE",
+    };
+    Insert("Title=^abc^");
+    Insert("Title=^ab^");
+    for (const std::string& value : hostile) {
+        Insert("Title=^" + value + "^");
+    }
+    for (const std::string& value : hostile) {
+        EXPECT_EQ(Derive("RDEX2 RESTRICT (Title = ^" + value + "^)"), Titles{value}) << value;
+        const Titles matched = Derive("RDEX2 RESTRICT (Title ~ ^" + value + "^)");
+        EXPECT_EQ(matched, Titles{value}) << value;
+    }
+    EXPECT_EQ(Derive("RDEX2 RESTRICT (Title ~ ^*%*^)"), (Titles{"%", "a%b"}));
+    EXPECT_EQ(Column("Title").size(), hostile.size() + 2) << "nothing was dropped or deleted";
+}
+
+TEST_F(Engine, MalformedQueriesFailCleanly) {
+    Insert("Title=^Only^");
+    std::string deep = "RDEX2 RESTRICT (";
+    for (int i = 0; i < 5000; ++i) {
+        deep += "(";
+    }
+    deep += "Title = ^x^";
+    const std::vector<std::string> bad = {
+        "",
+        "RDEX2 RESTRICT",
+        "RDEX2 RESTRICT (",
+        "RDEX2 RESTRICT ()",
+        "RDEX2 RESTRICT (Title)",
+        "RDEX2 RESTRICT (Title = )",
+        "RDEX2 RESTRICT (Title = ^open)",
+        "RDEX2 RESTRICT (Title == ^x^)",
+        "RDEX2 RESTRICT (Title < ^x^)",
+        "RDEX2 RESTRICT (Title = ^x^ .AND.)",
+        "RDEX2 RESTRICT (.OR. Title = ^x^)",
+        "RDEX2 RESTRICT ((Title = ^x^)",
+        "RDEX2 RESTRICT (Title = ^x^))",
+        "RDEX2 RESTRICT (Title = ^x^) trailing",
+        "RDEX2 RESTRICT (Nonsense = ^x^)",
+        "RDEX2 RESTRICT (ListPrice = ^cheap^)",
+        "RDEX2 WHERE (Title = ^x^)",
+        "NoSuchTable",
+        "NoSuchTable RESTRICT (Title = ^x^)",
+        "RDEX2; DROP TABLE rb_rows",
+        deep,
+    };
+    for (const std::string& query : bad) {
+        EXPECT_FALSE(RbCreateDerivedTable(db_, "Reel2", "Result", query)) << query;
+        EXPECT_FALSE(RbLastError().empty()) << query;
+    }
+    EXPECT_FALSE(RbCreateDerivedTable(db_, "Reel2", "RDEX2", "RDEX2")) << "catalogue table name";
+    EXPECT_FALSE(RbCreateDerivedTable(db_, "Reel2", "bad name", "RDEX2"));
+    EXPECT_FALSE(RbCreateDerivedTable(db_, "Elsewhere", "Result", "RDEX2"));
+    EXPECT_EQ(Column("Title"), Titles{"Only"});
+}
+
+TEST_F(Engine, DerivedTablesAreReplacedDroppedAndWritable) {
+    InsertTitles({"One", "Two", "Three"});
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "VidSrch", "RDEX2 RESTRICT (Title ~ ^*o*^)"));
+    RbTable first = RbOpenTable(db_, "vidsrch");
+    ASSERT_NE(first, 0);
+    ASSERT_TRUE(RbSetOrder(db_, first, "Title"));
+    EXPECT_EQ(Column(first, "Title"), (Titles{"One", "Two"}));
+
+    // A table derived from the one it replaces; the old handle reads nothing any more.
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "VidSrch", "VidSrch RESTRICT (Title ~ ^T*^)"));
+    EXPECT_FALSE(RbFirst(db_, first));
+    EXPECT_EQ(RbGetText(db_, first, "Title"), "");
+    RbTable second = RbOpenTable(db_, "VidSrch");
+    EXPECT_EQ(Column(second, "Title"), Titles{"Two"});
+
+    // Rewriting and deleting in a derived table touch only it.
+    ASSERT_TRUE(RbFirst(db_, second));
+    ASSERT_TRUE(RbUpdateCurrent(db_, second, "Title=^Two (edited)^"));
+    EXPECT_EQ(RbGetText(db_, second, "RDEXKey"), "2");
+    EXPECT_EQ(Column(second, "Title"), Titles{"Two (edited)"});
+    ASSERT_TRUE(RbFirst(db_, second));
+    ASSERT_TRUE(RbDeleteCurrent(db_, second));
+    EXPECT_FALSE(RbFirst(db_, second));
+    ASSERT_TRUE(RbSetOrder(db_, table_, "Title"));
+    EXPECT_EQ(Column("Title"), (Titles{"One", "Three", "Two"}));
+
+    EXPECT_FALSE(RbDropTable(db_, "RDEX2"));
+    EXPECT_TRUE(RbDropTable(db_, "VidSrch"));
+    EXPECT_FALSE(RbDropTable(db_, "VidSrch"));
+    EXPECT_FALSE(RbFirst(db_, second));
+    EXPECT_EQ(RbOpenTable(db_, "VidSrch"), 0);
+}
+
+TEST_F(Engine, DerivedTablesOutliveTheDatabaseHandleAndTheWorkFileGoesWhenEmpty) {
+    InsertTitles({"One", "Two"});
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "VidSrch", "RDEX2 RESTRICT (Title = ^Two^)"));
+    Reopen();
+    RbTable result = RbOpenTable(db_, "VidSrch");
+    ASSERT_NE(result, 0) << RbLastError();
+    EXPECT_EQ(Column(result, "Title"), Titles{"Two"});
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "VidSrch", "RDEX2"));
+    EXPECT_EQ(Column(RbOpenTable(db_, "VidSrch"), "Title").size(), 2u);
+    ASSERT_TRUE(RbDropTable(db_, "VidSrch"));
+    Close();
+    EXPECT_FALSE(fs::exists(dir() / "VIDEO.URP"));
+    Open();
+}
+
+TEST_F(Engine, MissingIndexFilesAreRebuiltOnOpening) {
+    InsertTitles({"b", "a", "c"});
+    Close();
+    for (int i = 1; i <= 7; ++i) {
+        fs::remove(dir() / ("RDEX200" + std::to_string(i) + ".NDX"));
+    }
+    WriteFile(dir() / "RDEX2008.NDX", "kept");
+    Open();
+    for (int i = 1; i <= 7; ++i) {
+        EXPECT_TRUE(fs::exists(dir() / ("RDEX200" + std::to_string(i) + ".NDX"))) << i;
+    }
+    EXPECT_EQ(ReadFile(dir() / "RDEX2008.NDX"), "kept");
+    ASSERT_TRUE(RbSetOrder(db_, table_, "Title"));
+    EXPECT_EQ(Column("Title"), (Titles{"a", "b", "c"}));
+    EXPECT_TRUE(RbCheckIntegrity(db_, table_)) << RbLastError();
+}
+
+TEST_F(Engine, ATableFileOfAnotherKindIsRefused) {
+    Close();
+    fs::remove(dir() / "RDEX2.DBF");
+    WriteFile(dir() / "RDEX2.DBF", std::string(4096, 'Z'));
+    RbDb db = RbOpenDatabase("VIDEO", 0);
+    ASSERT_TRUE(RbAttachCatalog(db, "Reel2", (dir() / "Reel2.SC").string()));
+    ASSERT_TRUE(RbOpenCatalog(db, "Reel2"));
+    EXPECT_EQ(RbOpenTable(db, "RDEX2"), 0);
+    EXPECT_FALSE(RbLastError().empty());
+    EXPECT_TRUE(RbCloseDatabase(db));
+    EXPECT_EQ(ReadFile(dir() / "RDEX2.DBF"), std::string(4096, 'Z')) << "left untouched";
+    fs::remove(dir() / "RDEX2.DBF");
+    Open();
+}
+
+TEST_F(Engine, BatchedInsertsCommitTogether) {
+    ASSERT_TRUE(RbBeginBatch(db_));
+    EXPECT_FALSE(RbBeginBatch(db_));
+    for (int i = 0; i < 1000; ++i) {
+        Insert("Title=^Batch " + std::to_string(i) + "^");
+    }
+    EXPECT_FALSE(RbInsertRecord(db_, table_, "Bad=^x^")) << "one bad row fails alone";
+    ASSERT_TRUE(RbEndBatch(db_));
+    EXPECT_FALSE(RbEndBatch(db_));
+    Reopen();
+    EXPECT_EQ(Column("Title").size(), 1000u);
+    EXPECT_EQ(ReadCounterFile(dir() / "RDEX2.DBB"), 1000);
+}
+
+TEST_F(Engine, BookmarksReturnToARow) {
+    InsertTitles({"b", "a", "c"});
+    ASSERT_TRUE(RbSetOrder(db_, table_, "Title"));
+    ASSERT_TRUE(RbLocate(db_, table_, "Title = ^b^"));
+    RbBookmark mark = RbGetBookmark(db_, table_);
+    ASSERT_NE(mark, 0);
+    ASSERT_TRUE(RbFirst(db_, table_));
+    ASSERT_TRUE(RbGotoBookmark(db_, table_, mark));
+    EXPECT_EQ(RbGetText(db_, table_, "Title"), "b");
+    ASSERT_TRUE(RbNext(db_, table_));
+    EXPECT_EQ(RbGetText(db_, table_, "Title"), "c");
+    ASSERT_TRUE(RbGotoBookmark(db_, table_, mark));
+    ASSERT_TRUE(RbDeleteCurrent(db_, table_));
+    EXPECT_FALSE(RbGotoBookmark(db_, table_, mark));
+}
+
+TEST_F(Engine, BadHandlesFailWithoutHarm) {
+    EXPECT_FALSE(RbFirst(db_, 999));
+    EXPECT_FALSE(RbFirst(999, table_));
+    EXPECT_EQ(RbGetText(db_, 999, "Title"), "");
+    EXPECT_FALSE(RbInsertRecord(db_, 999, "Title=^x^"));
+    EXPECT_FALSE(RbCloseDatabase(999));
+    EXPECT_EQ(RbOpenTable(db_, "Nothing"), 0);
+    EXPECT_EQ(RbOpenDatabase("bad name", 0), 0);
+    ASSERT_TRUE(RbCloseTable(db_, table_));
+    EXPECT_FALSE(RbCloseTable(db_, table_));
+    EXPECT_FALSE(RbFirst(db_, table_));
+    EXPECT_FALSE(RbUpdateCurrent(db_, RbOpenTable(db_, "RDEX2"), "Title=^x^"))
+        << "no current record";
+}
+
+// A writer killed at any moment leaves a database that opens, passes the integrity check and
+// holds every row whose insert had returned.
+TEST_F(Engine, KilledWriterLosesNoReturnedInsert) {
+    Close();
+    for (int round = 0; round < 3; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            RbDb db = RbOpenDatabase("VIDEO", 0);
+            if (db == 0 || !RbAttachCatalog(db, "Reel2", (dir() / "Reel2.SC").string()) ||
+                !RbOpenCatalog(db, "Reel2")) {
+                _exit(2);
+            }
+            RbTable t = RbOpenTable(db, "RDEX2");
+            for (int i = 0;; ++i) {
+                std::string title = "Round " + std::to_string(round) + " row " + std::to_string(i);
+                if (!RbInsertRecord(db, t,
+                                    "Title=^" + title + "^,Description=^" + std::string(100, 'x') +
+                                        "^")) {
+                    _exit(3);
+                }
+                if (i % 7 == 0) {
+                    RbUpdateCurrent(db, t, "Title=^" + title + "^,Year=^2000^");
+                }
+                const std::string key = RbGetText(db, t, "RDEXKey") + "\n";
+                if (write(fds[1], key.data(), key.size()) < 0) {
+                    _exit(4);
+                }
+            }
+        }
+        close(fds[1]);
+        usleep(150000 + 100000 * round);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended early with " << WEXITSTATUS(status);
+        std::string reported;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(fds[0], buffer, sizeof buffer)) > 0) {
+            reported.append(buffer, static_cast<std::size_t>(n));
+        }
+        close(fds[0]);
+
+        Open();
+        ASSERT_TRUE(RbCheckIntegrity(db_, table_)) << RbLastError();
+        ASSERT_TRUE(RbSetOrder(db_, table_, "RDEXKey"));
+        std::vector<std::string> keys = Column("RDEXKey");
+        std::set<std::string> stored(keys.begin(), keys.end());
+        std::size_t count = 0;
+        for (std::size_t start = 0, end; (end = reported.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            ++count;
+            EXPECT_EQ(stored.count(reported.substr(start, end - start)), 1u)
+                << "key " << reported.substr(start, end - start) << " lost";
+        }
+        EXPECT_GT(count, 0u);
+        Insert("Title=^After the kill^");
+        Close();
+    }
+    Open();
+}
+
+} // namespace
