@@ -13,7 +13,7 @@ bool IsValidUtf8(std::string_view bytes);
 std::string Windows1252ToUtf8(std::string_view bytes);
 
 // The contents of a text file as UTF-8: kept when already valid UTF-8, else read as Windows-1252,
-// so that files of the earlier Windows program still load.
+// so that files of the earlier Windows program still load. A UTF-8 byte-order mark is dropped.
 std::string DecodeText(std::string_view bytes);
 
 std::size_t CountChars(std::string_view utf8);

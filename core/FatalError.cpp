@@ -1,0 +1,18 @@
+#include "FatalError.h"
+
+#include "MessageService.h"
+#include "ProgramExit.h"
+
+void FatalError(std::string_view message) {
+    Messages().Beep(BeepSound::Default);
+    MessageRequest request;
+    request.owner = nullptr;
+    request.text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+    request.caption = QStringLiteral("System Error");
+    request.icon = MsgIcon::Stop;
+    request.buttons = MsgButtons::Ok;
+    request.defaultAnswer = MsgAnswer::Ok;
+    request.modality = MsgModality::Task;
+    Messages().Show(request);
+    ExitProgram(0);
+}

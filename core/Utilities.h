@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Text, number and file routines shared by REELDEX and SETUP. Texts are UTF-8; lengths and
+// widths count characters. Like the program's other texts, every result holds at most
+// MaxTextChars characters and is cut there.
+
+inline constexpr int MaxTextChars = 255;
+
+// value in fixed-point notation with decimals (0..255) decimals, right-aligned in width
+// (1..255): "-12.50" for FormatNumber(-12.5, 1, 2), "   7" for FormatNumber(7, 4, 0).
+std::string FormatNumber(double value, int width, int decimals);
+
+// As FormatNumber, with "," between groups of three integer digits: 1,234,567.89.
+std::string FormatThousands(double value, int width, int decimals);
+
+// The grouping of FormatThousands with other separators (one character each): decimalChar
+// stands for the decimal point, thousandChar between the groups.
+std::string FormatGroupedNumber(double value, int width, int decimals, std::string_view decimalChar,
+                                std::string_view thousandChar);
+
+// text without leading and trailing blanks; only the blank character counts.
+std::string TrimBlanks(std::string_view text);
+
+// text followed by blanks up to length characters (unchanged if already as long).
+std::string PadRight(std::string_view text, int length);
+// Blanks before text up to length characters.
+std::string PadLeft(std::string_view text, int length);
+// text centred in width: (width - length) / 2 blanks in front, then blanks up to width;
+// unchanged if not shorter than width.
+std::string CentreText(std::string_view text, int width);
+
+// The first character of character, count (0..255) times.
+std::string RepeatChar(std::string_view character, int count);
+
+// Deletes the file; every error (a missing file included) is ignored.
+void DeleteFileQuietly(const std::filesystem::path& file);
+
+// Copies source to target in 2,048-byte blocks and gives the target the source's modification
+// time. Returns 0, or the errno-style code of the failure: a missing source gives ENOENT and
+// creates no target, and a copy that fails part way leaves no target behind. A target that is
+// the source itself is left as it is (0).
+int CopyFileKeepTime(const std::filesystem::path& source, const std::filesystem::path& target);

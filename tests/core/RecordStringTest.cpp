@@ -1,0 +1,228 @@
+#include "RecordString.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+std::string TextPair(int field, std::string_view value) {
+    RecordString record;
+    record.AddText(field, value);
+    return record.Text();
+}
+
+TEST(RecordStringTest, TextPairsAreTrimmedAndLoseEveryCaret) {
+    struct Case {
+        std::string_view value;
+        std::string_view pair;
+    };
+    const Case cases[] = {
+        {"Casablanca", "Title=^Casablanca^"},
+        {"  Casablanca  ", "Title=^Casablanca^"},
+        {"   ", "Title=^^"},
+        {"", "Title=^^"},
+        {"A^B^", "Title=^AB^"},
+        {"^ Casablanca ^", "Title=^Casablanca^"},
+        {"^^^", "Title=^^"},
+        {"\tTab\t", "Title=^\tTab\t^"},
+        {" Amélie ", "Title=^Amélie^"},
+        {"Comma, inside", "Title=^Comma, inside^"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TextPair(VideoField::Title, c.value), c.pair) << c.value;
+    }
+}
+
+TEST(RecordStringTest, ListPriceIsUnquotedAndZeroWhenEmpty) {
+    struct Case {
+        std::string_view amount;
+        std::string_view pair;
+    };
+    const Case cases[] = {
+        {"12.50", "ListPrice=12.50"}, {" 7.5 ", "ListPrice=7.5"}, {"0", "ListPrice=0"},
+        {"", "ListPrice=0"},          {"   ", "ListPrice=0"},     {"9^.95", "ListPrice=9.95"},
+    };
+    for (const Case& c : cases) {
+        RecordString record;
+        record.AddListPrice(c.amount);
+        EXPECT_EQ(record.Text(), c.pair) << c.amount;
+    }
+    // The import writes an amount between carets like text.
+    EXPECT_EQ(TextPair(VideoField::ListPrice, " 9.95 "), "ListPrice=^9.95^");
+}
+
+TEST(RecordStringTest, PairsAreJoinedBySingleCommas) {
+    RecordString record;
+    record.AddText(VideoField::Title, "Casablanca");
+    record.AddText(0, "dropped");
+    record.AddText(29, "dropped");
+    record.AddText(VideoField::Year, " 1942 ");
+    record.AddEmpty(VideoField::Star1);
+    record.AddEmpty(VideoField::ListPrice);
+    record.AddText(VideoField::Rating, "PG");
+    EXPECT_EQ(record.Text(), "Title=^Casablanca^,Year=^1942^,Star1=^^,ListPrice=0,Rating=^PG^");
+}
+
+TEST(RecordStringTest, EachWriterOrderNamesEveryFieldOnce) {
+    for (const auto& order : {InputWindowFieldOrder, ConversionFieldOrder}) {
+        auto sorted = order;
+        std::ranges::sort(sorted);
+        for (int i = 0; i < FieldCount; ++i) {
+            EXPECT_EQ(sorted[static_cast<std::size_t>(i)], i + 1);
+        }
+    }
+    EXPECT_EQ(InputWindowFieldOrder.back(), VideoField::PersonalRate);
+    EXPECT_EQ(ConversionFieldOrder.back(), VideoField::OscarAward);
+}
+
+// The conversion's string for an old video whose only feature was noise reduction.
+TEST(RecordStringTest, ConversionRecordOfAVideoWithNoiseReduction) {
+    RecordString record;
+    for (int field : ConversionFieldOrder) {
+        switch (field) {
+        case VideoField::Title:
+            record.AddText(field, " The Third Man ");
+            break;
+        case VideoField::MediaNum:
+            record.AddText(field, "T-12");
+            break;
+        case VideoField::Miscellaneous:
+            record.AddText(field, JoinOldFeatures("Yes", "No", ""));
+            break;
+        case VideoField::KeyWords:
+        case VideoField::LaserFormat:
+        case VideoField::ListPrice:
+        case VideoField::OscarNom:
+        case VideoField::OscarAward:
+            record.AddEmpty(field);
+            break;
+        default:
+            record.AddText(field, "");
+            break;
+        }
+    }
+    const std::string& text = record.Text();
+    EXPECT_TRUE(text.starts_with("Title=^The Third Man^,Star1=^^,")) << text;
+    EXPECT_NE(text.find(",MediaNum=^T-12^,"), std::string::npos);
+    EXPECT_NE(text.find(",LaserFormat=^^,ListPrice=0,OscarNom=^^,"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("OscarNom=^^,Miscellaneous=^Noise Reduction^,OscarAward=^^"));
+    EXPECT_EQ(std::ranges::count(text, ','), FieldCount - 1);
+}
+
+TEST(RecordStringTest, FullRecordStaysBelowTheAssignmentBuffer) {
+    RecordString record;
+    for (int field : InputWindowFieldOrder) {
+        if (IsNumericField(field)) {
+            record.AddListPrice("123456789.99"); // the list price box takes 12 characters
+        } else {
+            record.AddText(field, std::string(static_cast<std::size_t>(FieldCapacity(field)), 'W'));
+        }
+    }
+    EXPECT_LT(record.Text().size(), 2000u);
+    EXPECT_EQ(record.Text().find("RDEXKey"), std::string::npos);
+    EXPECT_TRUE(record.Text().ends_with(",PersonalRate=^" + std::string(15, 'W') + "^"));
+}
+
+MiscSelection Marked(std::initializer_list<int> options, bool other = false,
+                     std::string otherText = {}) {
+    MiscSelection selection;
+    for (int option : options) {
+        selection.options[static_cast<std::size_t>(option)] = true;
+    }
+    selection.other = other;
+    selection.otherText = std::move(otherText);
+    return selection;
+}
+
+using namespace MiscOption;
+
+TEST(RecordStringTest, MiscellaneousIsEncodedAsTheInputWindowSavesIt) {
+    struct Case {
+        MiscSelection selection;
+        std::string_view stored;
+    };
+    const Case cases[] = {
+        {Marked({}), ""},
+        {Marked({NoiseReduction, SurroundSound}), "Noise Reduction, Surround Sound,"},
+        {Marked({NoiseReduction, Thx}), "Noise Reduction, THX,"},
+        {Marked({SurroundSound}, true, "Dolby"), "Surround Sound, Dolby"},
+        {Marked({Thx, CloseCaptioned, SurroundSound, NoiseReduction}),
+         "Noise Reduction, Surround Sound, Close Captioned, THX,"},
+        {Marked({}, true, "  Dolby  "), "Dolby"},
+        {Marked({CloseCaptioned}, true, " Dolby "), "Close Captioned,  Dolby"},
+        {Marked({CloseCaptioned}, false, "Dolby"), "Close Captioned,"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EncodeMiscellaneous(c.selection), c.stored);
+    }
+}
+
+TEST(RecordStringTest, MiscellaneousIsDecodedByTheFormsLoop) {
+    struct Case {
+        std::string_view stored;
+        MiscSelection selection;
+    };
+    const Case cases[] = {
+        {"", Marked({})},
+        {"Noise Reduction, Surround Sound,", Marked({NoiseReduction, SurroundSound})},
+        {"Noise Reduction, THX,", Marked({NoiseReduction, Thx})},
+        {"Surround Sound, Dolby", Marked({SurroundSound}, true, "Dolby")},
+        {"Noise Reduction, Close Captioned, Surround Sound",
+         Marked({NoiseReduction, CloseCaptioned, SurroundSound})},
+        // A piece that is no option name takes the rest of the text with it, yet the options
+        // after it are marked too.
+        {"Dolby, Noise Reduction", Marked({NoiseReduction}, true, "Dolby Noise Reduction")},
+        // A later piece that is no option name replaces the Other text.
+        {"Dolby, DTS", Marked({}, true, "DTS")},
+        {"a, b, THX, c", Marked({Thx}, true, "c")},
+        // Names count only in exact case and without blanks before the comma.
+        {"noise reduction", Marked({}, true, "noise reduction")},
+        {"THX , x", Marked({}, true, "x")},
+        // An empty piece is no option name either.
+        {"Noise Reduction,, THX", Marked({NoiseReduction, Thx}, true, "THX")},
+        {"   ", Marked({}, true, "")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DecodeMiscellaneous(c.stored), c.selection) << c.stored;
+    }
+}
+
+TEST(RecordStringTest, MiscellaneousDecodingReadsEightyCharacters) {
+    const std::string filler(66, 'x'); // 66 + ", " + "Surround Sound" passes 80 characters
+    EXPECT_EQ(DecodeMiscellaneous(filler + ", THX"), Marked({Thx}, true, filler + " THX"));
+    EXPECT_EQ(DecodeMiscellaneous(filler + ", Surround Sound"), Marked({}, true, "Surround Sou"));
+}
+
+TEST(RecordStringTest, MiscellaneousSurvivesSaveAndLoad) {
+    const MiscSelection selections[] = {
+        Marked({NoiseReduction, SurroundSound}),
+        Marked({NoiseReduction, Thx}),
+        Marked({SurroundSound}, true, "Dolby"),
+        Marked({NoiseReduction, CloseCaptioned, SurroundSound, Thx}, true, "Dolby"),
+    };
+    for (const MiscSelection& selection : selections) {
+        const std::string stored = EncodeMiscellaneous(selection);
+        EXPECT_EQ(DecodeMiscellaneous(stored), selection) << stored;
+    }
+}
+
+TEST(RecordStringTest, OldFeaturesAreJoinedWithoutTrailingSeparator) {
+    struct Case {
+        std::string_view noiseRed, closeCapt, surroundSound, joined;
+    };
+    const Case cases[] = {
+        {"", "", "", ""},
+        {"Yes", "", "Yes", "Noise Reduction, Surround Sound"},
+        {"Yes", "Yes", "Yes", "Noise Reduction, Close Captioned, Surround Sound"},
+        {"", "Yes", "", "Close Captioned"},
+        {"yes", "YES", " Yes", ""},
+        {"No", "Yes ", "Y", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(JoinOldFeatures(c.noiseRed, c.closeCapt, c.surroundSound), c.joined);
+    }
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+#include "Utilities.h"
+
+#include "TestEnv.h"
+#include "TextEncoding.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+
+namespace {
+
+struct NumberCase {
+    double value;
+    int width;
+    int decimals;
+    std::string_view text;
+};
+
+TEST(UtilitiesTest, FormatNumber) {
+    const NumberCase cases[] = {
+        {7, 4, 0, "   7"},
+        {-12.5, 1, 2, "-12.50"},
+        {3.14159, 8, 3, "   3.142"},
+        {12345, 3, 0, "12345"},
+        {0, 1, 0, "0"},
+        {1234567.891, 1, 2, "1234567.89"},
+        // Halves round away from zero, in the decimal form the amount was written in.
+        {2.5, 1, 0, "3"},
+        {-2.5, 1, 0, "-3"},
+        {1.005, 1, 2, "1.01"},
+        {2.675, 1, 2, "2.68"},
+        {0.125, 1, 2, "0.13"},
+        {9.995, 1, 2, "10.00"},
+        {999.5, 6, 0, "  1000"},
+        {0.1 + 0.2, 1, 2, "0.30"},
+        {-0.001, 1, 2, "0.00"},
+        {-0.0, 1, 0, "0"},
+        {1e22, 1, 0, "10000000000000000000000"},
+        {5, 1, -3, "5"},
+        {5, -3, 1, "5.0"},
+    };
+    for (const NumberCase& c : cases) {
+        EXPECT_EQ(FormatNumber(c.value, c.width, c.decimals), c.text)
+            << c.value << " width " << c.width << " decimals " << c.decimals;
+    }
+}
+
+TEST(UtilitiesTest, FormatThousands) {
+    const NumberCase cases[] = {
+        {1234567.891, 1, 2, "1,234,567.89"},
+        {-123456, 1, 0, "-123,456"},
+        {999, 1, 0, "999"},
+        {100, 1, 0, "100"},
+        {123456, 1, 0, "123,456"},
+        {-123456.5, 1, 1, "-123,456.5"},
+        {1000, 8, 0, "   1,000"},
+        {1000, 2, 0, "1,000"},
+        {-999, 1, 0, "-999"},
+        {-1000, 1, 0, "-1,000"},
+        {-100000, 1, 2, "-100,000.00"},
+        {1234, 1, 3, "1,234.000"},
+        {1500, 1, 0, "1,500"},
+        {999999.999, 1, 2, "1,000,000.00"},
+        {0.5, 1, 2, "0.50"},
+    };
+    for (const NumberCase& c : cases) {
+        EXPECT_EQ(FormatThousands(c.value, c.width, c.decimals), c.text)
+            << c.value << " width " << c.width << " decimals " << c.decimals;
+    }
+}
+
+TEST(UtilitiesTest, ResultsAreCutTo255Characters) {
+    EXPECT_EQ(FormatNumber(1e300, 1, 0).size(), 255u);
+    EXPECT_EQ(FormatNumber(1, 1, 255), "1." + std::string(253, '0'));
+    EXPECT_EQ(FormatThousands(1, 300, 0), std::string(254, ' ') + "1");
+    EXPECT_EQ(TrimBlanks(" " + std::string(300, 'a')), std::string(255, 'a'));
+    EXPECT_EQ(PadRight(std::string(300, 'a'), 10), std::string(255, 'a'));
+    EXPECT_EQ(RepeatChar("-", 300), std::string(255, '-'));
+    EXPECT_EQ(CountChars(RepeatChar("é", 300)), 255u);
+}
+
+TEST(UtilitiesTest, TrimBlanksRemovesOnlyBlanksAtTheEnds) {
+    struct Case {
+        std::string_view text, trimmed;
+    };
+    const Case cases[] = {
+        {"  Casablanca  ", "Casablanca"},
+        {"   ", ""},
+        {"", ""},
+        {"a  b", "a  b"},
+        {"\tx\t", "\tx\t"},
+        {" \n ", "\n"},
+        {" Amélie ", "Amélie"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TrimBlanks(c.text), c.trimmed) << c.text;
+    }
+}
+
+TEST(UtilitiesTest, PaddingAndCentringCountCharacters) {
+    struct Case {
+        std::string text, expected;
+    };
+    const Case cases[] = {
+        {PadRight("abc", 6), "abc   "},
+        {PadRight("abcdef", 3), "abcdef"},
+        {PadRight("", 2), "  "},
+        {PadRight("é", 3), "é  "},
+        {PadLeft("abc", 6), "   abc"},
+        {PadLeft("abcdef", 3), "abcdef"},
+        {PadLeft("€", 2), " €"},
+        {CentreText("abc", 8), "  abc   "},
+        {CentreText("abc", 9), "   abc   "},
+        {CentreText("abcdefgh", 8), "abcdefgh"},
+        {CentreText("abcdefghij", 8), "abcdefghij"},
+        {CentreText("", 3), "   "},
+        {CentreText("äöü", 7), "  äöü  "},
+        {RepeatChar("-", 3), "---"},
+        {RepeatChar("-", 0), ""},
+        {RepeatChar("=", -1), ""},
+        {RepeatChar("─", 2), "──"},
+        {RepeatChar("ab", 2), "aa"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.text, c.expected);
+    }
+}
+
+TEST(UtilitiesTest, DeleteFileQuietly) {
+    ScratchDir dir;
+    const auto file = dir.Write("VIDEO.URP", "x");
+    DeleteFileQuietly(file);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    DeleteFileQuietly(file); // already gone: nothing happens
+    DeleteFileQuietly(dir.Path() / "missing" / "deeper.txt");
+    std::filesystem::create_directory(dir.Path() / "SUBDIR");
+    DeleteFileQuietly(dir.Path() / "SUBDIR");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "SUBDIR"));
+}
+
+class CopyFileKeepTimeTest : public ::testing::Test {
+protected:
+    ScratchDir dir_;
+};
+
+TEST_F(CopyFileKeepTimeTest, CopiesTheContentsAndKeepsTheTimeStamp) {
+    std::string bytes;
+    for (int i = 0; i < 5000; ++i) { // two full blocks and a part of one
+        bytes += static_cast<char>(i * 7);
+    }
+    const auto source = dir_.Write("Reel2.SC", bytes);
+    const auto stamp = std::filesystem::last_write_time(source) - std::chrono::hours(24 * 400);
+    std::filesystem::last_write_time(source, stamp);
+
+    const auto target = dir_.Path() / "copy";
+    EXPECT_EQ(CopyFileKeepTime(source, target), 0);
+    EXPECT_EQ(ReadBytes(target), bytes);
+    EXPECT_EQ(std::filesystem::last_write_time(target), stamp);
+}
+
+TEST_F(CopyFileKeepTimeTest, OverwritesALongerTargetAndCopiesAnEmptyFile) {
+    const auto source = dir_.Write("RATING.LST", "G\r\nPG\r\n");
+    const auto target = dir_.Write("target.lst", std::string(10000, 'x'));
+    EXPECT_EQ(CopyFileKeepTime(source, target), 0);
+    EXPECT_EQ(ReadBytes(target), "G\r\nPG\r\n");
+
+    const auto empty = dir_.Write("OSCAR.LST", "");
+    EXPECT_EQ(CopyFileKeepTime(empty, target), 0);
+    EXPECT_EQ(ReadBytes(target), "");
+}
+
+TEST_F(CopyFileKeepTimeTest, MissingSourceCreatesNoTarget) {
+    const auto target = dir_.Path() / "CATEGORY.LST";
+    EXPECT_EQ(CopyFileKeepTime(dir_.Path() / "missing.lst", target), ENOENT);
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST_F(CopyFileKeepTimeTest, FailuresReportTheirCode) {
+    const auto source = dir_.Write("Reel2.HLP", "help");
+    EXPECT_EQ(CopyFileKeepTime(source, dir_.Path() / "no-such-dir" / "Reel2.HLP"), ENOENT);
+    std::filesystem::create_directory(dir_.Path() / "SUB");
+    EXPECT_EQ(CopyFileKeepTime(dir_.Path() / "SUB", dir_.Path() / "copy"), EISDIR);
+    EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "copy"));
+    EXPECT_NE(CopyFileKeepTime(source, dir_.Path() / "SUB"), 0);
+    EXPECT_EQ(ReadBytes(source), "help");
+}
+
+TEST_F(CopyFileKeepTimeTest, CopyOntoItselfKeepsTheFile) {
+    const auto source = dir_.Write("PERSRATE.LST", "Excellent\r\n");
+    EXPECT_EQ(CopyFileKeepTime(source, source), 0);
+    EXPECT_EQ(CopyFileKeepTime(source, dir_.Path() / "." / "PERSRATE.LST"), 0);
+    EXPECT_EQ(ReadBytes(source), "Excellent\r\n");
+}
+
+} // namespace

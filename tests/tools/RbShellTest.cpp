@@ -1,0 +1,107 @@
+// rbshell run as a program: a script on standard input, results on standard output.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RbShell : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/rbshell-test-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        fs::copy_file(fs::path(RV_DATA_DIR) / "Reel2.SC", dir_ / "Reel2.SC");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Standard output of rbshell for the script (standard error is discarded).
+    std::string Run(const std::string& script) {
+        const fs::path input = dir_ / "script.txt";
+        std::ofstream(input) << script;
+        const std::string command = std::string(RBSHELL) + " < " + input.string() + " 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        std::string out;
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+            out.append(buffer, n);
+        }
+        EXPECT_EQ(pclose(pipe), 0);
+        return out;
+    }
+
+    std::string Open() {
+        return "OpenDatabase VIDEO\nAttachCatalog Reel2 " + (dir_ / "Reel2.SC").string() +
+               "\nOpenCatalog Reel2\nOpenTable RDEX2\n";
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(RbShell, RunsEngineCallsAndPrintsOneResultPerLine) {
+    const std::string out =
+        Run(Open() + "InsertRecord 1 Title=^Witness^,Year=^1985^,ListPrice=12.5\n"
+                     "InsertRecord 1 Title=^Airplane!^,Year=^1980^\n"
+                     "InsertRecord 1 Nonsense=^x^\n"
+                     "SetOrder 1 Title\n"
+                     "First 1\n"
+                     "GetText 1 Title\n"
+                     "Next 1\n"
+                     "Next 1\n"
+                     "GetNumber 1 ListPrice\n"
+                     "Locate 1 Title = ^Airplane!^\n"
+                     "UpdateCurrent 1 Title=^Airplane^,Year=^1980^\n"
+                     "CreateDerivedTable Reel2 VidSrch RDEX2 RESTRICT (Year ~ ^*8*^)\n"
+                     "OpenTable VidSrch\n"
+                     "SetOrder 2 Year + Title\n"
+                     "Dump 2\n"
+                     "DeleteCurrent 1\n"
+                     "PackTable 1\n"
+                     "Dump 1\n"
+                     "CloseTable 2\n"
+                     "DropTable VidSrch\n"
+                     "CloseDatabase\n");
+    EXPECT_EQ(out, "1\n1\n1\n1\n"
+                   "1\n1\n0\n1\n1\nAirplane!\n1\n0\n12.5\n1\n1\n1\n2\n1\n"
+                   "2\tAirplane\t\t\t\t\t\t\t\t1980" +
+                       std::string(17, '\t') +
+                       "0.00\t\t\n"
+                       "1\tWitness\t\t\t\t\t\t\t\t1985" +
+                       std::string(17, '\t') +
+                       "12.50\t\t\n"
+                       "2 rows\n"
+                       "1\n1\n"
+                       "1\tWitness\t\t\t\t\t\t\t\t1985" +
+                       std::string(17, '\t') +
+                       "12.50\t\t\n"
+                       "1 rows\n"
+                       "1\n1\n1\n");
+}
+
+TEST_F(RbShell, UnreadableLinesSayWhyAndTheShellGoesOn) {
+    const std::string out = Run("First 1\n"
+                                "OpenDatabase VIDEO\n"
+                                "Frobnicate 1\n"
+                                "First x\n"
+                                "SetOrder 1\n"
+                                "CloseDatabase now\n"
+                                "OpenTable NoSuchTable\n"
+                                "CloseDatabase\n");
+    EXPECT_EQ(out, "error: no database is open\n"
+                   "1\n"
+                   "error: unknown operation \"Frobnicate\"\n"
+                   "error: not a table handle: \"x\"\n"
+                   "error: SetOrder takes 2 arguments\n"
+                   "error: CloseDatabase takes no arguments\n"
+                   "0\n"
+                   "1\n");
+}
+
+} // namespace
