@@ -1,0 +1,290 @@
+#include "Configuration.h"
+
+#include "ProgramDir.h"
+#include "RecordBytes.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// The record's layout.
+constexpr std::size_t VersionOffset = 0;
+constexpr std::size_t VersionCapacity = 5;
+constexpr std::size_t ColourSetsOffset = 6;
+constexpr std::size_t ColourSize = 4;
+constexpr std::size_t ColourSetSize = ColourRoleCount * ColourSize;
+constexpr std::size_t CustomColoursOffset = 166;
+constexpr std::size_t ExportUsedOffset = 230;
+constexpr std::size_t ExportOrderOffset = 258;
+constexpr std::size_t ExportSeparatorOffset = 314;
+constexpr std::size_t ImportUsedOffset = 317;
+constexpr std::size_t ImportOrderOffset = 345;
+constexpr std::size_t ImportSeparatorOffset = 401;
+constexpr std::size_t SeparatorCapacity = 2;
+constexpr std::size_t ViewerUsedOffset = 404;
+constexpr std::size_t ViewerOrderOffset = 432;
+constexpr std::size_t ViewerWidthOffset = 488;
+constexpr std::size_t RowsPerPageOffset = 544;
+constexpr std::size_t TopMarginOffset = 546;
+constexpr std::size_t LeftMarginOffset = 548;
+
+static_assert(ColourSetsOffset + ColourSetCount * ColourSetSize == CustomColoursOffset);
+static_assert(CustomColoursOffset + CustomColourCount * ColourSize == ExportUsedOffset);
+static_assert(LeftMarginOffset + 2 == ConfigurationSize);
+
+constexpr Colour White{255, 255, 255};
+constexpr Colour Black{0, 0, 0};
+
+// clang-format off
+constexpr std::array<Colour, ColourRoleCount> DefaultColours = {{
+    {192, 192, 192}, // Background
+    {255, 0, 0},     // Major Titles
+    Black,           // Minor Titles
+    White,           // Edit Background
+    Black,           // Edit Text
+    Black,           // Radio & Check
+    White,           // 3-D light
+    {127, 127, 127}, // 3-D dark
+}};
+
+struct ViewerDefault {
+    bool used;
+    std::int16_t order;
+    std::int16_t width;
+};
+
+// By field number 1..28.
+constexpr std::array<ViewerDefault, FieldCount> ViewerDefaults = {{
+    {true, 4, 20},   // Title
+    {true, 6, 12},   // Star1
+    {true, 7, 12},   // Star2
+    {false, 15, 12}, // Star3
+    {false, 16, 12}, // Star4
+    {false, 17, 12}, // Producer
+    {false, 18, 12}, // Director
+    {false, 19, 9},  // ReleasedBy
+    {true, 5, 4},    // Year
+    {true, 8, 4},    // RunTime
+    {true, 9, 5},    // Rating
+    {true, 10, 8},   // Category
+    {false, 20, 4},  // Picture
+    {false, 21, 5},  // Sound
+    {true, 14, 5},   // Format
+    {true, 11, 8},   // PersonalRate
+    {true, 1, 4},    // MediaNum
+    {false, 22, 4},  // RecSpeed
+    {true, 2, 4},    // CounterStart
+    {true, 3, 4},    // CounterStop
+    {true, 12, 30},  // Description
+    {true, 13, 7},   // Content
+    {false, 23, 3},  // Miscellaneous
+    {false, 24, 3},  // KeyWords
+    {false, 25, 3},  // LaserFormat
+    {false, 0, 0},   // ListPrice
+    {false, 0, 0},   // OscarNom
+    {false, 0, 0},   // OscarAward
+}};
+// clang-format on
+
+void PutColour(RecordOut record, std::size_t offset, const Colour& colour) {
+    record[offset] = colour.r;
+    record[offset + 1] = colour.g;
+    record[offset + 2] = colour.b;
+    record[offset + 3] = 0;
+}
+
+Colour GetColour(RecordIn record, std::size_t offset) {
+    return {record[offset], record[offset + 1], record[offset + 2]};
+}
+
+// Field i's flag at offset + i - 1.
+void PutFlags(RecordOut record, std::size_t offset, const FieldArray<bool>& flags) {
+    for (int field = 1; field <= FieldCount; ++field) {
+        PutFlag(record, offset + static_cast<std::size_t>(field - 1), flags[field]);
+    }
+}
+
+FieldArray<bool> GetFlags(RecordIn record, std::size_t offset) {
+    FieldArray<bool> flags;
+    for (int field = 1; field <= FieldCount; ++field) {
+        flags.Set(field, GetFlag(record, offset + static_cast<std::size_t>(field - 1)));
+    }
+    return flags;
+}
+
+// Field i's integer at offset + 2 * (i - 1).
+void PutNumbers(RecordOut record, std::size_t offset, const FieldArray<std::int16_t>& numbers) {
+    for (int field = 1; field <= FieldCount; ++field) {
+        PutInt16(record, offset + 2 * static_cast<std::size_t>(field - 1), numbers[field]);
+    }
+}
+
+FieldArray<std::int16_t> GetNumbers(RecordIn record, std::size_t offset) {
+    FieldArray<std::int16_t> numbers;
+    for (int field = 1; field <= FieldCount; ++field) {
+        numbers.Set(field, GetInt16(record, offset + 2 * static_cast<std::size_t>(field - 1)));
+    }
+    return numbers;
+}
+
+void SetAllFieldsInOrder(FieldSelection& selection) {
+    for (int field = 1; field <= FieldCount; ++field) {
+        selection.used.Set(field, true);
+        selection.order.Set(field, static_cast<std::int16_t>(field));
+    }
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Replaces file with bytes through a temporary file in the same directory, flushed to the disk
+// before it takes the old file's place. On failure the old file stays as it was.
+void ReplaceFile(const std::filesystem::path& file, const ConfigurationBytes& bytes) {
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    File out(std::fopen(temporary.c_str(), "wb"));
+    if (!out) {
+        return;
+    }
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size() &&
+                   std::fflush(out.get()) == 0 && ::fsync(::fileno(out.get())) == 0;
+    written = std::fclose(out.release()) == 0 && written;
+    std::error_code ec;
+    if (written) {
+        std::filesystem::rename(temporary, file, ec);
+    }
+    if (!written || ec) {
+        std::filesystem::remove(temporary, ec);
+    }
+}
+
+} // namespace
+
+Configuration& Config() {
+    static Configuration config = [] {
+        Configuration defaults;
+        SetDefaultConfiguration(defaults);
+        return defaults;
+    }();
+    return config;
+}
+
+void SetDefaultConfiguration(Configuration& config) {
+    config = Configuration{};
+    config.version = ConfigurationVersion;
+    for (ColourSet& set : config.colourSets) {
+        for (int role = 0; role < ColourRoleCount; ++role) {
+            set[static_cast<ColourRole>(role)] = DefaultColours[static_cast<std::size_t>(role)];
+        }
+    }
+    config.customColours.fill(White);
+    SetAllFieldsInOrder(config.exportFields);
+    config.exportSeparator = ",";
+    SetAllFieldsInOrder(config.importFields);
+    config.importSeparator = ",";
+    for (int field = 1; field <= FieldCount; ++field) {
+        const ViewerDefault& shown = ViewerDefaults[static_cast<std::size_t>(field - 1)];
+        config.viewer.used.Set(field, shown.used);
+        config.viewer.order.Set(field, shown.order);
+        config.viewer.width.Set(field, shown.width);
+    }
+    config.rowsPerPage = 50;
+    config.reportTopMargin = 1;
+    config.reportLeftMargin = 3;
+}
+
+ConfigurationBytes EncodeConfiguration(const Configuration& config) {
+    ConfigurationBytes bytes{};
+    PutString(bytes, VersionOffset, VersionCapacity, config.version);
+    std::size_t offset = ColourSetsOffset;
+    for (const ColourSet& set : config.colourSets) {
+        for (const Colour& colour : set) {
+            PutColour(bytes, offset, colour);
+            offset += ColourSize;
+        }
+    }
+    for (const Colour& colour : config.customColours) {
+        PutColour(bytes, offset, colour);
+        offset += ColourSize;
+    }
+    PutFlags(bytes, ExportUsedOffset, config.exportFields.used);
+    PutNumbers(bytes, ExportOrderOffset, config.exportFields.order);
+    PutString(bytes, ExportSeparatorOffset, SeparatorCapacity, config.exportSeparator);
+    PutFlags(bytes, ImportUsedOffset, config.importFields.used);
+    PutNumbers(bytes, ImportOrderOffset, config.importFields.order);
+    PutString(bytes, ImportSeparatorOffset, SeparatorCapacity, config.importSeparator);
+    PutFlags(bytes, ViewerUsedOffset, config.viewer.used);
+    PutNumbers(bytes, ViewerOrderOffset, config.viewer.order);
+    PutNumbers(bytes, ViewerWidthOffset, config.viewer.width);
+    PutInt16(bytes, RowsPerPageOffset, config.rowsPerPage);
+    PutInt16(bytes, TopMarginOffset, config.reportTopMargin);
+    PutInt16(bytes, LeftMarginOffset, config.reportLeftMargin);
+    return bytes;
+}
+
+Configuration DecodeConfiguration(const ConfigurationBytes& bytes) {
+    Configuration config;
+    config.version = GetString(bytes, VersionOffset, VersionCapacity);
+    std::size_t offset = ColourSetsOffset;
+    for (ColourSet& set : config.colourSets) {
+        for (Colour& colour : set) {
+            colour = GetColour(bytes, offset);
+            offset += ColourSize;
+        }
+    }
+    for (Colour& colour : config.customColours) {
+        colour = GetColour(bytes, offset);
+        offset += ColourSize;
+    }
+    config.exportFields.used = GetFlags(bytes, ExportUsedOffset);
+    config.exportFields.order = GetNumbers(bytes, ExportOrderOffset);
+    config.exportSeparator = GetString(bytes, ExportSeparatorOffset, SeparatorCapacity);
+    config.importFields.used = GetFlags(bytes, ImportUsedOffset);
+    config.importFields.order = GetNumbers(bytes, ImportOrderOffset);
+    config.importSeparator = GetString(bytes, ImportSeparatorOffset, SeparatorCapacity);
+    config.viewer.used = GetFlags(bytes, ViewerUsedOffset);
+    config.viewer.order = GetNumbers(bytes, ViewerOrderOffset);
+    config.viewer.width = GetNumbers(bytes, ViewerWidthOffset);
+    config.rowsPerPage = GetInt16(bytes, RowsPerPageOffset);
+    config.reportTopMargin = GetInt16(bytes, TopMarginOffset);
+    config.reportLeftMargin = GetInt16(bytes, LeftMarginOffset);
+    return config;
+}
+
+void ReadConfiguration() {
+    ConfigurationBytes bytes{};
+    bool read = false;
+    {
+        std::ifstream in(ProgramFile(ConfigurationFileName), std::ios::binary);
+        read = in.read(reinterpret_cast<char*>(bytes.data()), bytes.size()).good();
+    } // closed before the defaults are written over it
+    if (read) {
+        Config() = DecodeConfiguration(bytes);
+    } else {
+        SetDefaultConfiguration(Config());
+        WriteConfiguration();
+    }
+}
+
+void WriteConfiguration() {
+    Config().version = ConfigurationVersion;
+    ReplaceFile(ProgramFile(ConfigurationFileName), EncodeConfiguration(Config()));
+}
+
+std::vector<GridColumn> ViewerGridColumns(const ViewerSettings& viewer) {
+    std::vector<GridColumn> columns;
+    for (int position = 1; position <= FieldCount; ++position) {
+        for (int field = 1; field <= FieldCount; ++field) {
+            if (viewer.used[field] && viewer.order[field] == position) {
+                columns.push_back({field, position - 1, viewer.width[field]});
+                break;
+            }
+        }
+    }
+    return columns;
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "FieldCatalogue.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The program's lasting settings: one 550-byte record, the only record of "Reel2.CFG" in the
+// program directory, held in memory for the whole run (Config()).
+
+// A value for each field number 1..28. Only field numbers reach it: any other number reads as
+// T{} and is ignored when set, so a 0-based index cannot slip past either end.
+template <typename T>
+class FieldArray {
+public:
+    T operator[](int field) const { return IsFieldNumber(field) ? values_[Slot(field)] : T{}; }
+    void Set(int field, T value) {
+        if (IsFieldNumber(field)) {
+            values_[Slot(field)] = value;
+        }
+    }
+    bool operator==(const FieldArray&) const = default;
+
+private:
+    static std::size_t Slot(int field) { return static_cast<std::size_t>(field - 1); }
+
+    std::array<T, FieldCount> values_{};
+};
+
+// An array indexed only by its own enumeration.
+template <typename Index, typename T, int Count>
+class EnumArray {
+public:
+    T& operator[](Index index) { return values_[static_cast<std::size_t>(index)]; }
+    const T& operator[](Index index) const { return values_[static_cast<std::size_t>(index)]; }
+    auto begin() { return values_.begin(); }
+    auto end() { return values_.end(); }
+    auto begin() const { return values_.begin(); }
+    auto end() const { return values_.end(); }
+    bool operator==(const EnumArray&) const = default;
+
+private:
+    std::array<T, Count> values_{};
+};
+
+// Stored as red, green, blue and a zero byte.
+struct Colour {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    bool operator==(const Colour&) const = default;
+};
+
+// The eight roles of a colour set, in their stored order.
+enum class ColourRole {
+    Background,
+    MajorTitles,
+    MinorTitles,
+    EditBackground,
+    EditText,
+    RadioAndCheck,
+    Light3D,
+    Dark3D,
+};
+inline constexpr int ColourRoleCount = 8;
+using ColourSet = EnumArray<ColourRole, Colour, ColourRoleCount>;
+
+// The five colour sets, one for each kind of window, in their stored order.
+enum class ColourSetOf {
+    MainWindow,
+    SearchWindow,
+    EditWindow,
+    ReportWindow,
+    MaintenanceWindow,
+};
+inline constexpr int ColourSetCount = 5;
+
+inline constexpr int CustomColourCount = 16;
+
+// Which fields export or import take, and in which order.
+struct FieldSelection {
+    FieldArray<bool> used;
+    FieldArray<std::int16_t> order;
+    bool operator==(const FieldSelection&) const = default;
+};
+
+// The grid's columns: which fields, at which column position (1..28), how many characters wide.
+struct ViewerSettings {
+    FieldArray<bool> used;
+    FieldArray<std::int16_t> order;
+    FieldArray<std::int16_t> width;
+    bool operator==(const ViewerSettings&) const = default;
+};
+
+struct Configuration {
+    std::string version; // at most 5 bytes
+    EnumArray<ColourSetOf, ColourSet, ColourSetCount> colourSets;
+    std::array<Colour, CustomColourCount> customColours{};
+    FieldSelection exportFields;
+    std::string exportSeparator; // at most 2 bytes; kept, not used
+    FieldSelection importFields;
+    std::string importSeparator; // at most 2 bytes; kept, not used
+    ViewerSettings viewer;
+    std::int16_t rowsPerPage = 0;
+    std::int16_t reportTopMargin = 0;  // lines
+    std::int16_t reportLeftMargin = 0; // characters
+    bool operator==(const Configuration&) const = default;
+};
+
+inline constexpr std::size_t ConfigurationSize = 550;
+using ConfigurationBytes = std::array<std::uint8_t, ConfigurationSize>;
+
+inline constexpr std::string_view ConfigurationFileName = "Reel2.CFG";
+inline constexpr std::string_view ConfigurationVersion = "2.07";
+
+// The one record of the process. It holds the defaults until ReadConfiguration.
+Configuration& Config();
+
+// Version "2.07"; every colour set light grey background, red major and black minor titles,
+// white edit background, black edit text and radio & check, white and dark grey 3-D edges;
+// 16 white custom colours; export and import of every field in field order, separator ",";
+// the grid's 14 default columns; 50 rows per page; report margins of 1 line and 3 characters.
+void SetDefaultConfiguration(Configuration& config);
+
+ConfigurationBytes EncodeConfiguration(const Configuration& config);
+Configuration DecodeConfiguration(const ConfigurationBytes& bytes);
+
+// Reads "Reel2.CFG" into Config(). A file that is missing, unreadable or shorter than the record
+// gives the defaults, written back at once. The version read is not looked at.
+void ReadConfiguration();
+
+// Sets the version to "2.07" and stores Config() as the only record of "Reel2.CFG". The record
+// goes to a temporary file in the same directory that then replaces the old file, so a crash
+// never leaves half a record behind. When it cannot be written nothing is stored and nothing is
+// said; the settings still apply for the run.
+void WriteConfiguration();
+
+// One column of the grid: the field, its column index (0-based) and its width in characters.
+struct GridColumn {
+    int field = 0;
+    int column = 0;
+    int width = 0;
+    bool operator==(const GridColumn&) const = default;
+};
+
+// The grid's columns in position order: for each position p = 1..28 the lowest-numbered used
+// field whose order is p (positions that no used field takes are skipped), at column order - 1.
+std::vector<GridColumn> ViewerGridColumns(const ViewerSettings& viewer);

@@ -1,0 +1,112 @@
+#pragma once
+
+// The main window: the grid browsing the video table page by page, twelve buttons, the menu and
+// the dispatch of every command.
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+
+class CtlGrid;
+class QAction;
+class QPushButton;
+
+// Command ids of the buttons and the menu.
+enum MainCommand {
+    CmdAddButton = 2,
+    CmdEditButton = 3,
+    CmdSearchButton = 4,
+    CmdDeleteButton = 5,
+    CmdHelpButton = 6,
+    CmdCopyButton = 7,
+    CmdReportsButton = 8,
+    CmdViewerButton = 9,
+    CmdExitButton = 10,
+    CmdGrid = 12,
+    CmdPageUpButton = 13,
+    CmdEndSearchButton = 14,
+    CmdPageDownButton = 15,
+    CmdFileAdd = 101,
+    CmdFileEdit = 102,
+    CmdFileCopy = 103,
+    CmdFileDelete = 104,
+    CmdEditLists = 105,
+    CmdFileExit = 106,
+    CmdPackTables = 110,
+    CmdRebuildIndex = 111,
+    CmdResetKey = 112,
+    CmdReports = 200,
+    CmdColorMain = 302,
+    CmdColorEdit = 303,
+    CmdColorSearch = 304,
+    CmdColorReport = 305,
+    CmdColorMaintenance = 306,
+    CmdColorAll = 307,
+    CmdViewer = 310,
+    CmdImport = 320,
+    CmdExport = 321,
+    CmdHelpContents = 601,
+    CmdHelpAbout = 602,
+};
+
+// The mode handed to the video input window.
+struct InputMode {
+    bool newRecord = false; // Update inserts a new video
+    bool blankForm = false; // the form starts empty
+};
+InputMode& EditFlags();
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    MainWindow();
+    ~MainWindow() override;
+
+    // The one main window, while it exists.
+    static MainWindow* Instance();
+
+    CtlGrid* Grid() const { return grid_; }
+    QPushButton* Button(int id) const;
+    QAction* MenuCommand(int id) const;
+
+    // Runs the command as its button or menu item does.
+    void Command(int id);
+    // The windows of later parts register the commands that open them.
+    void SetCommandHandler(int id, std::function<void()> handler);
+
+    // Defines the grid's columns from the viewer settings.
+    void SetUpGridColumns();
+    // Binds the grid to the browsed table and shows its first page.
+    void SetUpGrid();
+    // Repaints the search indicator and enables End Search exactly in search mode.
+    void RefreshSearchCaption();
+    // Disables the commands that need a video; EnableRecordCommands is the converse.
+    void DisableRecordCommands();
+    void EnableRecordCommands();
+
+    void DeleteSelectedVideo();
+    void EndSearch();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    class Client;
+
+    void CreateControls();
+    void CreateMenu();
+    void Maintenance(int id);
+    void PageUp();
+    void PageDown();
+    bool HandleKey(QObject* watched, QKeyEvent* key, bool shortcutOverride);
+
+    Client* client_ = nullptr;
+    CtlGrid* grid_ = nullptr;
+    std::map<int, QPushButton*> buttons_;
+    std::map<int, QAction*> actions_;
+    std::map<int, std::function<void()>> handlers_;
+};

@@ -1,0 +1,459 @@
+// The main window on a real catalogue in a temporary program directory, driven by keys and
+// clicks.
+
+#include "ProgramFixture.h"
+
+#include "Configuration.h"
+#include "CtlGrid.h"
+#include "Help.h"
+#include "MainWindow.h"
+#include "Program.h"
+#include "ProgramDir.h"
+#include "VideoDatabase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdio>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::int32_t KeyCounter() {
+    std::ifstream in(ProgramFile("RDEX2.DBB"), std::ios::binary);
+    unsigned char b[4] = {};
+    in.read(reinterpret_cast<char*>(b), 4);
+    return static_cast<std::int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) |
+                                     (static_cast<std::uint32_t>(b[3]) << 24));
+}
+
+void InsertVideos(int count, const char* prefix = "Video") {
+    VideoDatabaseState& v = VideoData();
+    for (int i = 1; i <= count; ++i) {
+        char title[64];
+        std::snprintf(title, sizeof title, "%s %03d", prefix, i);
+        QVERIFY(RbInsertRecord(v.videoDb, v.videoTable,
+                               std::string("Title=^") + title + "^,MediaNum=^T" +
+                                   std::to_string(i) + "^,Year=^19" + std::to_string(50 + i % 50) +
+                                   "^"));
+    }
+}
+
+int VideoCount() {
+    VideoDatabaseState& v = VideoData();
+    RbTable t = RbOpenTable(v.videoDb, VideoTableName);
+    int n = 0;
+    for (bool found = RbFirst(v.videoDb, t); found; found = RbNext(v.videoDb, t)) {
+        ++n;
+    }
+    RbCloseTable(v.videoDb, t);
+    return n;
+}
+
+void SaveScreenshot(QWidget* widget, const QString& name) {
+    const QString dir = QStringLiteral(SCREENSHOT_DIR);
+    QDir().mkpath(dir);
+    widget->grab().save(dir + "/" + name + ".png");
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        fixture_ = std::make_unique<ProgramFixture>();
+        help_ = std::make_unique<ScriptedHelpService>();
+        QVERIFY(StartUp());
+    }
+    void cleanup() {
+        window_.reset();
+        ShutDown();
+        help_.reset();
+        fixture_.reset();
+    }
+
+    void controlsStandWhereTheyShould() {
+        InsertVideos(1);
+        Open();
+        QCOMPARE(window_->windowTitle(), QString("Reelvault Videos"));
+        QCOMPARE(window_->menuBar()->objectName(), QString("MainWindow_Menu"));
+        struct Expected {
+            const char* name;
+            const char* caption;
+            QRect geometry;
+            int fontHeight;
+        };
+        const Expected controls[] = {
+            {"MainWindow_Add", "&Add", {16, 9, 70, 30}, 13},
+            {"MainWindow_Copy", "&Copy", {91, 9, 70, 30}, 13},
+            {"MainWindow_Edit", "&Edit", {16, 44, 70, 30}, 13},
+            {"MainWindow_Delete", "&Delete", {91, 44, 70, 30}, 13},
+            {"MainWindow_Search", "&Search", {180, 9, 70, 30}, 13},
+            {"MainWindow_EndSearch", "E&nd Search", {180, 44, 70, 30}, 11},
+            {"MainWindow_Reports", "&Reports", {269, 9, 70, 30}, 13},
+            {"MainWindow_Viewer", "&Viewer", {269, 44, 70, 30}, 13},
+            {"MainWindow_Help", "&Help", {356, 9, 70, 30}, 13},
+            {"MainWindow_Close", "E&xit", {356, 44, 70, 30}, 13},
+        };
+        for (const Expected& e : controls) {
+            auto* button = window_->findChild<QPushButton*>(e.name);
+            QVERIFY2(button != nullptr, e.name);
+            QCOMPARE(button->text(), QString(e.caption));
+            QCOMPARE(button->geometry(), e.geometry);
+            QCOMPARE(button->font().pixelSize(), e.fontHeight);
+            QVERIFY(button->font().bold());
+            QCOMPARE(button->font().family(), QString("Arial"));
+        }
+        auto* grid = window_->findChild<CtlGrid*>("MainWindow_ListBox3");
+        QVERIFY(grid != nullptr);
+        QCOMPARE(grid->font().pixelSize(), 12);
+        // The grid, PgUp and PgDn follow the client area's size.
+        const QRect client = window_->centralWidget()->rect();
+        QCOMPARE(grid->geometry(), QRect(16, 129, client.right() - 37, client.bottom() - 165));
+        QCOMPARE(window_->findChild<QPushButton*>("MainWindow_PageUp")->geometry(),
+                 QRect(client.right() - 57, 101, 40, 23));
+        QCOMPARE(window_->findChild<QPushButton*>("MainWindow_PageDown")->geometry(),
+                 QRect(client.right() - 57, client.bottom() - 31, 40, 23));
+
+        // Tab goes round in the documented order, the grid first.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+        const char* tabOrder[] = {"MainWindow_Add",     "MainWindow_Copy",   "MainWindow_Edit",
+                                  "MainWindow_Delete",  "MainWindow_Search", "MainWindow_EndSearch",
+                                  "MainWindow_Reports", "MainWindow_Viewer", "MainWindow_Help",
+                                  "MainWindow_Close",   "MainWindow_PageUp", "MainWindow_PageDown"};
+        QWidget* w = grid;
+        for (const char* name : tabOrder) {
+            if (!window_->findChild<QWidget*>(name)->isEnabled()) {
+                continue;
+            }
+            do {
+                w = w->nextInFocusChain();
+            } while (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled());
+            QCOMPARE(w->objectName(), QString(name));
+        }
+    }
+
+    void emptyTableDisablesTheRecordCommands() {
+        Open();
+        for (const char* name :
+             {"MainWindow_Edit", "MainWindow_Copy", "MainWindow_Delete", "MainWindow_Search",
+              "MainWindow_Reports", "MainWindow_EndSearch"}) {
+            QVERIFY2(!window_->findChild<QPushButton*>(name)->isEnabled(), name);
+        }
+        for (int id : {CmdFileEdit, CmdFileCopy, CmdFileDelete, CmdReports}) {
+            QVERIFY(!window_->MenuCommand(id)->isEnabled());
+        }
+        for (const char* name :
+             {"MainWindow_Add", "MainWindow_Help", "MainWindow_Viewer", "MainWindow_Close"}) {
+            QVERIFY2(window_->findChild<QPushButton*>(name)->isEnabled(), name);
+        }
+        QVERIFY(window_->MenuCommand(CmdFileAdd)->isEnabled());
+        QVERIFY(window_->MenuCommand(CmdViewer)->isEnabled());
+        QCOMPARE(window_->Grid()->RowCount(), 0);
+        SaveScreenshot(window_.get(), "main-window-empty");
+    }
+
+    void theDefaultColumnsAndPageSize() {
+        InsertVideos(3);
+        Open();
+        QCOMPARE(Config().rowsPerPage, 50);
+        const QStringList expected = {
+            "Media Num", "Start",  "Stop",     "Title",       "Year",        "Actor 1", "Actor 2",
+            "Play Time", "Rating", "Category", "Pers Rating", "Description", "Content", "Format"};
+        QCOMPARE(window_->Grid()->Headings(), expected);
+        QCOMPARE(window_->Grid()->RowCount(), 3);
+        QCOMPARE(window_->Grid()->CellText(0, 3), QString("Video 001"));
+        QCOMPARE(window_->Grid()->CellText(0, 0), QString("T1"));
+    }
+
+    void twoFieldsAtOnePositionShowTheLowerNumbered() {
+        Config().viewer.used.Set(VideoField::Star3, true);
+        Config().viewer.order.Set(VideoField::Star3, 6); // Star1 is at 6 as well
+        InsertVideos(1);
+        Open();
+        QCOMPARE(window_->Grid()->Headings().size(), 14);
+        QCOMPARE(window_->Grid()->Headings().at(5), QString("Actor 1"));
+    }
+
+    void pagingWithButtonsAltKeysAndPageKeys() {
+        InsertVideos(120);
+        Open();
+        CtlGrid* grid = window_->Grid();
+        QCOMPARE(grid->RowCount(), 50);
+        QVERIFY(grid->AtStart());
+        QVERIFY(!grid->AtEnd());
+
+        // Alt+P pages down and does not open the Reports menu, from the grid and from a button.
+        QTest::keyClick(grid, Qt::Key_P, Qt::AltModifier);
+        QCOMPARE(grid->CellText(0, 3), QString("Video 051"));
+        QVERIFY(QApplication::activePopupWidget() == nullptr);
+        auto* add = window_->findChild<QPushButton*>("MainWindow_Add");
+        add->setFocus();
+        QTest::keyClick(add, Qt::Key_P, Qt::AltModifier);
+        QCOMPARE(grid->CellText(0, 3), QString("Video 101"));
+        QCOMPARE(grid->RowCount(), 20);
+        QVERIFY(grid->AtEnd());
+        QTest::keyClick(grid, Qt::Key_U, Qt::AltModifier);
+        QCOMPARE(grid->CellText(0, 3), QString("Video 051"));
+
+        // Page Down moves within the page, then to the next page from its last row.
+        grid->setFocus();
+        grid->SelectRow(0);
+        QTest::keyClick(grid, Qt::Key_PageDown);
+        QCOMPARE(grid->SelectedRow(), 49);
+        QCOMPARE(grid->CellText(0, 3), QString("Video 051"));
+        QTest::keyClick(grid, Qt::Key_PageDown);
+        QCOMPARE(grid->CellText(0, 3), QString("Video 101"));
+
+        // On the last page Page Down on the last row does nothing.
+        grid->SelectRow(grid->RowCount() - 1);
+        QTest::keyClick(grid, Qt::Key_PageDown);
+        QCOMPARE(grid->CellText(0, 3), QString("Video 101"));
+        QCOMPARE(grid->SelectedRow(), grid->RowCount() - 1);
+        QTest::mouseClick(window_->findChild<QPushButton*>("MainWindow_PageDown"), Qt::LeftButton);
+        QCOMPARE(grid->CellText(0, 3), QString("Video 101"));
+
+        // Page Up on the first row goes back a page; PgUp at the start does nothing.
+        grid->SelectRow(0);
+        QTest::keyClick(grid, Qt::Key_PageUp);
+        QCOMPARE(grid->CellText(0, 3), QString("Video 051"));
+        QTest::mouseClick(window_->findChild<QPushButton*>("MainWindow_PageUp"), Qt::LeftButton);
+        QCOMPARE(grid->CellText(0, 3), QString("Video 001"));
+        QTest::mouseClick(window_->findChild<QPushButton*>("MainWindow_PageUp"), Qt::LeftButton);
+        QCOMPARE(grid->CellText(0, 3), QString("Video 001"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+        SaveScreenshot(window_.get(), "main-window-videos");
+    }
+
+    void altKeysOfDisabledButtonsDoNothing() {
+        Open();
+        int opened = 0;
+        window_->SetCommandHandler(CmdEditButton, [&] { ++opened; });
+        window_->SetCommandHandler(CmdAddButton, [&] { opened += 10; });
+        QTest::keyClick(window_->Grid(), Qt::Key_E, Qt::AltModifier);
+        QCOMPARE(opened, 0);
+        QTest::keyClick(window_->Grid(), Qt::Key_A, Qt::AltModifier);
+        QCOMPARE(opened, 10);
+        QVERIFY(EditFlags().newRecord && EditFlags().blankForm);
+    }
+
+    void enterClicksTheFocusedButton() {
+        Open();
+        int helps = 0;
+        window_->SetCommandHandler(CmdHelpButton, [&] { ++helps; });
+        auto* help = window_->findChild<QPushButton*>("MainWindow_Help");
+        help->setFocus();
+        QTest::keyClick(help, Qt::Key_Return);
+        QCOMPARE(helps, 1);
+    }
+
+    void doubleClickOpensEditAndHelpShowsTheContents() {
+        InsertVideos(2);
+        Open();
+        int edits = 0;
+        window_->SetCommandHandler(CmdEditButton, [&] { ++edits; });
+        emit window_->Grid()->RowDoubleClicked();
+        QCOMPARE(edits, 1);
+        QVERIFY(!EditFlags().newRecord && !EditFlags().blankForm);
+        window_->Command(CmdCopyButton);
+        QVERIFY(EditFlags().newRecord && !EditFlags().blankForm);
+
+        QTest::mouseClick(window_->findChild<QPushButton*>("MainWindow_Help"), Qt::LeftButton);
+        QCOMPARE(help_->Requests().size(), 1u);
+        QCOMPARE(help_->Requests()[0].command, int(CaHelpContents));
+        QCOMPARE(help_->Requests()[0].helpFile.filename().string(), std::string("Reel2.Hlp"));
+        QCOMPARE(help_->Requests()[0].keyword, std::string());
+    }
+
+    void deleteAsksThenDeletesTheSelectedVideo() {
+        InsertVideos(2);
+        Open();
+        CtlGrid* grid = window_->Grid();
+        grid->SelectRow(1);
+        fixture_->messages.Answer(MsgAnswer::No);
+        window_->Command(CmdDeleteButton);
+        QCOMPARE(VideoCount(), 2);
+        const auto boxes = fixture_->messages.Boxes();
+        QCOMPARE(boxes.size(), 1u);
+        QCOMPARE(boxes[0].text, QString("Are you sure you want to delete this Video?"));
+        QCOMPARE(boxes[0].caption, QString("Warning"));
+        QCOMPARE(boxes[0].buttons, MsgButtons::YesNo);
+        QCOMPARE(boxes[0].defaultAnswer, MsgAnswer::No);
+        QCOMPARE(boxes[0].icon, MsgIcon::Question);
+        QCOMPARE(boxes[0].owner, static_cast<QWidget*>(window_.get()));
+
+        fixture_->messages.Answer(MsgAnswer::Yes);
+        window_->Command(CmdDeleteButton);
+        QCOMPARE(VideoCount(), 1);
+        QCOMPARE(grid->RowCount(), 1);
+        QCOMPARE(grid->CellText(0, 3), QString("Video 001"));
+        QVERIFY(window_->findChild<QPushButton*>("MainWindow_Edit")->isEnabled());
+
+        // Deleting the last video disables the record commands; Add still works.
+        fixture_->messages.Answer(MsgAnswer::Yes);
+        window_->Command(CmdFileDelete);
+        QCOMPARE(VideoCount(), 0);
+        for (const char* name : {"MainWindow_Edit", "MainWindow_Copy", "MainWindow_Delete",
+                                 "MainWindow_Search", "MainWindow_Reports"}) {
+            QVERIFY2(!window_->findChild<QPushButton*>(name)->isEnabled(), name);
+        }
+        for (int id : {CmdFileEdit, CmdFileCopy, CmdFileDelete, CmdReports}) {
+            QVERIFY(!window_->MenuCommand(id)->isEnabled());
+        }
+        QVERIFY(window_->findChild<QPushButton*>("MainWindow_Add")->isEnabled());
+    }
+
+    void deleteInSearchModeNeverTouchesAnotherVideo() {
+        InsertVideos(3);
+        EnterSearch("RDEX2 RESTRICT (Title ~ ^*002*^)");
+        Open();
+        // The video of the result row goes from RDEX2 behind the result's back.
+        VideoDatabaseState& v = VideoData();
+        QVERIFY(RbLocate(v.videoDb, v.videoTable, "Title = ^Video 002^"));
+        QVERIFY(RbDeleteCurrent(v.videoDb, v.videoTable));
+        window_->Grid()->SelectRow(0);
+        fixture_->messages.Answer(MsgAnswer::Yes);
+        window_->Command(CmdDeleteButton);
+        QCOMPARE(VideoCount(), 2);
+        const auto boxes = fixture_->messages.Boxes();
+        QCOMPARE(boxes.size(), 2u);
+        QVERIFY(boxes[1].text.contains("no longer in the database"));
+    }
+
+    void deleteInSearchModeDeletesTheResultRowsVideo() {
+        InsertVideos(3);
+        EnterSearch("RDEX2 RESTRICT (Title ~ ^*002*^)");
+        Open();
+        QVERIFY(window_->findChild<QPushButton*>("MainWindow_EndSearch")->isEnabled());
+        window_->Grid()->SelectRow(0);
+        fixture_->messages.Answer(MsgAnswer::Yes);
+        window_->Command(CmdDeleteButton);
+        QCOMPARE(VideoCount(), 2);
+        VideoDatabaseState& v = VideoData();
+        QVERIFY(!RbLocate(v.videoDb, v.videoTable, "Title = ^Video 002^"));
+    }
+
+    void resetKeyOnAnEmptyTableAndAfterInserts() {
+        Open();
+        fixture_->messages.Answer(MsgAnswer::Yes);
+        window_->Command(CmdResetKey);
+        auto boxes = fixture_->messages.Boxes();
+        QCOMPARE(boxes.size(), 2u);
+        QCOMPARE(boxes[0].caption, QString("Maintenance"));
+        QCOMPARE(boxes[0].text,
+                 QString("The program maintains a counter to use as a unique KEY for each new "
+                         "video.  If the count gets out of sequence with the number of videos, a "
+                         "\"Unique Key\"  error will occur when trying to add a new video.  This "
+                         "will reset the count correctly.  Continue?"));
+        QCOMPARE(boxes[1].text, QString("Database contains no records.  Process aborted!"));
+        QCOMPARE(boxes[1].caption, QString("Error"));
+        QCOMPARE(boxes[1].icon, MsgIcon::Exclamation);
+
+        InsertVideos(3);
+        {
+            std::fstream dbb(ProgramFile("RDEX2.DBB"),
+                             std::ios::binary | std::ios::in | std::ios::out);
+            dbb.write("\0\0\0\0", 4);
+        }
+        QCOMPARE(KeyCounter(), 0);
+        fixture_->messages.Answer(MsgAnswer::Yes);
+        window_->Command(CmdResetKey);
+        QCOMPARE(KeyCounter(), 3);
+        // The browse order is by title again.
+        QCOMPARE(window_->Grid()->CellText(0, 3), QString("Video 001"));
+        VideoDatabaseState& v = VideoData();
+        QVERIFY(RbInsertRecord(v.videoDb, v.videoTable, "Title=^Next^"));
+        QCOMPARE(RbGetText(v.videoDb, v.videoTable, "RDEXKey"), std::string("4"));
+
+        // No leaves the counter alone.
+        fixture_->messages.Answer(MsgAnswer::No);
+        window_->Command(CmdResetKey);
+        QCOMPARE(KeyCounter(), 4);
+    }
+
+    void packKeepsTheSearchResultAndRebuildIndexEndsIt() {
+        InsertVideos(5);
+        EnterSearch("RDEX2 RESTRICT (Title ~ ^*003^ .OR. Title ~ ^*002^)");
+        Open();
+        CtlGrid* grid = window_->Grid();
+        QCOMPARE(grid->RowCount(), 2);
+
+        fixture_->messages.Answer(MsgAnswer::Yes);
+        window_->Command(CmdPackTables);
+        QCOMPARE(fixture_->messages.Boxes()[0].text,
+                 QString("Deleted Videos are not permanently removed from the database until "
+                         "packing occurs.  Packing simply removes them to free up space.  "
+                         "Continue?"));
+        QVERIFY(VideoData().searchMode);
+        QCOMPARE(grid->RowCount(), 2);
+
+        fs::remove(ProgramFile("RDEX2003.NDX"));
+        fixture_->messages.Answer(MsgAnswer::Yes);
+        window_->Command(CmdRebuildIndex);
+        QVERIFY(!VideoData().searchMode);
+        QVERIFY(!VideoData().searchResultExists);
+        QVERIFY(!window_->findChild<QPushButton*>("MainWindow_EndSearch")->isEnabled());
+        QCOMPARE(grid->RowCount(), 5);
+        for (int i = 1; i <= 7; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "RDEX2%03d.NDX", i);
+            QVERIFY2(fs::exists(ProgramFile(name)), name);
+        }
+    }
+
+    void endSearchShowsTheWholeTable() {
+        InsertVideos(4);
+        EnterSearch("RDEX2 RESTRICT (Title ~ ^*004^)");
+        Open();
+        QCOMPARE(window_->Grid()->RowCount(), 1);
+        SaveScreenshot(window_.get(), "main-window-search-on");
+        QTest::keyClick(window_->Grid(), Qt::Key_N, Qt::AltModifier);
+        QVERIFY(!VideoData().searchMode);
+        QCOMPARE(window_->Grid()->RowCount(), 4);
+        QVERIFY(!window_->findChild<QPushButton*>("MainWindow_EndSearch")->isEnabled());
+        QVERIFY2(VideoData().searchResultExists, "VidSrch stays until the next search");
+    }
+
+    void exitClosesAndShutsDown() {
+        Open();
+        fs::remove(ProgramFile("Reel2.CFG"));
+        QTest::mouseClick(window_->findChild<QPushButton*>("MainWindow_Close"), Qt::LeftButton);
+        QVERIFY(!window_->isVisible());
+        QCOMPARE(fs::file_size(ProgramFile("Reel2.CFG")), 550u);
+        QCOMPARE(VideoData().videoDb, RbDb{0});
+    }
+
+private:
+    void Open() {
+        window_ = std::make_unique<MainWindow>();
+        window_->RefreshSearchCaption(); // as a search does when it switches the mode
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+    // A search result, made through the engine as the search window will make it.
+    void EnterSearch(const std::string& query) {
+        VideoDatabaseState& v = VideoData();
+        QVERIFY(RbCreateDerivedTable(v.videoDb, CatalogName, SearchTableName, query));
+        v.searchTable = RbOpenTable(v.videoDb, SearchTableName);
+        QVERIFY(v.searchTable != 0);
+        RbSetOrder(v.videoDb, v.searchTable, TitleOrder);
+        v.searchResultExists = true;
+        v.searchMode = true;
+    }
+
+    std::unique_ptr<ProgramFixture> fixture_;
+    std::unique_ptr<ScriptedHelpService> help_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

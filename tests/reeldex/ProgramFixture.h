@@ -1,0 +1,50 @@
+#pragma once
+
+// A temporary program directory holding the shipped data files, made the current directory,
+// with the message, exit and program-start services scripted.
+
+#include "MessageService.h"
+#include "ProgramExit.h"
+#include "ProgramStart.h"
+
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class ProgramFixture {
+public:
+    ProgramFixture() : dir_(QDir::tempPath() + "/reeldex-test-XXXXXX") {
+        for (const auto& entry : std::filesystem::directory_iterator(RV_DATA_DIR)) {
+            std::filesystem::copy_file(entry.path(), path() / entry.path().filename());
+        }
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(path());
+        SetExitHandler([this](int code) { exitCodes.push_back(code); });
+        SetStartHandler([this](const std::filesystem::path& program) {
+            started.push_back(program);
+            return true;
+        });
+    }
+    ~ProgramFixture() {
+        SetExitHandler({});
+        SetStartHandler({});
+        std::filesystem::current_path(previous_);
+    }
+    ProgramFixture(const ProgramFixture&) = delete;
+    ProgramFixture& operator=(const ProgramFixture&) = delete;
+
+    std::filesystem::path path() const { return dir_.path().toStdString(); }
+
+    ScriptedMessageService messages;
+    std::vector<int> exitCodes;
+    std::vector<std::filesystem::path> started;
+
+private:
+    QTemporaryDir dir_;
+    std::filesystem::path previous_;
+};

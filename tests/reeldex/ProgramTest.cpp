@@ -1,0 +1,279 @@
+// Start-up and shut-down of REELDEX, in process and as a real program.
+
+#include "ProgramFixture.h"
+
+#include "Configuration.h"
+#include "Program.h"
+#include "ProgramDir.h"
+#include "VideoDatabase.h"
+
+#include <QLockFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A directory the program cannot write: a read-only bind mount as root, else no write bits.
+class ReadOnlyDir {
+public:
+    explicit ReadOnlyDir(const fs::path& source) : dir_(source.string() + "-ro") {
+        fs::create_directories(dir_);
+        if (geteuid() == 0) {
+            mounted_ = std::system(("mount --bind '" + source.string() + "' '" + dir_.string() +
+                                    "' && mount -o remount,ro,bind '" + dir_.string() + "'")
+                                       .c_str()) == 0;
+        } else {
+            fs::remove(dir_);
+            fs::rename(source, dir_);
+            fs::permissions(
+                dir_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                fs::perm_options::remove);
+            moved_ = true;
+            source_ = source;
+        }
+    }
+    ~ReadOnlyDir() {
+        std::error_code ec;
+        fs::current_path("/", ec);
+        if (mounted_) {
+            [[maybe_unused]] int rc = std::system(("umount '" + dir_.string() + "'").c_str());
+            fs::remove(dir_);
+        } else if (moved_) {
+            fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);
+            fs::rename(dir_, source_);
+        }
+    }
+    bool Usable() const {
+        std::ofstream probe(dir_ / "probe");
+        return !probe;
+    }
+    const fs::path& path() const { return dir_; }
+
+private:
+    fs::path dir_;
+    fs::path source_;
+    bool mounted_ = false;
+    bool moved_ = false;
+};
+
+const char* const TempFiles[] = {
+    "Reel2.SC",     "REEL2.SCO",    "Reel2.HLP",    "Reel2.CFG",    "Reel2.CFR",
+    "VIDEO.URP",    "CATEGORY.LST", "PERSRATE.LST", "RATING.LST",   "OSCAR.LST",
+    "RDEX2.DBF",    "RDEX2.DBB",    "RDEX2001.NDX", "RDEX2002.NDX", "RDEX2003.NDX",
+    "RDEX2004.NDX", "RDEX2005.NDX", "RDEX2006.NDX", "RDEX2007.NDX", "RDEX2008.NDX",
+};
+
+} // namespace
+
+class ProgramTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        fixture_ = std::make_unique<ProgramFixture>();
+        ClearCreationFailures();
+        qunsetenv("TEMP");
+        qunsetenv("TMPDIR");
+    }
+    void cleanup() {
+        ShutDown();
+        fixture_.reset();
+    }
+
+    void startUpLeavesSettingsAndNoWriteTestFile() {
+        QVERIFY(StartUp());
+        QCOMPARE(ProgramDir(), fixture_->path());
+        QVERIFY(!fs::exists(fixture_->path() / "__DUMMY_.DMY"));
+        QCOMPARE(fs::file_size(fixture_->path() / "Reel2.CFG"), 550u);
+        QCOMPARE(fs::file_size(fixture_->path() / "Reel2.CFR"), 6u * 19831u);
+        QVERIFY(VideoData().videoTable != 0);
+        QVERIFY(!VideoData().searchMode);
+        QCOMPARE(Program().reportColumns, 120);
+        QCOMPARE(Program().reportLines, 80);
+        QVERIFY(!Program().conversionPending);
+        QVERIFY(fixture_->messages.Events().empty());
+    }
+
+    void oldDatabaseIsNoticed() {
+        std::ofstream(fixture_->path() / "RDEX.DBF") << "old";
+        std::ofstream(fixture_->path() / "REELDEX.SC") << "old";
+        QVERIFY(StartUp());
+        QVERIFY(Program().conversionPending);
+    }
+
+    void theFileSystemRootIsHeldAsTheEmptyText() {
+        QCOMPARE(ProgramDirFor("/"), fs::path());
+        QCOMPARE(ProgramDirFor("/home/videos/"), fs::path("/home/videos"));
+        QCOMPARE(ProgramDirFor("/home/videos"), fs::path("/home/videos"));
+        SetProgramDir(ProgramDirFor("/"));
+        const fs::path inRoot = ProgramFile("NO_SUCH_FILE.CFG");
+        SetProgramDir(fixture_->path());
+        QCOMPARE(inRoot, fs::path("/NO_SUCH_FILE.CFG"));
+    }
+
+    void windowKindsRegisterInOrderAndAFailureIsFatal() {
+        QVERIFY(RegisterWindowKinds());
+        const std::vector<std::string> expected = {
+            "Report Screen Display Class", "Reel2DoExport Class",  "Reel2DoImport Class",
+            "REELINDEXAboutScreen Class",  "REEL2GetOscars Class", "MaintainLists Class",
+            "Reel2EditATitle Class",       "Reel2SetColors Class", "Reel2EditARepLine Class",
+            "Reel2UserReports Class",      "Reel2DoReports Class", "Reel2GetSearchCriteria Class",
+            "Reel2SetViewer Class",        "Reel2MainWindow Class"};
+        QCOMPARE(RegisteredWindowKinds(), expected);
+
+        const std::pair<const char*, const char*> failures[] = {
+            {"Reel2MainWindow Class", "Error registering \"MainWindow\""},
+            {"Report Screen Display Class", "Cannot register report display window."},
+            {"Reel2EditATitle Class", "Error registering \"EditATitle\""},
+        };
+        for (const auto& [kind, text] : failures) {
+            fixture_->messages.Clear();
+            fixture_->exitCodes.clear();
+            ClearCreationFailures();
+            InjectCreationFailure(kind);
+            QVERIFY(!RegisterWindowKinds());
+            const auto boxes = fixture_->messages.Boxes();
+            QCOMPARE(boxes.size(), 1u);
+            QCOMPARE(boxes[0].text, QString(text));
+            QCOMPARE(boxes[0].caption, QString("System Error"));
+            QCOMPARE(boxes[0].icon, MsgIcon::Stop);
+            QCOMPARE(fixture_->exitCodes, std::vector<int>{0});
+        }
+    }
+
+    void aMissingSchemaIsReportedAndEndsWithAnError() {
+        fs::remove(fixture_->path() / "Reel2.SC");
+        QVERIFY(!StartUp());
+        const auto boxes = fixture_->messages.Boxes();
+        QCOMPARE(boxes.size(), 1u);
+        QCOMPARE(boxes[0].caption, QString("Error"));
+        QVERIFY2(boxes[0].text.contains("Reel2.SC"), qPrintable(boxes[0].text));
+        QCOMPARE(fixture_->exitCodes, std::vector<int>{1});
+    }
+
+    void readOnlyMediumAsksAndHonoursTheAnswer_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("withTemp");
+        QTest::newRow("Yes installs") << int(MsgAnswer::Yes) << false;
+        QTest::newRow("Cancel ends") << int(MsgAnswer::Cancel) << false;
+        QTest::newRow("No without TEMP ends") << int(MsgAnswer::No) << false;
+        QTest::newRow("No with TEMP evaluates") << int(MsgAnswer::No) << true;
+    }
+    void readOnlyMediumAsksAndHonoursTheAnswer() {
+        QFETCH(int, answer);
+        QFETCH(bool, withTemp);
+        fs::current_path("/");
+        fs::path medium = fixture_->path() / "medium";
+        fs::create_directories(medium);
+        fs::copy_file(fixture_->path() / "Reel2.SC", medium / "Reel2.SC");
+        std::ofstream(medium / "CATEGORY.LST") << "Comedy\r\nDrama\r\n";
+        ReadOnlyDir readOnly(medium);
+        if (!readOnly.Usable()) {
+            QSKIP("no read-only directory can be made here");
+        }
+        QTemporaryDir temp;
+        if (withTemp) {
+            qputenv("TEMP", temp.path().toUtf8());
+        }
+        fs::current_path(readOnly.path());
+        fixture_->messages.Answer(static_cast<MsgAnswer>(answer));
+
+        const bool runs = StartUp();
+        const auto events = fixture_->messages.Events();
+        QVERIFY(events.size() >= 2);
+        QVERIFY(events[0].isBeep);
+        QCOMPARE(events[0].sound, BeepSound::Stop);
+        QCOMPARE(events[1].request.caption, QString("Warning"));
+        QCOMPARE(events[1].request.buttons, MsgButtons::YesNoCancel);
+        QCOMPARE(events[1].request.defaultAnswer, MsgAnswer::No);
+        QCOMPARE(events[1].request.icon, MsgIcon::Stop);
+        QCOMPARE(events[1].request.text,
+                 QString("This program is being run from a read-only storage medium such as a "
+                         "CD-ROM.  This program must first be installed onto a hard disk prior to "
+                         "actual use.  Do you wish to install the program now? YES to install. NO "
+                         "to evaluate using temporary files on your hard drive that will be "
+                         "removed after evaluation. CANCEL to abort the program."));
+        const auto answerGiven = static_cast<MsgAnswer>(answer);
+        if (answerGiven == MsgAnswer::Yes) {
+            QVERIFY(!runs);
+            QCOMPARE(fixture_->started, std::vector<fs::path>{readOnly.path() / "setup"});
+            QCOMPARE(fixture_->exitCodes, std::vector<int>{0});
+        } else if (answerGiven == MsgAnswer::Cancel || !withTemp) {
+            QVERIFY(!runs);
+            QVERIFY(fixture_->started.empty());
+            QCOMPARE(fixture_->exitCodes, std::vector<int>{0});
+            if (answerGiven == MsgAnswer::No) {
+                QCOMPARE(fixture_->messages.Boxes().back().text,
+                         QString("A temporary directory could not be located.  Program will "
+                                 "abort."));
+                QCOMPARE(fixture_->messages.Boxes().back().caption, QString("Error"));
+            }
+        } else {
+            QVERIFY(runs);
+            QVERIFY(Program().tempMode);
+            QCOMPARE(ProgramDir(), fs::path(temp.path().toStdString()));
+            QVERIFY(fs::exists(ProgramDir() / "Reel2.SC"));
+            QVERIFY(fs::exists(ProgramDir() / "CATEGORY.LST"));
+            QVERIFY(fs::exists(ProgramDir() / "RDEX2.DBF"));
+            ShutDown();
+            for (const char* name : TempFiles) {
+                QVERIFY2(!fs::exists(ProgramDir() / name), name);
+            }
+            QVERIFY(fs::is_empty(ProgramDir()));
+        }
+        Program().tempMode = false;
+        fs::current_path(fixture_->path());
+    }
+
+    // A real program: the second start only shows the message, and SIGTERM shuts the first down
+    // in order (the configuration is written).
+    void secondInstanceIsRefusedAndSigtermShutsDown() {
+        QTemporaryDir runtime;
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        QProcess first;
+        first.setWorkingDirectory(QString::fromStdString(fixture_->path().string()));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        first.setProcessEnvironment(env);
+        first.start(REELDEX, {});
+        QVERIFY(first.waitForStarted());
+        const fs::path config = fixture_->path() / "Reel2.CFG";
+        QTRY_VERIFY_WITH_TIMEOUT(fs::exists(config), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            fs::exists(runtime.path().toStdString() + "/reelvault-reeldex.lock"), 10000);
+        QTest::qWait(300);
+
+        QVERIFY(!ClaimSingleInstance());
+        const auto boxes = fixture_->messages.Boxes();
+        QCOMPARE(boxes.size(), 1u);
+        QCOMPARE(boxes[0].text, QString("Reelvault Videos is already running."));
+        QCOMPARE(boxes[0].caption, QString(""));
+        QCOMPARE(boxes[0].buttons, MsgButtons::Ok);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        fs::remove(config);
+        ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+        QVERIFY(first.waitForFinished(10000));
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.exitCode(), 0);
+        QVERIFY(fs::exists(config));
+        QCOMPARE(fs::file_size(config), 550u);
+        QLockFile probe(runtime.path() + "/reelvault-reeldex.lock");
+        QVERIFY2(probe.tryLock(0), "the claim goes with the first program");
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+
+private:
+    std::unique_ptr<ProgramFixture> fixture_;
+};
+
+QTEST_MAIN(ProgramTest)
+#include "ProgramTest.moc"
