@@ -5,10 +5,12 @@
 #include "IntlSettings.h"
 #include "MainWindow.h"
 #include "MessageService.h"
+#include "PickLists.h"
 #include "ProgramDir.h"
 #include "ProgramExit.h"
 #include "ProgramStart.h"
 #include "ReportDefinitions.h"
+#include "SearchQuery.h"
 #include "TextEncoding.h"
 #include "Utilities.h"
 #include "VideoDatabase.h"
@@ -249,6 +251,8 @@ bool StartUp() {
         DatabaseOpenFailed();
         return false;
     }
+    LoadPickLists();
+    ResetSearchCriteria();
     VideoData().searchResultExists = false;
     VideoData().searchMode = false;
     p.reportColumns = 120;
@@ -300,12 +304,13 @@ bool ClaimSingleInstance() {
     return true;
 }
 
-int ReeldexMain(int argc, char** argv) {
+int ReeldexMain(int argc, char** argv, const std::function<void(MainWindow&)>& installWindows) {
     QApplication app(argc, argv);
     if (!ClaimSingleInstance() || !RegisterWindowKinds() || !StartUp()) {
         return 0;
     }
     MainWindow window;
+    installWindows(window);
     CatchTerminationSignals(&window);
     window.show();
     window.repaint();

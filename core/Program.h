@@ -5,10 +5,12 @@
 // database and the settings.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class MainWindow;
 class QWidget;
 
 struct ProgramState {
@@ -51,5 +53,6 @@ void DatabaseOpenFailed();
 // the process ends); otherwise the "already running" message is shown.
 bool ClaimSingleInstance();
 
-// Entry of the reeldex program.
-int ReeldexMain(int argc, char** argv);
+// Entry of the reeldex program; installWindows connects the commands of the other windows to
+// the main window once it exists.
+int ReeldexMain(int argc, char** argv, const std::function<void(MainWindow&)>& installWindows);

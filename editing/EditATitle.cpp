@@ -1,0 +1,3 @@
+#include "EditATitle.h"
+
+void InstallEditATitle(MainWindow&) {}

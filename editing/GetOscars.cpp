@@ -1,0 +1,1 @@
+// The Oscar picker.

@@ -1,0 +1,3 @@
+#include "MaintainLists.h"
+
+void InstallMaintainLists(MainWindow&) {}

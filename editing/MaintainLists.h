@@ -1,0 +1,6 @@
+#pragma once
+
+class MainWindow;
+
+// Connects the main window's commands that open this window.
+void InstallMaintainLists(MainWindow& main);

@@ -1,0 +1,76 @@
+#include "PickLists.h"
+
+#include "ProgramDir.h"
+#include "TextEncoding.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+PickList lists[] = {
+    {"CATEGORY.LST", 20, 600, "Unable to save Categories to disk.", {}},
+    {"PERSRATE.LST", 15, 300, "Unable to save Personal Ratings to disk.", {}},
+    {"RATING.LST", 15, 300, "Unable to save Ratings to disk.", {}},
+    {"OSCAR.LST", 30, 300, "Unable to save Oscars to disk.", {}},
+};
+
+void Load(PickList& list) {
+    list.entries.clear();
+    std::ifstream in(ProgramFile(list.fileName), std::ios::binary);
+    if (!in) {
+        return;
+    }
+    const std::string text = DecodeText(
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    std::size_t pos = 0;
+    while (pos < text.size() && static_cast<int>(list.entries.size()) < list.maximum) {
+        std::size_t end = text.find('\n', pos);
+        std::string_view line(text.data() + pos,
+                              (end == std::string::npos ? text.size() : end) - pos);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        list.entries.push_back(CutToChars(line, static_cast<std::size_t>(list.capacity)));
+        pos = end == std::string::npos ? text.size() : end + 1;
+    }
+}
+
+} // namespace
+
+PickList& PickLists(PickListId id) {
+    return lists[static_cast<int>(id)];
+}
+
+void LoadPickLists() {
+    for (PickListId id : {PickListId::Category, PickListId::PersonalRating, PickListId::Oscar,
+                          PickListId::Rating}) {
+        Load(PickLists(id));
+    }
+}
+
+bool WritePickListFile(const PickList& list, const std::vector<std::string>& items) {
+    const std::filesystem::path target = ProgramFile(list.fileName);
+    std::filesystem::path temporary = target;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        for (const std::string& item : items) {
+            out << item << "\r\n";
+        }
+        out.close();
+        if (!out) {
+            std::error_code ec;
+            std::filesystem::remove(temporary, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, target, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,1 @@
+// The form of the input window and its record: loading, emptying, saving.

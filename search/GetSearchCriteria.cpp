@@ -1,0 +1,3 @@
+#include "GetSearchCriteria.h"
+
+void InstallGetSearchCriteria(MainWindow&) {}

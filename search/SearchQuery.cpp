@@ -1,0 +1,3 @@
+#include "SearchQuery.h"
+
+void ResetSearchCriteria() {}

@@ -1,0 +1,3 @@
+#include "SetViewer.h"
+
+void InstallSetViewer(MainWindow&) {}
