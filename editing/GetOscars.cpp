@@ -1,1 +1,3 @@
-// The Oscar picker.
+#include "GetOscars.h"
+
+QWidget* OpenGetOscars(QWidget*, QLineEdit*, OscarTarget) { return nullptr; }

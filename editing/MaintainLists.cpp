@@ -1,3 +1,5 @@
 #include "MaintainLists.h"
 
 void InstallMaintainLists(MainWindow&) {}
+
+QWidget* OpenMaintainLists(QWidget*, std::function<void()>) { return nullptr; }
