@@ -75,7 +75,7 @@ void CaDraw3DFrame(QPainter* painter, int left, int top, int right, int bottom, 
     for (int i = 0; i < thickness; ++i) {
         const int l = left + i;
         const int t = top + i;
-        const int r = right - 1 - i; // the last column inside
+        const int r = right - 1 - i;  // the last column inside
         const int b = bottom - 1 - i; // the last row inside
         if (r < l || b < t) {
             break;

@@ -167,8 +167,7 @@ struct CtlGrid::Private {
     // where it stood (the page ending at the table's end when nothing follows).
     void Reload(int n) {
         const RbBookmark keep =
-            selected >= 0 && selected < static_cast<int>(rows.size()) ? rows[selected].bookmark
-                                                                      : 0;
+            selected >= 0 && selected < static_cast<int>(rows.size()) ? rows[selected].bookmark : 0;
         if (!rows.empty() && Goto(rows.front().bookmark)) {
             ShowFrom(n, keep);
         } else if (rows.empty() || before == 0) {
@@ -485,7 +484,8 @@ void CtlGrid::paintEvent(QPaintEvent*) {
 
     p.setClipRect(view);
     // The headings row.
-    p.fillRect(QRect(view.left(), view.top(), view.width(), rowHeight), pal.color(QPalette::Button));
+    p.fillRect(QRect(view.left(), view.top(), view.width(), rowHeight),
+               pal.color(QPalette::Button));
     p.setPen(pal.color(QPalette::ButtonText));
     for (int c = 0, x = left; c < columnCount; x += d_->ColumnPixels(c), ++c) {
         const QRect cell(x, view.top(), d_->ColumnPixels(c), rowHeight);

@@ -188,8 +188,7 @@ std::optional<std::string> ReadWholeFile(const fs::path& file) {
 class ViewerHelpService : public HelpService {
 public:
     void Show(const fs::path& helpFile, int command, const std::string& keyword) override {
-        const fs::path file =
-            ResolveFileName(helpFile.parent_path(), helpFile.filename().string());
+        const fs::path file = ResolveFileName(helpFile.parent_path(), helpFile.filename().string());
         const std::optional<std::string> bytes = ReadWholeFile(file);
         if (!bytes) {
             Messages().Beep(BeepSound::Exclamation);

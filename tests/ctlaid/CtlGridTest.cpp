@@ -1,7 +1,7 @@
 // The grid over a real catalogue in a temporary directory.
 
-#include "CtlAid.h"
 #include "CtlGrid.h"
+#include "CtlAid.h"
 #include "Relbase.h"
 
 #include <QDir>

@@ -260,8 +260,13 @@ private slots:
         Open();
         int edits = 0;
         window_->SetCommandHandler(CmdEditButton, [&] { ++edits; });
-        emit window_->Grid()->RowDoubleClicked();
+        CtlGrid* grid = window_->Grid();
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(1, 3).center());
+        QCOMPARE(grid->SelectedRow(), 1);
+        QCOMPARE(edits, 0); // a single click only selects
+        QTest::mouseDClick(grid, Qt::LeftButton, {}, grid->CellRect(0, 3).center());
         QCOMPARE(edits, 1);
+        QCOMPARE(grid->SelectedRow(), 0);
         QVERIFY(!EditFlags().newRecord && !EditFlags().blankForm);
         window_->Command(CmdCopyButton);
         QVERIFY(EditFlags().newRecord && !EditFlags().blankForm);
