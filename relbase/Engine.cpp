@@ -46,9 +46,24 @@ constexpr std::size_t kReadAhead = 64;
 
 using Value = std::variant<std::int64_t, double, std::string>;
 
+// One column of a row read from a table: a key, a number, or a text kept in the row's buffer.
+struct Cell {
+    std::int64_t integer = 0;
+    double number = 0;
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+};
+
+// A row as read once per move: all columns, with the texts in one buffer.
 struct Row {
     std::int64_t rid = 0;
-    std::vector<Value> values; // c0..cN
+    std::string texts;
+    std::vector<Cell> cells; // c0..cN
+
+    std::string_view Text(int column) const {
+        const Cell& c = cells[column];
+        return std::string_view(texts).substr(c.offset, c.length);
+    }
 };
 
 struct TableObject {
@@ -248,20 +263,24 @@ std::string SelectList(const TableDef& def) {
 Row ReadRow(sqlite3_stmt* stmt, const TableDef& def) {
     Row row;
     row.rid = sqlite3_column_int64(stmt, 0);
-    row.values.reserve(def.columns.size());
+    row.cells.resize(def.columns.size());
     for (std::size_t c = 0; c < def.columns.size(); ++c) {
         const int i = static_cast<int>(c) + 1;
+        Cell& cell = row.cells[c];
         switch (def.columns[c].type) {
         case FieldType::Key:
-            row.values.emplace_back(sqlite3_column_int64(stmt, i));
+            cell.integer = sqlite3_column_int64(stmt, i);
             break;
         case FieldType::Number:
-            row.values.emplace_back(sqlite3_column_double(stmt, i));
+            cell.number = sqlite3_column_double(stmt, i);
             break;
         case FieldType::Text: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            row.values.emplace_back(
-                std::string(text != nullptr ? text : "", sqlite3_column_bytes(stmt, i)));
+            cell.offset = static_cast<std::uint32_t>(row.texts.size());
+            cell.length = static_cast<std::uint32_t>(sqlite3_column_bytes(stmt, i));
+            if (text != nullptr) {
+                row.texts.append(text, cell.length);
+            }
             break;
         }
         }
@@ -269,14 +288,29 @@ Row ReadRow(sqlite3_stmt* stmt, const TableDef& def) {
     return row;
 }
 
-std::string ValueText(const Value& value) {
-    if (const auto* i = std::get_if<std::int64_t>(&value)) {
-        return std::to_string(*i);
+// A column of a row as a value to bind, or as text.
+Value CellValue(const Row& row, const TableDef& def, int column) {
+    switch (def.columns[column].type) {
+    case FieldType::Key:
+        return row.cells[column].integer;
+    case FieldType::Number:
+        return row.cells[column].number;
+    case FieldType::Text:
+        break;
     }
-    if (const auto* d = std::get_if<double>(&value)) {
-        return FormatEngineNumber(*d);
+    return std::string(row.Text(column));
+}
+
+std::string CellText(const Row& row, const TableDef& def, int column) {
+    switch (def.columns[column].type) {
+    case FieldType::Key:
+        return std::to_string(row.cells[column].integer);
+    case FieldType::Number:
+        return FormatEngineNumber(row.cells[column].number);
+    case FieldType::Text:
+        break;
     }
-    return std::get<std::string>(value);
+    return std::string(row.Text(column));
 }
 
 std::string CreateRowsSql(const std::string& qualified, const TableDef& def) {
@@ -725,7 +759,7 @@ bool MoveStep(Database& db, TableHandle& h, bool forward) {
     }
     std::vector<Value> params;
     for (int c : h.order) {
-        params.push_back(h.current->values[c]);
+        params.push_back(CellValue(*h.current, *h.obj->def, c));
     }
     params.emplace_back(h.current->rid);
     std::string where = " AND " + OrderTuple(h.order) + (forward ? " > (" : " < (");
@@ -1088,7 +1122,7 @@ std::string RbGetText(RbDb dbHandle, RbTable table, std::string_view field) {
         Fail("unknown field \"" + std::string(field) + "\"");
         return {};
     }
-    return h->current ? ValueText(h->current->values[column]) : std::string();
+    return h->current ? CellText(*h->current, *h->obj->def, column) : std::string();
 }
 
 double RbGetNumber(RbDb dbHandle, RbTable table, std::string_view field) {
@@ -1105,14 +1139,15 @@ double RbGetNumber(RbDb dbHandle, RbTable table, std::string_view field) {
     if (!h->current) {
         return 0;
     }
-    const Value& v = h->current->values[column];
-    if (const auto* d = std::get_if<double>(&v)) {
-        return *d;
+    switch (h->obj->def->columns[column].type) {
+    case FieldType::Key:
+        return static_cast<double>(h->current->cells[column].integer);
+    case FieldType::Number:
+        return h->current->cells[column].number;
+    case FieldType::Text:
+        break;
     }
-    if (const auto* i = std::get_if<std::int64_t>(&v)) {
-        return static_cast<double>(*i);
-    }
-    return ParseEngineNumber(std::get<std::string>(v)).value_or(0.0);
+    return ParseEngineNumber(h->current->Text(column)).value_or(0.0);
 }
 
 bool RbInsertRecord(RbDb dbHandle, RbTable table, std::string_view assignments) {
