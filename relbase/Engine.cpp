@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -488,11 +489,8 @@ std::optional<std::int64_t> NextFreeKey(Database& db, const TableObject& obj,
 
 // --- Opening -----------------------------------------------------------------------------------
 
-bool AttachWorkFile(Database& db, const fs::path& dir) {
-    if (db.workAttached) {
-        return true;
-    }
-    db.workPath = ResolveFileName(dir, db.name + ".URP");
+// Attaches the work file and makes sure it holds the register of derived tables.
+bool TryAttachWorkFile(Database& db) {
     sqlite3_stmt* raw = Prepare(db, "ATTACH DATABASE ? AS work");
     if (raw == nullptr) {
         return false;
@@ -506,15 +504,38 @@ bool AttachWorkFile(Database& db, const fs::path& dir) {
         }
     }
     db.statements.erase("ATTACH DATABASE ? AS work");
-    db.workAttached = true;
-    if (!Exec(db, "PRAGMA work.journal_mode = WAL; PRAGMA work.synchronous = OFF;"
-                  "CREATE TABLE IF NOT EXISTS work.rb_derived (name TEXT PRIMARY KEY COLLATE "
-                  "NOCASE, tbl TEXT NOT NULL, catalog TEXT NOT NULL, base TEXT NOT NULL)")) {
-        return false;
+    auto serial = std::optional<std::int64_t>();
+    if (Exec(db, "PRAGMA work.journal_mode = MEMORY; PRAGMA work.synchronous = OFF;"
+                 "PRAGMA work.cache_size = -65536; PRAGMA work.mmap_size = 1073741824;"
+                 "CREATE TABLE IF NOT EXISTS work.rb_derived (name TEXT PRIMARY KEY COLLATE "
+                 "NOCASE, tbl TEXT NOT NULL, catalog TEXT NOT NULL, base TEXT NOT NULL)") &&
+        (serial = QueryInt(db, "SELECT coalesce(max(CAST(substr(tbl, 2) AS INTEGER)), 0) FROM "
+                               "work.rb_derived"))) {
+        db.derivedSerial = static_cast<int>(*serial);
+        return true;
     }
-    auto serial = QueryInt(db, "SELECT coalesce(max(CAST(substr(tbl, 2) AS INTEGER)), 0) FROM "
-                               "work.rb_derived");
-    db.derivedSerial = static_cast<int>(serial.value_or(0));
+    std::string keep = lastError;
+    ForgetStatements(db, "work.");
+    Exec(db, "DETACH DATABASE work");
+    lastError = keep;
+    return false;
+}
+
+bool AttachWorkFile(Database& db, const fs::path& dir) {
+    if (db.workAttached) {
+        return true;
+    }
+    db.workPath = ResolveFileName(dir, db.name + ".URP");
+    if (!TryAttachWorkFile(db)) {
+        // The work file holds only derived tables, written without a journal on disk for speed;
+        // one left damaged by a crash is started afresh.
+        std::error_code ec;
+        fs::remove(db.workPath, ec);
+        if (!TryAttachWorkFile(db)) {
+            return false;
+        }
+    }
+    db.workAttached = true;
     return true;
 }
 
@@ -556,7 +577,9 @@ std::shared_ptr<TableObject> OpenCatalogTable(Database& db, const Catalog& catal
         return nullptr;
     };
     const std::string s = obj->schema;
-    if (!Exec(db, "PRAGMA " + s + ".journal_mode = WAL; PRAGMA " + s + ".synchronous = FULL;") ||
+    if (!Exec(db, "PRAGMA " + s + ".journal_mode = WAL; PRAGMA " + s +
+                      ".synchronous = FULL; PRAGMA " + s + ".cache_size = -65536; PRAGMA " + s +
+                      ".mmap_size = 1073741824;") ||
         !Exec(db, CreateRowsSql(obj->Qualified(), def)) ||
         !Exec(db, "CREATE TABLE IF NOT EXISTS " + s +
                       ".rb_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)") ||
@@ -932,7 +955,9 @@ RbDb RbOpenDatabase(std::string_view name, int) {
         return 0;
     }
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(":memory:", &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     Connection conn(raw);
     if (rc != SQLITE_OK) {
         Fail(raw != nullptr ? sqlite3_errmsg(raw) : "cannot open SQLite");

@@ -607,6 +607,16 @@ TEST_F(Engine, DerivedTablesOutliveTheDatabaseHandleAndTheWorkFileGoesWhenEmpty)
     Open();
 }
 
+TEST_F(Engine, ADamagedWorkFileIsStartedAfresh) {
+    InsertTitles({"Kept"});
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "VidSrch", "RDEX2"));
+    Close();
+    WriteFile(dir() / "VIDEO.URP", std::string(8192, '\x5a'));
+    Open();
+    EXPECT_EQ(RbOpenTable(db_, "VidSrch"), 0) << "the derived table went with the damaged file";
+    EXPECT_EQ(Derive("RDEX2"), Titles{"Kept"});
+}
+
 TEST_F(Engine, MissingIndexFilesAreRebuiltOnOpening) {
     InsertTitles({"b", "a", "c"});
     Close();
