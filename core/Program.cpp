@@ -191,6 +191,14 @@ bool CreatedOrFatal(QWidget* control, const char* name) {
     return true;
 }
 
+bool WindowCreatedOrFatal(QWidget* window, const char* name) {
+    if (window == nullptr || Failures().count(name) != 0) {
+        FatalError(std::string("Could not create window \"") + name + "\"");
+        return false;
+    }
+    return true;
+}
+
 std::filesystem::path ProgramDirFor(const std::filesystem::path& current) {
     std::string text = current.string();
     while (text.size() > 1 && text.back() == '/') {
@@ -310,6 +318,9 @@ int ReeldexMain(int argc, char** argv, const std::function<void(MainWindow&)>& i
         return 0;
     }
     MainWindow window;
+    if (!WindowCreatedOrFatal(&window, "MainWindow")) {
+        return 0;
+    }
     installWindows(window);
     CatchTerminationSignals(&window);
     window.show();

@@ -34,6 +34,8 @@ const std::vector<std::string>& RegisteredWindowKinds();
 
 // For a control just created: true, or the fatal box "Error creating window "NAME"" and false.
 bool CreatedOrFatal(QWidget* control, const char* name);
+// For a window just created: true, or the fatal box "Could not create window "NAME"" and false.
+bool WindowCreatedOrFatal(QWidget* window, const char* name);
 
 // The program directory for a current directory: the file-system root becomes the empty text.
 std::filesystem::path ProgramDirFor(const std::filesystem::path& current);

@@ -134,6 +134,13 @@ private slots:
             {"Report Screen Display Class", "Cannot register report display window."},
             {"Reel2EditATitle Class", "Error registering \"EditATitle\""},
         };
+        fixture_->messages.Clear();
+        fixture_->exitCodes.clear();
+        InjectCreationFailure("MainWindow");
+        QVERIFY(!WindowCreatedOrFatal(nullptr, "MainWindow"));
+        QCOMPARE(fixture_->messages.Boxes().back().text,
+                 QString("Could not create window \"MainWindow\""));
+        QCOMPARE(fixture_->exitCodes, std::vector<int>{0});
         for (const auto& [kind, text] : failures) {
             fixture_->messages.Clear();
             fixture_->exitCodes.clear();
