@@ -8,8 +8,15 @@
 // LikeSearch                  RbCreateDerivedTable "RDEX2 RESTRICT (Title ~ ^*love*^)", dropped
 // OrderedRead                 every row copied into a derived table, ordered by Category + Title
 //                             and read from first to last (4 fields a row), dropped
+// SearchTitle, SearchActors   from the search window's Ok to the first page shown: the search's
+//                             engine work (ExecuteSearch: RDEX2 opened again, the previous VidSrch
+//                             dropped, VidSrch derived, through TempSrch for two actors, and
+//                             ordered by title) and the grid's first page of the result; by the
+//                             title "love", and by the actors "Harrison" and "Smith"
 
 #include "Relbase.h"
+#include "SearchQuery.h"
+#include "VideoDatabase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -113,6 +120,19 @@ void Skip(benchmark::State& state, std::string_view what) {
     state.SkipWithError(message.c_str());
 }
 
+// Reads the grid's page that starts at the current row: up to kPageRows rows, 14 fields each.
+// Returns the number of rows read.
+int ReadPage(RbDb db, RbTable table, std::size_t& bytes) {
+    int rows = 0;
+    do {
+        ++rows;
+        for (std::string_view field : kGridFields) {
+            bytes += RbGetText(db, table, field).size();
+        }
+    } while (rows < kPageRows && RbNext(db, table));
+    return rows;
+}
+
 void GridPage(benchmark::State& state, const Catalogue& c, RbBookmark first) {
     for (auto _ : state) {
         if (!RbGotoBookmark(c.db_, c.table_, first)) {
@@ -120,13 +140,7 @@ void GridPage(benchmark::State& state, const Catalogue& c, RbBookmark first) {
             break;
         }
         std::size_t bytes = 0;
-        bool complete = true;
-        for (int row = 0; row < kPageRows && complete; ++row) {
-            complete = row == 0 || RbNext(c.db_, c.table_);
-            for (std::string_view field : kGridFields) {
-                bytes += RbGetText(c.db_, c.table_, field).size();
-            }
-        }
+        const bool complete = ReadPage(c.db_, c.table_, bytes) == kPageRows;
         benchmark::DoNotOptimize(bytes);
         if (!complete) {
             Skip(state, "RbNext");
@@ -178,6 +192,44 @@ void OrderedRead(benchmark::State& state, const Catalogue& c) {
             break;
         }
     }
+}
+
+void Search(benchmark::State& state, const Catalogue& c, const SearchCriteriaRecord& criteria) {
+    VideoDatabaseState& v = VideoData();
+    v = {};
+    v.videoDb = c.db_;
+    // The search closes and opens the video table again: it gets a handle of its own.
+    v.videoTable = RbOpenTable(c.db_, "RDEX2");
+    for (auto _ : state) {
+        if (ExecuteSearch(BuildSearchCommands(criteria)) != SearchOutcome::Found) {
+            Skip(state, "ExecuteSearch found nothing");
+            break;
+        }
+        std::size_t bytes = 0;
+        ReadPage(c.db_, v.searchTable, bytes);
+        benchmark::DoNotOptimize(bytes);
+    }
+    RbCloseTable(c.db_, v.videoTable);
+    if (v.searchTable != 0) {
+        RbCloseTable(c.db_, v.searchTable);
+    }
+    if (v.searchResultExists) {
+        RbDropTable(c.db_, "VidSrch");
+    }
+    v = {};
+}
+
+SearchCriteriaRecord TitleCriteria() {
+    SearchCriteriaRecord criteria;
+    criteria.title = "love";
+    return criteria;
+}
+
+SearchCriteriaRecord ActorCriteria() {
+    SearchCriteriaRecord criteria;
+    criteria.actor1 = "Harrison";
+    criteria.actor2 = "Smith";
+    return criteria;
 }
 
 // The last name of a directory's path ("out/10000/" gives "10000").
@@ -241,6 +293,14 @@ int main(int argc, char** argv) {
                                      [&ref](benchmark::State& state) { OrderedRead(state, ref); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
+        for (const auto& [name, criteria] : {std::pair{"SearchTitle/", TitleCriteria()},
+                                             std::pair{"SearchActors/", ActorCriteria()}}) {
+            benchmark::RegisterBenchmark(
+                (name + label).c_str(),
+                [&ref, criteria](benchmark::State& state) { Search(state, ref, criteria); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
         catalogues.push_back(std::move(c));
     }
     benchmark::RunSpecifiedBenchmarks();

@@ -2,11 +2,11 @@
 
 #include "ProgramDir.h"
 #include "RecordBytes.h"
+#include "Utilities.h"
 
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -137,32 +137,6 @@ void SetAllFieldsInOrder(FieldSelection& selection) {
     }
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-// Replaces file with bytes through a temporary file in the same directory, flushed to the disk
-// before it takes the old file's place. On failure the old file stays as it was.
-void ReplaceFile(const std::filesystem::path& file, const ConfigurationBytes& bytes) {
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    File out(std::fopen(temporary.c_str(), "wb"));
-    if (!out) {
-        return;
-    }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size() &&
-                   std::fflush(out.get()) == 0 && ::fsync(::fileno(out.get())) == 0;
-    written = std::fclose(out.release()) == 0 && written;
-    std::error_code ec;
-    if (written) {
-        std::filesystem::rename(temporary, file, ec);
-    }
-    if (!written || ec) {
-        std::filesystem::remove(temporary, ec);
-    }
-}
-
 } // namespace
 
 Configuration& Config() {
@@ -273,7 +247,10 @@ void ReadConfiguration() {
 
 void WriteConfiguration() {
     Config().version = ConfigurationVersion;
-    ReplaceFile(ProgramFile(ConfigurationFileName), EncodeConfiguration(Config()));
+    const ConfigurationBytes bytes = EncodeConfiguration(Config());
+    ReplaceFileContents(
+        ProgramFile(ConfigurationFileName),
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::vector<GridColumn> ViewerGridColumns(const ViewerSettings& viewer) {

@@ -240,9 +240,23 @@ void CaSelectText(QWidget* edit, int start, int end) {
     }
 }
 
+namespace {
+
+// An item of a sorted list box: sorted without regard to case, as list boxes always were.
+class NoCaseItem : public QListWidgetItem {
+public:
+    explicit NoCaseItem(const QString& text) : QListWidgetItem(text) {}
+    bool operator<(const QListWidgetItem& other) const override {
+        const int c = text().compare(other.text(), Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : text() < other.text();
+    }
+};
+
+} // namespace
+
 void CaAddItem(QWidget* list, std::string_view text) {
     if (auto* items = qobject_cast<QListWidget*>(list)) {
-        items->addItem(ToQString(text));
+        items->addItem(new NoCaseItem(ToQString(text)));
     } else if (auto* combo = qobject_cast<QComboBox*>(list)) {
         combo->addItem(ToQString(text));
     }

@@ -2,10 +2,12 @@
 
 #include "ProgramDir.h"
 #include "TextEncoding.h"
+#include "Utilities.h"
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
+#include <memory>
+#include <sstream>
 
 namespace {
 
@@ -18,12 +20,14 @@ PickList lists[] = {
 
 void Load(PickList& list) {
     list.entries.clear();
+    // A file that cannot be read to its end (a directory of that name, a read error) is taken
+    // as one that cannot be opened. Reading through the stream never throws.
     std::ifstream in(ProgramFile(list.fileName), std::ios::binary);
-    if (!in) {
+    std::ostringstream bytes;
+    if (!in || !(bytes << in.rdbuf())) {
         return;
     }
-    const std::string text = DecodeText(
-        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    const std::string text = DecodeText(bytes.str());
     std::size_t pos = 0;
     while (pos < text.size() && static_cast<int>(list.entries.size()) < list.maximum) {
         std::size_t end = text.find('\n', pos);
@@ -51,26 +55,10 @@ void LoadPickLists() {
 }
 
 bool WritePickListFile(const PickList& list, const std::vector<std::string>& items) {
-    const std::filesystem::path target = ProgramFile(list.fileName);
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        for (const std::string& item : items) {
-            out << item << "\r\n";
-        }
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(temporary, ec);
-            return false;
-        }
+    std::string text;
+    for (const std::string& item : items) {
+        text += item;
+        text += "\r\n";
     }
-    std::error_code ec;
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    return ReplaceFileContents(ProgramFile(list.fileName), text);
 }

@@ -42,6 +42,7 @@ private slots:
     void CheckMarks();
     void ListOperations_data();
     void ListOperations();
+    void SortedListsIgnoreCase();
 };
 
 void CtlAidTest::CreateFontTakesPixelHeightsAndResolvesArial() {
@@ -292,6 +293,19 @@ void CtlAidTest::ListOperations() {
     CaClearItems(l);
     QCOMPARE(CaGetItemCount(l), 0);
     QCOMPARE(CaGetSelIndex(l), -1);
+}
+
+void CtlAidTest::SortedListsIgnoreCase() {
+    QListWidget list;
+    list.setSortingEnabled(true);
+    for (const char* text : {"drama", "Comedy", "action", "Western", "comedy"}) {
+        CaAddItem(&list, text);
+    }
+    QStringList shown;
+    for (int i = 0; i < list.count(); ++i) {
+        shown << list.item(i)->text();
+    }
+    QCOMPARE(shown, QStringList({"action", "Comedy", "comedy", "drama", "Western"}));
 }
 
 QTEST_MAIN(CtlAidTest)
