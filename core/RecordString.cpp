@@ -7,11 +7,15 @@
 
 namespace {
 
-// The ^ marks go first, so that the stored value never keeps blanks that stood next to one.
-std::string CleanValue(std::string_view value) {
+std::string WithoutQuoteMarks(std::string_view value) {
     std::string text(value);
     std::erase(text, '^');
-    return TrimBlanks(text);
+    return text;
+}
+
+// The ^ marks go first, so that the stored value never keeps blanks that stood next to one.
+std::string CleanValue(std::string_view value) {
+    return TrimBlanks(WithoutQuoteMarks(value));
 }
 
 bool IsMarked(const MiscSelection& selection, int option) {
@@ -30,6 +34,12 @@ void RecordString::AddPair(std::string_view pair) {
 void RecordString::AddText(int field, std::string_view value) {
     if (IsFieldNumber(field)) {
         AddPair(std::string(FieldNames[field]) + "=^" + CleanValue(value) + "^");
+    }
+}
+
+void RecordString::AddUntrimmedText(int field, std::string_view value) {
+    if (IsFieldNumber(field)) {
+        AddPair(std::string(FieldNames[field]) + "=^" + WithoutQuoteMarks(value) + "^");
     }
 }
 

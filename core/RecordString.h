@@ -8,8 +8,9 @@
 
 // The record assignment string through which a video is inserted or rewritten:
 // pairs joined by single commas, Title=^Casablanca^,Year=^1942^,...,ListPrice=9.95,...
-// A value stands between ^ marks with every ^ removed from it (there is no escape) and without
-// leading and trailing blanks; ListPrice, the numeric field, may stand unquoted.
+// A value stands between ^ marks with every ^ removed from it (there is no escape) and, unless
+// added by AddUntrimmedText, without leading and trailing blanks; ListPrice, the numeric field,
+// may stand unquoted.
 class RecordString {
 public:
     // name=^value^. For ListPrice this is the quoted amount the import writes. A number that
@@ -20,6 +21,9 @@ public:
     void AddListPrice(std::string_view amount);
     // A field given no value: name=^^, or ListPrice=0.
     void AddEmpty(int field);
+    // name=^value^ with the ^ marks removed but the blanks kept: the values the input window
+    // saves as they stand (its Other format text, the entries of its drop-down lists).
+    void AddUntrimmedText(int field, std::string_view value);
 
     const std::string& Text() const { return text_; }
 

@@ -1,3 +1,1068 @@
 #include "EditATitle.h"
 
-void InstallEditATitle(MainWindow&) {}
+#include "Configuration.h"
+#include "CtlAid.h"
+#include "CtlGrid.h"
+#include "Drawing.h"
+#include "FieldCatalogue.h"
+#include "GetOscars.h"
+#include "Help.h"
+#include "MaintainLists.h"
+#include "MainWindow.h"
+#include "MessageService.h"
+#include "PickLists.h"
+#include "Program.h"
+#include "ProgramDir.h"
+#include "VideoForm.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// --- The window's layout and texts -----------------------------------------------------------
+
+constexpr const char* WindowName = "EditATitle";
+constexpr const char* WindowTitle = "Video Input";
+constexpr QPoint WindowPosition{0, 0};
+constexpr QSize ClientSize{640, 460};
+constexpr int ListClosedHeight = 20; // a drop-down list's own height; the table gives the list's
+constexpr const char* HelpFileName = "Reel2.Hlp";
+constexpr const char* HelpKeyword = "Video Input Window";
+
+enum class Kind {
+    List,       // drop-down list, entries in the order given
+    SortedList, // drop-down list, entries sorted
+    Button,     // push button
+    Entry,      // single-line entry box
+    TextArea,   // multi-line entry box: wraps, scrolls vertically, no scroll bar
+    Choice,     // radio button, marked by the window
+    Option,     // check box, marked by the window
+};
+
+enum class FontOf { List, Add, Text, Picker, Control };
+
+// Control ids.
+enum : int {
+    IdRating = 1,
+    IdPersonalRate,
+    IdAdd,
+    IdDescription,
+    IdKeyWords,
+    IdOscarNom,
+    IdOscarAward,
+    IdSelOscarNom,
+    IdSelOscarAward,
+    IdCategory,
+    IdStar2,
+    IdStar3,
+    IdStar4,
+    IdStar1,
+    IdProducer,
+    IdDirector,
+    IdReleasedBy,
+    IdYear,
+    IdTitle,
+    IdRunTime,
+    IdTelevision,
+    IdHomeVideo,
+    IdStereo,
+    IdHiFi,
+    IdBlackWhite,
+    IdMovie,
+    IdMono,
+    IdBeta,
+    IdColor,
+    IdLaserDisc,
+    IdOtherFormat,
+    IdOtherFormatStr,
+    IdNoiseRed,
+    IdSurroundSound,
+    IdCloseCaption,
+    IdOtherMisc,
+    IdOtherMiscStr,
+    IdVHS,
+    IdLaserFormat,
+    IdRecSpeed,
+    IdTapeNum,
+    IdCounterStop,
+    IdTHX,
+    IdCounterStart,
+    IdListPrice,
+    IdHelp,
+    IdUpdate,
+    IdCancel,
+    IdClear,
+};
+constexpr int ControlCount = IdClear;
+
+struct ControlSpec {
+    int id;
+    const char* name;
+    Kind kind;
+    const char* caption;
+    int left, top, width, height; // a drop-down list's height is that of its dropped-down part
+    int limit;                    // characters an entry box accepts
+    FontOf font;
+    int field; // the field the control shows, 0 for none
+};
+
+// In the order of their ids, which is the order of creation.
+constexpr ControlSpec Controls[] = {
+    {IdRating, "EditATitle_Rating", Kind::List, "", 13, 245, 120, 150, 0, FontOf::List,
+     VideoField::Rating},
+    {IdPersonalRate, "EditATitle_PersonalRate", Kind::SortedList, "", 13, 290, 120, 215, 0,
+     FontOf::List, VideoField::PersonalRate},
+    {IdAdd, "EditATitle_Add", Kind::Button, "&Add/Modify", 144, 191, 119, 31, 0, FontOf::Add, 0},
+    {IdDescription, "EditATitle_Description", Kind::TextArea, "", 138, 245, 130, 110, 110,
+     FontOf::Text, VideoField::Description},
+    {IdKeyWords, "EditATitle_KeyWords", Kind::Entry, "", 13, 335, 120, 20, 80, FontOf::Text,
+     VideoField::KeyWords},
+    {IdOscarNom, "EditATitle_OscarNom", Kind::Entry, "", 13, 380, 255, 20, 110, FontOf::Text,
+     VideoField::OscarNom},
+    {IdOscarAward, "EditATitle_OscarAward", Kind::Entry, "", 13, 425, 255, 20, 110, FontOf::Text,
+     VideoField::OscarAward},
+    {IdSelOscarNom, "EditATitle_SelOscarNom", Kind::Button, "Select Oscar", 165, 359, 103, 18, 0,
+     FontOf::Picker, 0},
+    {IdSelOscarAward, "EditATitle_SelOscarAward", Kind::Button, "Select Oscar", 165, 404, 103, 18,
+     0, FontOf::Picker, 0},
+    {IdCategory, "EditATitle_Category", Kind::SortedList, "", 13, 200, 120, 260, 0, FontOf::Control,
+     VideoField::Category},
+    {IdStar2, "EditATitle_Star2", Kind::Entry, "", 42, 78, 144, 20, 25, FontOf::Control,
+     VideoField::Star2},
+    {IdStar3, "EditATitle_Star3", Kind::Entry, "", 42, 99, 144, 20, 25, FontOf::Control,
+     VideoField::Star3},
+    {IdStar4, "EditATitle_Star4", Kind::Entry, "", 42, 120, 144, 20, 25, FontOf::Control,
+     VideoField::Star4},
+    {IdStar1, "EditATitle_Star1", Kind::Entry, "", 42, 57, 144, 20, 25, FontOf::Control,
+     VideoField::Star1},
+    {IdProducer, "EditATitle_Producer", Kind::Entry, "", 283, 57, 144, 20, 28, FontOf::Control,
+     VideoField::Producer},
+    {IdDirector, "EditATitle_Director", Kind::Entry, "", 283, 78, 144, 20, 28, FontOf::Control,
+     VideoField::Director},
+    {IdReleasedBy, "EditATitle_ReleasedBy", Kind::Entry, "", 283, 99, 144, 20, 28, FontOf::Control,
+     VideoField::ReleasedBy},
+    {IdYear, "EditATitle_Year", Kind::Entry, "", 283, 120, 36, 20, 4, FontOf::Control,
+     VideoField::Year},
+    {IdTitle, "EditATitle_Title", Kind::Entry, "", 42, 32, 385, 20, 60, FontOf::Control,
+     VideoField::Title},
+    {IdRunTime, "EditATitle_RunTime", Kind::Entry, "", 395, 120, 32, 20, 3, FontOf::Control,
+     VideoField::RunTime},
+    {IdTelevision, "EditATitle_Television", Kind::Choice, "Television", 301, 226, 96, 18, 0,
+     FontOf::Control, 0},
+    {IdHomeVideo, "EditATitle_HomeVideo", Kind::Choice, "Home Video", 301, 246, 96, 18, 0,
+     FontOf::Control, 0},
+    {IdStereo, "EditATitle_Stereo", Kind::Choice, "Stereo", 418, 226, 63, 18, 0, FontOf::Control,
+     0},
+    {IdHiFi, "EditATitle_HiFi", Kind::Choice, "Hi Fi", 418, 246, 53, 18, 0, FontOf::Control, 0},
+    {IdBlackWhite, "EditATitle_BlackWhite", Kind::Choice, "B && W", 418, 303, 57, 18, 0,
+     FontOf::Control, 0},
+    {IdMovie, "EditATitle_Movie", Kind::Choice, "Movie", 301, 206, 89, 18, 0, FontOf::Control, 0},
+    {IdMono, "EditATitle_Mono", Kind::Choice, "Mono", 418, 206, 59, 18, 0, FontOf::Control, 0},
+    {IdBeta, "EditATitle_Beta", Kind::Choice, "Beta", 301, 323, 80, 18, 0, FontOf::Control, 0},
+    {IdColor, "EditATitle_Color", Kind::Choice, "Color", 418, 323, 57, 18, 0, FontOf::Control, 0},
+    {IdLaserDisc, "EditATitle_LaserDisc", Kind::Choice, "Laser Disc", 301, 343, 88, 18, 0,
+     FontOf::Control, 0},
+    {IdOtherFormat, "EditATitle_OtherFormat", Kind::Choice, "Other", 301, 363, 88, 18, 0,
+     FontOf::Control, 0},
+    {IdOtherFormatStr, "EditATitle_OtherFormatStr", Kind::Entry, "", 306, 383, 86, 20, 12,
+     FontOf::Control, 0},
+    {IdNoiseRed, "EditATitle_NoiseRed", Kind::Option, "Noise Reduction", 497, 206, 116, 18, 0,
+     FontOf::Control, 0},
+    {IdSurroundSound, "EditATitle_SurroundSound", Kind::Option, "Surround Sound", 497, 226, 122, 18,
+     0, FontOf::Control, 0},
+    {IdCloseCaption, "EditATitle_CloseCaption", Kind::Option, "Close Captioned", 497, 246, 111, 18,
+     0, FontOf::Control, 0},
+    {IdOtherMisc, "EditATitle_OtherMisc", Kind::Option, "Other", 497, 286, 111, 18, 0,
+     FontOf::Control, 0},
+    {IdOtherMiscStr, "EditATitle_OtherMiscStr", Kind::Entry, "", 504, 306, 110, 20, 15,
+     FontOf::Control, 0},
+    {IdVHS, "EditATitle_VHS", Kind::Choice, "VHS", 301, 303, 82, 18, 0, FontOf::Control, 0},
+    {IdLaserFormat, "EditATitle_laserFormat", Kind::List, "", 515, 381, 95, 120, 0, FontOf::Control,
+     VideoField::LaserFormat},
+    {IdRecSpeed, "EditATitle_RecSpeed", Kind::List, "", 418, 381, 60, 120, 0, FontOf::Control,
+     VideoField::RecSpeed},
+    {IdTapeNum, "EditATitle_TapeNum", Kind::Entry, "", 538, 41, 80, 20, 10, FontOf::Control,
+     VideoField::MediaNum},
+    {IdCounterStop, "EditATitle_CounterStop", Kind::Entry, "", 538, 87, 80, 20, 8, FontOf::Control,
+     VideoField::CounterStop},
+    {IdTHX, "EditATitle_THX", Kind::Option, "THX", 497, 266, 111, 18, 0, FontOf::Control, 0},
+    {IdCounterStart, "EditATitle_CounterStart", Kind::Entry, "", 538, 64, 80, 20, 8,
+     FontOf::Control, VideoField::CounterStart},
+    {IdListPrice, "EditATitle_ListPrice", Kind::Entry, "", 538, 110, 80, 20, ListPriceLimit,
+     FontOf::Control, VideoField::ListPrice},
+    {IdHelp, "EditATitle_Help", Kind::Button, "&Help", 552, 424, 70, 26, 0, FontOf::Control, 0},
+    {IdUpdate, "EditATitle_Update", Kind::Button, "&Update", 297, 424, 70, 26, 0, FontOf::Control,
+     0},
+    {IdCancel, "EditATitle_Cancel", Kind::Button, "&Cancel", 382, 424, 70, 26, 0, FontOf::Control,
+     0},
+    {IdClear, "EditATitle_Clear", Kind::Button, "C&lear", 467, 424, 70, 26, 0, FontOf::Control, 0},
+};
+
+constexpr bool ControlsInIdOrder() {
+    int id = 0;
+    for (const ControlSpec& c : Controls) {
+        if (c.id != ++id) {
+            return false;
+        }
+    }
+    return id == ControlCount;
+}
+static_assert(ControlsInIdOrder());
+
+const ControlSpec& Spec(int id) {
+    return Controls[id - 1];
+}
+
+// The drop-down lists in the order they are filled; a pick list's entries follow an empty
+// entry, the fixed lists begin with theirs.
+enum class ListSource { LaserFormats, Ratings, PersonalRatings, Categories, Speeds };
+constexpr std::pair<int, ListSource> ListFillOrder[] = {
+    {IdLaserFormat, ListSource::LaserFormats},
+    {IdRating, ListSource::Ratings},
+    {IdPersonalRate, ListSource::PersonalRatings},
+    {IdCategory, ListSource::Categories},
+    {IdRecSpeed, ListSource::Speeds},
+};
+
+ListSource SourceOf(int id) {
+    return std::ranges::find(ListFillOrder, id, &std::pair<int, ListSource>::first)->second;
+}
+
+// The choice groups, members top to bottom, in the order of the field's values.
+struct ChoiceGroup {
+    int field;
+    int count;
+    std::array<int, 4> members;
+};
+constexpr ChoiceGroup Groups[] = {
+    {VideoField::Content, 3, {IdMovie, IdTelevision, IdHomeVideo}},
+    {VideoField::Format, 4, {IdVHS, IdBeta, IdLaserDisc, IdOtherFormat}},
+    {VideoField::Sound, 3, {IdMono, IdStereo, IdHiFi}},
+    {VideoField::Picture, 2, {IdBlackWhite, IdColor}},
+};
+static_assert(Groups[1].count == OtherFormat + 1 &&
+              Groups[1].members[OtherFormat] == IdOtherFormat);
+
+// The Miscellaneous options, indexed like MiscOptionNames.
+constexpr std::array<int, MiscOptionCount> MiscOptions = {IdNoiseRed, IdCloseCaption,
+                                                          IdSurroundSound, IdTHX};
+
+// The Tab sequence; GroupStop + i stands for the choice group Groups[i].
+constexpr int GroupStop = 100;
+constexpr int TabSequence[] = {
+    IdTitle,       IdStar1,       IdStar2,          IdStar3,       IdStar4,         IdProducer,
+    IdDirector,    IdReleasedBy,  IdYear,           IdRunTime,     IdTapeNum,       IdCounterStart,
+    IdCounterStop, IdListPrice,   IdCategory,       IdAdd,         IdRating,        IdPersonalRate,
+    IdKeyWords,    IdDescription, IdOscarNom,       IdSelOscarNom, IdOscarAward,    IdSelOscarAward,
+    GroupStop + 0, GroupStop + 1, IdOtherFormatStr, // only while Other is the format
+    GroupStop + 2, GroupStop + 3, IdRecSpeed,       IdNoiseRed,    IdSurroundSound, IdCloseCaption,
+    IdTHX,         IdOtherMisc,   IdOtherMiscStr,   IdLaserFormat, IdUpdate,        IdCancel,
+    IdClear,       IdHelp,
+};
+constexpr int TabStops = static_cast<int>(std::size(TabSequence));
+
+// Alt + letter presses the button (letters compared in upper case).
+constexpr std::pair<int, int> AltKeys[] = {
+    {Qt::Key_A, IdAdd},   {Qt::Key_C, IdCancel}, {Qt::Key_H, IdHelp},
+    {Qt::Key_L, IdClear}, {Qt::Key_U, IdUpdate},
+};
+
+// The boxes checked when they lose the focus, with the message a bad text gets.
+struct FieldCheck {
+    int id;
+    const char* message;
+};
+constexpr FieldCheck ListPriceCheck{IdListPrice, "Invalid List Price Entered.  Please Correct."};
+constexpr FieldCheck FieldChecks[] = {
+    {IdYear, "Non numeric characters in the Year.  Please correct."},
+    {IdRunTime, "Non numeric characters in the minutes.  Please correct."},
+    ListPriceCheck,
+};
+constexpr const char* ErrorCaption = "Error";
+constexpr const char* EditGoneText =
+    "This video is no longer in the database, so it cannot be edited.";
+constexpr const char* CopyGoneText =
+    "This video is no longer in the database, so it cannot be copied.";
+constexpr const char* SaveFailedText = "The video could not be saved: %1";
+
+// Painted texts, as left, top, right and bottom of the window system (right and bottom just
+// outside the rectangle). Headings are 16 pixels high in the Major Titles colour, labels in the
+// Minor Titles colour.
+constexpr int HeadingHeight = 16;
+constexpr int Centred = Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine;
+constexpr int LeftTop = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+constexpr int RightTop = Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine;
+constexpr int RightMiddle = Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine;
+constexpr int LeftMiddle = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+constexpr int Wrapped = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+struct PaintedText {
+    const char* text;
+    int left, top, right, bottom;
+    int flags;
+    int height;
+};
+constexpr PaintedText Texts[] = {
+    {"Video Particulars", 64, 11, 383, 31, Centred, HeadingHeight},
+    {"Title", 15, 34, 44, 54, LeftTop, 12},
+    {"S T A R S", 24, 60, 33, 132, Wrapped, 12},
+    {"Producer", 206, 60, 279, 80, RightTop, 12},
+    {"Director", 206, 81, 279, 101, RightTop, 12},
+    {"Released By", 206, 102, 279, 122, RightTop, 12},
+    {"Year Released", 196, 123, 279, 143, RightTop, 12},
+    {"Play Time", 323, 123, 392, 143, RightTop, 12},
+    {"Location & Value", 456, 11, 616, 31, Centred, HeadingHeight},
+    {"Media Number", 447, 43, 532, 61, RightMiddle, 12},
+    {"Counter Start", 447, 66, 532, 84, RightMiddle, 12},
+    {"Counter End", 447, 89, 532, 107, RightMiddle, 12},
+    {"List Price", 447, 112, 532, 130, RightMiddle, 12},
+    {"Description", 67, 157, 207, 177, Centred, HeadingHeight},
+    {"Category", 25, 180, 125, 198, Centred, 13},
+    {"Rating", 25, 225, 125, 243, Centred, 13},
+    {"Summary", 150, 225, 250, 243, Centred, 13},
+    {"Personal Rating", 25, 270, 125, 288, Centred, 13},
+    {"Key Words", 25, 315, 125, 333, Centred, 13},
+    {"Oscar Nominations", 25, 360, 155, 378, LeftMiddle, 13},
+    {"Oscar Awards", 25, 405, 155, 423, LeftMiddle, 13},
+    {"Characteristics", 393, 157, 535, 177, Centred, HeadingHeight},
+    {"Content", 325, 186, 374, 204, Centred, 13},
+    {"Sound", 422, 186, 473, 204, Centred, 13},
+    {"Miscellaneous", 496, 186, 614, 204, Centred, 13},
+    {"Format", 315, 283, 378, 301, Centred, 13},
+    {"Picture", 426, 283, 472, 301, Centred, 13},
+    {"Speed", 414, 360, 479, 378, Centred, 13},
+    {"Laser Format", 511, 360, 616, 380, Centred, 13},
+};
+
+// Raised frames: 2 pixels, light on the top and left; sunken frames: 1 pixel, dark there.
+struct Frame {
+    int left, top, right, bottom;
+    bool raised;
+};
+constexpr Frame Frames[] = {
+    {8, 5, 435, 147, true},      // the particulars area
+    {14, 54, 193, 143, false},   // the four star boxes
+    {442, 5, 631, 147, true},    // location and value
+    {8, 151, 274, 452, true},    // description
+    {288, 151, 631, 415, true},  // characteristics
+    {295, 181, 404, 272, false}, // Content
+    {412, 181, 482, 272, false}, // Sound
+    {491, 181, 624, 349, false}, // Miscellaneous
+    {295, 278, 404, 409, false}, // Format
+    {412, 278, 482, 349, false}, // Picture
+    {412, 355, 482, 409, false}, // Speed
+    {491, 355, 624, 409, false}, // Laser Format
+    {288, 419, 631, 455, true},  // the button row
+};
+
+// Lines in the frame dark colour, end points just outside the line.
+struct Line {
+    int x1, y1, x2, y2;
+};
+constexpr Line Lines[] = {{267, 179, 12, 179}, {446, 33, 626, 33}};
+
+// --- Helpers ---------------------------------------------------------------------------------
+
+QColor EditColour(ColourRole role) {
+    const Colour c = Config().colourSets[ColourSetOf::EditWindow][role];
+    return QColor(c.r, c.g, c.b);
+}
+
+QFont ArialBold(int height) {
+    return CaCreateFont(height, 700, false, false, false, "Arial");
+}
+
+QFont FontFor(FontOf font) {
+    switch (font) {
+    case FontOf::Add:
+        return ArialBold(13);
+    case FontOf::Picker:
+        return CaCreateFont(12, 400, false, false, false, "Arial");
+    case FontOf::List:
+    case FontOf::Text:
+    case FontOf::Control:
+        break;
+    }
+    return ArialBold(12);
+}
+
+QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void ShowError(QWidget* owner, const QString& text) {
+    Messages().Beep(BeepSound::Exclamation);
+    MessageRequest request;
+    request.owner = owner;
+    request.text = text;
+    request.caption = ErrorCaption;
+    request.icon = MsgIcon::Exclamation;
+    Messages().Show(request);
+}
+
+// A radio button or check box whose mark only the window sets: a click reports itself and
+// changes nothing.
+template <typename ButtonBase>
+class MarkedByWindow : public ButtonBase {
+public:
+    MarkedByWindow(const QString& caption, QWidget* parent) : ButtonBase(caption, parent) {
+        this->setAutoExclusive(false);
+        // The mark stands as close to the caption as the window system sets it, so that the
+        // captions fit the controls' widths.
+        this->setStyleSheet("spacing: 3px;");
+    }
+
+protected:
+    void nextCheckState() override {}
+    // The whole control answers a click, not only its mark and caption.
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
+// The multi-line entry box, with the character limit a single-line box has.
+class TextArea : public QPlainTextEdit {
+public:
+    explicit TextArea(QWidget* parent) : QPlainTextEdit(parent) {
+        setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setTabChangesFocus(true);
+        connect(this, &QPlainTextEdit::textChanged, this, [this] { KeepLimit(); });
+    }
+    void SetLimit(int limit) { limit_ = limit; }
+
+private:
+    // What was typed or pasted beyond the limit goes again, the characters before the cursor.
+    void KeepLimit() {
+        QString text = toPlainText();
+        const int excess = static_cast<int>(text.size()) - limit_;
+        if (excess <= 0) {
+            return;
+        }
+        const int cursor = std::max(0, textCursor().position() - excess);
+        text.remove(cursor, excess);
+        const QSignalBlocker block(this);
+        setPlainText(text);
+        QTextCursor c = textCursor();
+        c.setPosition(std::min(cursor, static_cast<int>(text.size())));
+        setTextCursor(c);
+    }
+
+    int limit_ = 0;
+};
+
+// --- The window ------------------------------------------------------------------------------
+
+class EditATitle : public QWidget {
+public:
+    EditATitle(MainWindow& main, InputMode mode, const VideoForm& form,
+               const std::optional<StoredVideo>& video);
+    bool Created() const { return created_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* Control(int id) const { return controls_[static_cast<std::size_t>(id)]; }
+    QAbstractButton* ButtonOf(int id) const { return qobject_cast<QAbstractButton*>(Control(id)); }
+    int IdOf(const QObject* control) const;
+
+    bool CreateControls();
+    void FillList(int id, ListSource source);
+    void ShowForm(const VideoForm& form);
+    VideoForm TakeForm() const;
+    void SetBoxText(int id, std::string_view text);
+    std::string SelectedText(int id) const;
+    void Mark(const ChoiceGroup& group, int choice);
+    int MarkedChoice(const ChoiceGroup& group) const;
+
+    void Command(int id);
+    void OpenListMaintenance();
+    void RefreshPickLists(const std::string& category, const std::string& personalRate,
+                          const std::string& rating);
+    void Update();
+    bool CheckField(const FieldCheck& check);
+
+    bool HandleKey(QObject* watched, QKeyEvent* key, bool shortcutOverride);
+    void MoveFocus(int from, bool forward);
+    QWidget* TabTarget(int element) const;
+    const ChoiceGroup* GroupOf(int id) const;
+
+    QPointer<MainWindow> main_;
+    InputMode mode_;
+    std::optional<StoredVideo> video_;
+    std::array<QWidget*, ControlCount + 1> controls_{};
+    bool created_ = false;
+};
+
+EditATitle::EditATitle(MainWindow& main, InputMode mode, const VideoForm& form,
+                       const std::optional<StoredVideo>& video)
+    : main_(&main), mode_(mode), video_(video) {
+    setObjectName(WindowName);
+    setWindowTitle(WindowTitle);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, EditColour(ColourRole::Background));
+    setPalette(p);
+    setAutoFillBackground(true);
+    created_ = WindowCreatedOrFatal(this, WindowName) && CreateControls();
+    if (!created_) {
+        return;
+    }
+    main.setEnabled(false);
+    for (const auto& [id, source] : ListFillOrder) {
+        FillList(id, source);
+    }
+    ShowForm(form);
+    Control(IdTitle)->setFocus();
+    // The size lock: the window keeps its size whatever asks it to change.
+    setFixedSize(ClientSize);
+    move(WindowPosition);
+    winId();
+    if (QWindow* opener = main.windowHandle()) {
+        windowHandle()->setTransientParent(opener);
+    }
+    // The window cannot outlive the main window it disables.
+    connect(&main, &QObject::destroyed, this, [this] { delete this; });
+}
+
+bool EditATitle::CreateControls() {
+    QPalette entryPalette = palette();
+    entryPalette.setColor(QPalette::Base, EditColour(ColourRole::EditBackground));
+    entryPalette.setColor(QPalette::Text, EditColour(ColourRole::EditText));
+    QPalette listPalette = entryPalette;
+    listPalette.setColor(QPalette::Button, EditColour(ColourRole::Background));
+    listPalette.setColor(QPalette::ButtonText, EditColour(ColourRole::EditText));
+    QPalette buttonPalette = palette();
+    buttonPalette.setColor(QPalette::ButtonText, EditColour(ColourRole::RadioAndCheck));
+    buttonPalette.setColor(QPalette::WindowText, EditColour(ColourRole::RadioAndCheck));
+
+    for (const ControlSpec& spec : Controls) {
+        const QString caption = QString::fromUtf8(spec.caption);
+        const int id = spec.id;
+        QWidget* control = nullptr;
+        int height = spec.height;
+        switch (spec.kind) {
+        case Kind::List:
+        case Kind::SortedList: {
+            auto* list = new QComboBox(this);
+            list->setPalette(listPalette);
+            const int itemHeight = std::max(1, QFontMetrics(FontFor(spec.font)).height() + 2);
+            list->setMaxVisibleItems(std::max(1, (spec.height - ListClosedHeight) / itemHeight));
+            height = ListClosedHeight;
+            control = list;
+            break;
+        }
+        case Kind::Button: {
+            auto* button = new QPushButton(caption, this);
+            button->setAutoDefault(false);
+            button->setPalette(buttonPalette);
+            connect(button, &QPushButton::clicked, this, [this, id] { Command(id); });
+            control = button;
+            break;
+        }
+        case Kind::Entry: {
+            auto* edit = new QLineEdit(this);
+            edit->setMaxLength(spec.limit);
+            edit->setPalette(entryPalette);
+            control = edit;
+            break;
+        }
+        case Kind::TextArea: {
+            auto* area = new TextArea(this);
+            area->SetLimit(spec.limit);
+            area->setPalette(entryPalette);
+            control = area;
+            break;
+        }
+        case Kind::Choice: {
+            auto* choice = new MarkedByWindow<QRadioButton>(caption, this);
+            choice->setPalette(buttonPalette);
+            connect(choice, &QAbstractButton::clicked, this, [this, id] { Command(id); });
+            control = choice;
+            break;
+        }
+        case Kind::Option: {
+            auto* option = new MarkedByWindow<QCheckBox>(caption, this);
+            option->setPalette(buttonPalette);
+            connect(option, &QAbstractButton::clicked, this, [this, id] { Command(id); });
+            control = option;
+            break;
+        }
+        }
+        if (!CreatedOrFatal(control, spec.name)) {
+            return false;
+        }
+        control->setObjectName(spec.name);
+        control->setFont(FontFor(spec.font));
+        control->setGeometry(spec.left, spec.top, spec.width, height);
+        control->installEventFilter(this);
+        controls_[static_cast<std::size_t>(id)] = control;
+    }
+    return true;
+}
+
+int EditATitle::IdOf(const QObject* control) const {
+    for (int id = 1; id <= ControlCount; ++id) {
+        if (Control(id) == control) {
+            return id;
+        }
+    }
+    return 0;
+}
+
+void EditATitle::FillList(int id, ListSource source) {
+    std::vector<std::string> entries;
+    auto fixed = [&](const auto& values) { entries.assign(values.begin(), values.end()); };
+    auto pickList = [&](PickListId list) {
+        entries.push_back("");
+        const std::vector<std::string>& items = PickLists(list).entries;
+        entries.insert(entries.end(), items.begin(), items.end());
+    };
+    switch (source) {
+    case ListSource::LaserFormats:
+        fixed(LaserFormatValues);
+        break;
+    case ListSource::Ratings:
+        pickList(PickListId::Rating);
+        break;
+    case ListSource::PersonalRatings:
+        pickList(PickListId::PersonalRating);
+        break;
+    case ListSource::Categories:
+        pickList(PickListId::Category);
+        break;
+    case ListSource::Speeds:
+        fixed(RecSpeedValues);
+        break;
+    }
+    if (Spec(id).kind == Kind::SortedList) {
+        // In the order of the sorted list boxes (CaAddItem): without regard to case first.
+        std::ranges::stable_sort(entries, [](const std::string& a, const std::string& b) {
+            const int c = ToQString(a).compare(ToQString(b), Qt::CaseInsensitive);
+            return c != 0 ? c < 0 : a < b;
+        });
+    }
+    QWidget* list = Control(id);
+    CaClearItems(list);
+    for (const std::string& entry : entries) {
+        CaAddItem(list, entry);
+    }
+}
+
+// --- The form --------------------------------------------------------------------------------
+
+void EditATitle::SetBoxText(int id, std::string_view text) {
+    // A stored text longer than the box's limit (an import may write one) is shown whole; the
+    // limit holds for typing.
+    const int limit = std::max(Spec(id).limit, static_cast<int>(ToQString(text).size()));
+    if (auto* edit = qobject_cast<QLineEdit*>(Control(id))) {
+        edit->setMaxLength(limit);
+    } else if (auto* area = dynamic_cast<TextArea*>(Control(id))) {
+        area->SetLimit(limit);
+    }
+    CaSetText(Control(id), text);
+}
+
+std::string EditATitle::SelectedText(int id) const {
+    const int selected = CaGetSelIndex(Control(id));
+    return selected < 0 ? std::string() : CaGetItemText(Control(id), selected);
+}
+
+void EditATitle::Mark(const ChoiceGroup& group, int choice) {
+    for (int i = 0; i < group.count; ++i) {
+        CaSetCheck(ButtonOf(group.members[static_cast<std::size_t>(i)]), i == choice);
+    }
+}
+
+int EditATitle::MarkedChoice(const ChoiceGroup& group) const {
+    for (int i = 0; i < group.count; ++i) {
+        if (CaIsChecked(ButtonOf(group.members[static_cast<std::size_t>(i)]))) {
+            return i;
+        }
+    }
+    return NoChoice;
+}
+
+// The member of the form that holds a choice group's marked member.
+template <typename Form>
+auto& ChoiceField(Form& form, int field) {
+    switch (field) {
+    case VideoField::Content:
+        return form.content;
+    case VideoField::Format:
+        return form.format;
+    case VideoField::Sound:
+        return form.sound;
+    default:
+        return form.picture;
+    }
+}
+
+void EditATitle::ShowForm(const VideoForm& form) {
+    for (const ControlSpec& spec : Controls) {
+        if (spec.field == 0) {
+            continue;
+        }
+        const std::string text = form.texts[spec.field];
+        if (spec.kind == Kind::List || spec.kind == Kind::SortedList) {
+            // A text the list does not offer leaves it without a selection.
+            CaSetSelIndex(Control(spec.id), -1);
+            CaSelectItemByText(Control(spec.id), text);
+        } else {
+            SetBoxText(spec.id, text);
+        }
+    }
+    for (const ChoiceGroup& group : Groups) {
+        Mark(group, ChoiceField(form, group.field));
+    }
+    SetBoxText(IdOtherFormatStr, form.otherFormat);
+    for (int option = 0; option < MiscOptionCount; ++option) {
+        CaSetCheck(ButtonOf(MiscOptions[static_cast<std::size_t>(option)]),
+                   form.miscellaneous.options[static_cast<std::size_t>(option)]);
+    }
+    CaSetCheck(ButtonOf(IdOtherMisc), form.miscellaneous.other);
+    SetBoxText(IdOtherMiscStr, form.miscellaneous.otherText);
+}
+
+VideoForm EditATitle::TakeForm() const {
+    VideoForm form;
+    for (const ControlSpec& spec : Controls) {
+        if (spec.field == 0) {
+            continue;
+        }
+        form.texts.Set(spec.field, spec.kind == Kind::List || spec.kind == Kind::SortedList
+                                       ? SelectedText(spec.id)
+                                       : CaGetText(Control(spec.id)));
+    }
+    for (const ChoiceGroup& group : Groups) {
+        ChoiceField(form, group.field) = MarkedChoice(group);
+    }
+    form.otherFormat = CaGetText(Control(IdOtherFormatStr));
+    for (int option = 0; option < MiscOptionCount; ++option) {
+        form.miscellaneous.options[static_cast<std::size_t>(option)] =
+            CaIsChecked(ButtonOf(MiscOptions[static_cast<std::size_t>(option)]));
+    }
+    form.miscellaneous.other = CaIsChecked(ButtonOf(IdOtherMisc));
+    form.miscellaneous.otherText = CaGetText(Control(IdOtherMiscStr));
+    return form;
+}
+
+// --- Commands --------------------------------------------------------------------------------
+
+void EditATitle::Command(int id) {
+    if (const ChoiceGroup* group = GroupOf(id)) {
+        const auto& members = group->members;
+        Mark(*group,
+             static_cast<int>(std::find(members.begin(), members.end(), id) - members.begin()));
+        return;
+    }
+    switch (id) {
+    case IdNoiseRed:
+    case IdSurroundSound:
+    case IdCloseCaption:
+    case IdTHX:
+    case IdOtherMisc:
+        CaSetCheck(ButtonOf(id), !CaIsChecked(ButtonOf(id)));
+        break;
+    case IdSelOscarNom:
+        OpenGetOscars(this, qobject_cast<QLineEdit*>(Control(IdOscarNom)),
+                      OscarTarget::Nominations);
+        break;
+    case IdSelOscarAward:
+        OpenGetOscars(this, qobject_cast<QLineEdit*>(Control(IdOscarAward)), OscarTarget::Awards);
+        break;
+    case IdAdd:
+        OpenListMaintenance();
+        break;
+    case IdUpdate:
+        Update();
+        break;
+    case IdCancel:
+        CaCloseWindow(this);
+        break;
+    case IdClear:
+        ShowForm(EmptyVideoForm());
+        break;
+    case IdHelp:
+        CaShowHelp(ProgramFile(HelpFileName), CaHelpKey, HelpKeyword);
+        break;
+    default:
+        break;
+    }
+}
+
+void EditATitle::OpenListMaintenance() {
+    const std::string category = SelectedText(IdCategory);
+    const std::string personalRate = SelectedText(IdPersonalRate);
+    const std::string rating = SelectedText(IdRating);
+    OpenMaintainLists(this, [window = QPointer<EditATitle>(this), category, personalRate, rating] {
+        if (window) {
+            window->RefreshPickLists(category, personalRate, rating);
+        }
+    });
+}
+
+void EditATitle::RefreshPickLists(const std::string& category, const std::string& personalRate,
+                                  const std::string& rating) {
+    const std::pair<int, const std::string*> lists[] = {
+        {IdCategory, &category}, {IdPersonalRate, &personalRate}, {IdRating, &rating}};
+    for (const auto& [id, saved] : lists) {
+        FillList(id, SourceOf(id));
+        CaSelectItemByText(Control(id), *saved);
+    }
+}
+
+void EditATitle::Update() {
+    if (!CheckField(ListPriceCheck)) {
+        return;
+    }
+    CaBeginWait();
+    const SaveResult result =
+        SaveVideoForm(TakeForm(), mode_.newRecord, video_.value_or(StoredVideo{}));
+    if (!result.saved) {
+        CaEndWait();
+        ShowError(this, QString::fromUtf8(SaveFailedText).arg(ToQString(result.error)));
+        return;
+    }
+    if (main_) {
+        main_->Grid()->Reload(Config().rowsPerPage);
+        main_->EnableRecordCommands();
+    }
+    CaEndWait();
+    CaCloseWindow(this);
+}
+
+bool EditATitle::CheckField(const FieldCheck& check) {
+    QWidget* box = Control(check.id);
+    const std::string text = CaGetText(box);
+    bool valid = false;
+    if (check.id == IdListPrice) {
+        const std::optional<std::string> shown = CheckedListPrice(text);
+        valid = shown.has_value();
+        if (valid) {
+            SetBoxText(check.id, *shown);
+        }
+    } else {
+        valid = IsWholeNumberText(text);
+    }
+    if (!valid) {
+        ShowError(this, QString::fromUtf8(check.message));
+        box->setFocus(Qt::OtherFocusReason);
+        CaSelectText(box);
+    }
+    return valid;
+}
+
+// --- Keyboard --------------------------------------------------------------------------------
+
+const ChoiceGroup* EditATitle::GroupOf(int id) const {
+    for (const ChoiceGroup& group : Groups) {
+        if (std::find(group.members.begin(), group.members.begin() + group.count, id) !=
+            group.members.begin() + group.count) {
+            return &group;
+        }
+    }
+    return nullptr;
+}
+
+// The control an element of the Tab sequence gives the focus to; nullptr when it takes none now.
+QWidget* EditATitle::TabTarget(int element) const {
+    if (element >= GroupStop) {
+        const ChoiceGroup& group = Groups[element - GroupStop];
+        const int marked = MarkedChoice(group);
+        return marked == NoChoice ? nullptr
+                                  : Control(group.members[static_cast<std::size_t>(marked)]);
+    }
+    if (element == IdOtherFormatStr && !CaIsChecked(ButtonOf(IdOtherFormat))) {
+        return nullptr;
+    }
+    return Control(element);
+}
+
+void EditATitle::MoveFocus(int from, bool forward) {
+    int element = from;
+    if (const ChoiceGroup* group = GroupOf(from)) {
+        element = GroupStop + static_cast<int>(group - Groups);
+    }
+    const int position =
+        static_cast<int>(std::find(std::begin(TabSequence), std::end(TabSequence), element) -
+                         std::begin(TabSequence));
+    // A group with no marked member is passed over, so that Tab never gets stuck before it.
+    for (int step = 1; step < TabStops; ++step) {
+        const int next = TabSequence[(position + (forward ? step : TabStops - step)) % TabStops];
+        QWidget* target = TabTarget(next);
+        if (target == nullptr) {
+            continue;
+        }
+        const bool entry = next < GroupStop && Spec(next).kind == Kind::Entry;
+        if (next == IdTitle && from == IdHelp) {
+            target->setFocus(Qt::OtherFocusReason);
+        } else {
+            target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            if (entry) {
+                CaSelectText(target);
+            }
+        }
+        return;
+    }
+}
+
+bool EditATitle::HandleKey(QObject* watched, QKeyEvent* key, bool shortcutOverride) {
+    const int id = IdOf(watched);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if ((modifiers & Qt::AltModifier) && !(modifiers & (Qt::ControlModifier | Qt::MetaModifier))) {
+        for (const auto& [letter, button] : AltKeys) {
+            if (key->key() == letter) {
+                if (!shortcutOverride) {
+                    CaClickButton(ButtonOf(button));
+                }
+                return true;
+            }
+        }
+        return false;
+    }
+    if (shortcutOverride) {
+        return false;
+    }
+    if (key->key() == Qt::Key_Backtab ||
+        (key->key() == Qt::Key_Tab && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier)) {
+        MoveFocus(id, key->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+        return true;
+    }
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (button == nullptr || modifiers != Qt::NoModifier) {
+        return false;
+    }
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        CaClickButton(button);
+        return false;
+    }
+    if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+        if (const ChoiceGroup* group = GroupOf(id)) {
+            const auto& members = group->members;
+            const int i =
+                static_cast<int>(std::find(members.begin(), members.end(), id) - members.begin());
+            const int next =
+                (i + (key->key() == Qt::Key_Down ? 1 : group->count - 1)) % group->count;
+            Control(members[static_cast<std::size_t>(next)])->setFocus(Qt::OtherFocusReason);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool EditATitle::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        const bool override = event->type() == QEvent::ShortcutOverride;
+        if (HandleKey(watched, static_cast<QKeyEvent*>(event), override)) {
+            event->accept();
+            return !override;
+        }
+    }
+    // The year, the play time and the list price are checked when the user moves the focus
+    // out of their box to another control (by key or mouse); the check runs once the move is
+    // done, so that a refusal can take the focus back. Leaving the window is no move.
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool moved = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                           reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+        for (const FieldCheck& check : FieldChecks) {
+            if (moved && watched == Control(check.id)) {
+                QTimer::singleShot(0, this, [this, &check] {
+                    if (isVisible() && isEnabled()) {
+                        CheckField(check);
+                    }
+                });
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Painting and closing --------------------------------------------------------------------
+
+void EditATitle::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    for (const PaintedText& t : Texts) {
+        const bool heading = t.height == HeadingHeight;
+        painter.setFont(ArialBold(t.height));
+        painter.setPen(EditColour(heading ? ColourRole::MajorTitles : ColourRole::MinorTitles));
+        painter.drawText(QRect(QPoint(t.left, t.top), QPoint(t.right - 1, t.bottom - 1)), t.flags,
+                         QString::fromUtf8(t.text));
+    }
+    const QColor light = EditColour(ColourRole::Light3D);
+    const QColor dark = EditColour(ColourRole::Dark3D);
+    for (const Frame& f : Frames) {
+        CaDraw3DFrame(&painter, f.left, f.top, f.right, f.bottom, f.raised ? 2 : 1,
+                      f.raised ? light : dark, f.raised ? dark : light);
+    }
+    for (const Line& l : Lines) {
+        DrawLine(&painter, 1, dark, l.x1, l.y1, l.x2, l.y2);
+    }
+}
+
+void EditATitle::closeEvent(QCloseEvent* event) {
+    if (main_) {
+        main_->setEnabled(true);
+        main_->activateWindow();
+    }
+    event->accept();
+}
+
+// Edit and Copy start from the video of the grid's selected row; when that video is gone from
+// the catalogue (a search result can outlive it) no form opens, so no other video is loaded
+// or written.
+void OpenEditATitle(MainWindow& main) {
+    const InputMode mode = EditFlags();
+    std::optional<StoredVideo> video;
+    if (!mode.blankForm) {
+        if (main.Grid()->Sync()) {
+            video = FindCurrentVideo();
+        }
+        if (!video) {
+            ShowError(&main, mode.newRecord ? CopyGoneText : EditGoneText);
+            main.Grid()->setFocus();
+            return;
+        }
+    }
+    const VideoForm form = video ? ReadVideoForm() : EmptyVideoForm();
+    auto created = std::make_unique<EditATitle>(main, mode, form, video);
+    if (!created->Created()) {
+        return;
+    }
+    // Deleted when it closes, or with the main window.
+    EditATitle* window = created.release();
+    window->show();
+    window->activateWindow();
+    window->repaint();
+}
+
+} // namespace
+
+void InstallEditATitle(MainWindow& main) {
+    for (int id :
+         {CmdAddButton, CmdFileAdd, CmdEditButton, CmdFileEdit, CmdCopyButton, CmdFileCopy}) {
+        main.SetCommandHandler(id, [&main] { OpenEditATitle(main); });
+    }
+}

@@ -1,1 +1,250 @@
-// The form of the input window and its record: loading, emptying, saving.
+#include "VideoForm.h"
+
+#include "Utilities.h"
+#include "VideoDatabase.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr int ZeroFields[] = {VideoField::Year, VideoField::RunTime, VideoField::CounterStart,
+                              VideoField::CounterStop, VideoField::ListPrice};
+
+constexpr int ListFields[] = {VideoField::Category, VideoField::PersonalRate, VideoField::Rating,
+                              VideoField::RecSpeed, VideoField::LaserFormat};
+
+// The longest condition the locate by key is given.
+constexpr std::size_t KeyConditionChars = 80;
+
+template <std::size_t N>
+int ChoiceOf(const std::array<std::string_view, N>& values, std::string_view stored) {
+    const auto found = std::ranges::find(values, stored);
+    return found == values.end() ? NoChoice : static_cast<int>(found - values.begin());
+}
+
+template <std::size_t N>
+std::string_view ValueOf(const std::array<std::string_view, N>& values, int choice) {
+    return choice >= 0 && choice < static_cast<int>(N) ? values[static_cast<std::size_t>(choice)]
+                                                       : std::string_view();
+}
+
+std::string StoredText(int field) {
+    const VideoDatabaseState& v = VideoData();
+    return RbGetText(v.videoDb, v.videoTable, FieldNames[field]);
+}
+
+std::string CurrentKey(RbTable table) {
+    return RbGetText(VideoData().videoDb, table, KeyFieldName);
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::size_t SkipDigits(std::string_view text, std::size_t i) {
+    while (i < text.size() && IsDigit(text[i])) {
+        ++i;
+    }
+    return i;
+}
+
+// A decimal number: an optional sign, digits with an optional point and fraction (at least one
+// digit in all), an optional exponent with its own sign; nothing else.
+std::optional<double> ParseDecimal(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        ++i;
+    }
+    const std::size_t integerEnd = SkipDigits(text, i);
+    std::size_t end = integerEnd;
+    bool digits = integerEnd > i;
+    if (end < text.size() && text[end] == '.') {
+        const std::size_t fractionEnd = SkipDigits(text, end + 1);
+        digits = digits || fractionEnd > end + 1;
+        end = fractionEnd;
+    }
+    if (!digits) {
+        return std::nullopt;
+    }
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        std::size_t e = end + 1;
+        if (e < text.size() && (text[e] == '+' || text[e] == '-')) {
+            ++e;
+        }
+        const std::size_t exponentEnd = SkipDigits(text, e);
+        if (exponentEnd == e) {
+            return std::nullopt;
+        }
+        end = exponentEnd;
+    }
+    if (end != text.size()) {
+        return std::nullopt;
+    }
+    // from_chars takes no plus sign.
+    const char* first = text.data() + (text.front() == '+' ? 1 : 0);
+    double value = 0;
+    const auto [stop, ec] = std::from_chars(first, text.data() + text.size(), value);
+    if (ec != std::errc() || stop != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+bool IsListField(int field) {
+    return std::ranges::find(ListFields, field) != std::end(ListFields);
+}
+
+VideoForm EmptyVideoForm() {
+    VideoForm form;
+    for (int field : ZeroFields) {
+        form.texts.Set(field, "0");
+    }
+    form.content = ChoiceOf(ContentValues, "Movie");
+    form.format = ChoiceOf(FormatValues, "VHS");
+    form.sound = ChoiceOf(SoundValues, "Stereo");
+    form.picture = ChoiceOf(PictureValues, "Color");
+    return form;
+}
+
+VideoForm ReadVideoForm() {
+    VideoForm form;
+    for (int field = 1; field <= FieldCount; ++field) {
+        switch (field) {
+        case VideoField::Content:
+            form.content = ChoiceOf(ContentValues, StoredText(field));
+            break;
+        case VideoField::Format: {
+            const std::string format = StoredText(field);
+            form.format = ChoiceOf(FormatValues, format);
+            if (form.format == NoChoice) {
+                form.format = OtherFormat;
+                form.otherFormat = format;
+            }
+            break;
+        }
+        case VideoField::Sound:
+            form.sound = ChoiceOf(SoundValues, StoredText(field));
+            break;
+        case VideoField::Picture:
+            form.picture = ChoiceOf(PictureValues, StoredText(field));
+            break;
+        case VideoField::Miscellaneous:
+            form.miscellaneous = DecodeMiscellaneous(StoredText(field));
+            break;
+        case VideoField::ListPrice: {
+            const VideoDatabaseState& v = VideoData();
+            form.texts.Set(field, FormatNumber(RbGetNumber(v.videoDb, v.videoTable,
+                                                           FieldNames[VideoField::ListPrice]),
+                                               1, 2));
+            break;
+        }
+        default:
+            form.texts.Set(field, StoredText(field));
+            break;
+        }
+    }
+    return form;
+}
+
+std::string VideoFormRecord(const VideoForm& form) {
+    RecordString record;
+    for (int field : InputWindowFieldOrder) {
+        switch (field) {
+        case VideoField::Content:
+            record.AddText(field, ValueOf(ContentValues, form.content));
+            break;
+        case VideoField::Format:
+            if (form.format == OtherFormat) {
+                record.AddUntrimmedText(field, form.otherFormat);
+            } else {
+                record.AddText(field, ValueOf(FormatValues, form.format));
+            }
+            break;
+        case VideoField::Sound:
+            record.AddText(field, ValueOf(SoundValues, form.sound));
+            break;
+        case VideoField::Picture:
+            record.AddText(field, ValueOf(PictureValues, form.picture));
+            break;
+        case VideoField::Miscellaneous:
+            record.AddText(field, EncodeMiscellaneous(form.miscellaneous));
+            break;
+        case VideoField::ListPrice:
+            record.AddListPrice(form.texts[field]);
+            break;
+        default:
+            if (IsListField(field)) {
+                record.AddUntrimmedText(field, form.texts[field]);
+            } else {
+                record.AddText(field, form.texts[field]);
+            }
+            break;
+        }
+    }
+    return record.Text();
+}
+
+bool LocateVideoByKey(RbTable table, std::string_view key) {
+    const std::string condition = std::string(KeyFieldName) + "=" + std::string(key);
+    return RbLocate(VideoData().videoDb, table, condition.substr(0, KeyConditionChars));
+}
+
+std::optional<StoredVideo> FindCurrentVideo() {
+    const VideoDatabaseState& v = VideoData();
+    if (v.searchMode) {
+        const std::string key = CurrentKey(v.searchTable);
+        if (key.empty() || !LocateVideoByKey(v.videoTable, key)) {
+            return std::nullopt;
+        }
+    }
+    StoredVideo video{RbGetBookmark(v.videoDb, v.videoTable), CurrentKey(v.videoTable)};
+    if (video.bookmark == 0) {
+        return std::nullopt;
+    }
+    return video;
+}
+
+SaveResult SaveVideoForm(const VideoForm& form, bool newRecord, const StoredVideo& readFrom) {
+    const VideoDatabaseState& v = VideoData();
+    const std::string record = VideoFormRecord(form);
+    SaveResult result;
+    if (newRecord) {
+        result.saved = RbInsertRecord(v.videoDb, v.videoTable, record);
+    } else if (RbGotoBookmark(v.videoDb, v.videoTable, readFrom.bookmark)) {
+        result.saved = RbUpdateCurrent(v.videoDb, v.videoTable, record);
+    } else {
+        result.error = "the video is no longer in the database";
+        return result;
+    }
+    if (result.saved) {
+        result.key = CurrentKey(v.videoTable);
+    } else {
+        result.error = RbLastError();
+    }
+    return result;
+}
+
+bool IsWholeNumberText(std::string_view text) {
+    const std::string trimmed = TrimBlanks(text);
+    return !trimmed.empty() && std::ranges::all_of(trimmed, IsDigit);
+}
+
+std::optional<std::string> CheckedListPrice(std::string_view text) {
+    const std::optional<double> amount = ParseDecimal(TrimBlanks(text));
+    if (!amount || *amount < 0) {
+        return std::nullopt;
+    }
+    if (*amount == 0) {
+        return "0";
+    }
+    std::string shown = FormatNumber(*amount, 1, 2);
+    if (shown.size() > static_cast<std::size_t>(ListPriceLimit)) {
+        return std::nullopt;
+    }
+    return shown;
+}

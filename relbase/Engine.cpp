@@ -72,14 +72,20 @@ struct TableObject {
     std::string schema;  // attached database name
     std::string sqlName; // table name inside it
     bool derived = false;
-    std::string base; // the catalogue table a derivation chain starts from
+    std::string base;    // the catalogue table a derivation chain starts from
+    std::string catalog; // of a derived table
+    // A derived table of all the rows of another reads that table's rows until either of the
+    // two is written; only then are the rows copied (Materialize).
+    std::shared_ptr<TableObject> aliasOf;
     bool valid = true;
     fs::path dir;     // catalogue directory (index files, key counter) of a catalogue table
     fs::path counter; // "<table>.DBB"
     std::uint64_t generation = 0;
     std::set<std::string> indexes;
 
-    std::string Qualified() const { return schema + "." + sqlName; }
+    std::string Qualified() const {
+        return aliasOf ? aliasOf->Qualified() : schema + "." + sqlName;
+    }
 };
 
 struct TableHandle {
@@ -369,6 +375,9 @@ std::string IndexName(const TableObject& obj, const std::vector<int>& columns) {
 }
 
 bool EnsureIndex(Database& db, TableObject& obj, const std::vector<int>& columns) {
+    if (obj.aliasOf) {
+        return EnsureIndex(db, *obj.aliasOf, columns);
+    }
     const std::string name = IndexName(obj, columns);
     if (obj.indexes.count(name) != 0) {
         return true;
@@ -692,6 +701,7 @@ std::shared_ptr<TableObject> FindDerived(Database& db, std::string_view name) {
     obj->sqlName = ColumnText(raw, 1);
     obj->derived = true;
     obj->base = def->name;
+    obj->catalog = catalog->def.name;
     db.derived.emplace(Lower(name), obj);
     return obj;
 }
@@ -707,6 +717,94 @@ std::shared_ptr<TableObject> FindTable(Database& db, std::string_view name) {
         }
     }
     return FindDerived(db, name);
+}
+
+// --- Derived tables ----------------------------------------------------------------------------
+
+std::string ColumnList(const TableDef& def) {
+    std::string cols;
+    for (std::size_t c = 0; c < def.columns.size(); ++c) {
+        cols += (c == 0 ? "" : ", ") + Col(static_cast<int>(c));
+    }
+    return cols;
+}
+
+// Makes obj a table of the work file holding the unmarked rows of source that meet condition,
+// with their row ids and keys, and registers it by name. Runs inside the caller's write scope.
+bool CopyRows(Database& db, TableObject& obj, const TableObject& source,
+              const std::optional<SqlCondition>& condition) {
+    obj.schema = "work";
+    obj.sqlName = "d" + std::to_string(db.derivedSerial + 1);
+    const std::string cols = ColumnList(*obj.def);
+    if (!Exec(db, CreateRowsSql("work." + obj.sqlName, *obj.def))) {
+        return false;
+    }
+    std::string sql = "INSERT INTO work." + obj.sqlName + " (rid, " + cols + ") SELECT rid, " +
+                      cols + " FROM " + source.Qualified() + " WHERE del = 0";
+    if (condition) {
+        sql += " AND " + condition->sql;
+    }
+    {
+        sqlite3_stmt* raw = Prepare(db, sql);
+        if (raw == nullptr) {
+            return false;
+        }
+        StatementUse stmt(raw);
+        if (condition) {
+            for (std::size_t i = 0; i < condition->params.size(); ++i) {
+                Bind(raw, static_cast<int>(i) + 1, condition->params[i]);
+            }
+        }
+        if (!StepDone(db, raw)) {
+            return false;
+        }
+    }
+    db.statements.erase(sql);
+    if (!Exec(db, "CREATE UNIQUE INDEX work." + obj.sqlName + "_key ON " + obj.sqlName + " (c0)")) {
+        return false;
+    }
+    sqlite3_stmt* raw = Prepare(db, "INSERT OR REPLACE INTO work.rb_derived (name, tbl, catalog, "
+                                    "base) VALUES (?, ?, ?, ?)");
+    if (raw == nullptr) {
+        return false;
+    }
+    StatementUse stmt(raw);
+    sqlite3_bind_text(raw, 1, obj.def->name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(raw, 2, obj.sqlName.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(raw, 3, obj.catalog.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(raw, 4, obj.base.c_str(), -1, SQLITE_TRANSIENT);
+    if (!StepDone(db, raw)) {
+        return false;
+    }
+    ++db.derivedSerial;
+    return true;
+}
+
+// Gives a derived table that still reads another table's rows its own copy of them.
+bool Materialize(Database& db, TableObject& obj) {
+    std::shared_ptr<TableObject> source = obj.aliasOf;
+    WriteScope scope(db);
+    obj.aliasOf = nullptr;
+    if (!scope.Begun() || !CopyRows(db, obj, *source, std::nullopt) || !scope.Commit()) {
+        obj.aliasOf = source;
+        return false;
+    }
+    obj.indexes.clear();
+    return true;
+}
+
+// Before obj is written: a derived table that reads another's rows gets its own, and so does
+// every derived table that reads obj's rows.
+bool BeforeWrite(Database& db, TableObject& obj) {
+    if (obj.aliasOf && !Materialize(db, obj)) {
+        return false;
+    }
+    for (auto& [name, other] : db.derived) {
+        if (other->aliasOf.get() == &obj && !Materialize(db, *other)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // --- Moves -------------------------------------------------------------------------------------
@@ -892,6 +990,9 @@ bool TryInsert(Database& db, const TableObject& obj, std::vector<Value>& values,
 
 bool InsertRow(Database& db, TableHandle& h, std::vector<Value> values) {
     TableObject& obj = *h.obj;
+    if (!BeforeWrite(db, obj)) {
+        return false;
+    }
     WriteScope scope(db);
     if (!scope.Begun()) {
         return false;
@@ -1195,7 +1296,7 @@ bool RbUpdateCurrent(RbDb dbHandle, RbTable table, std::string_view assignments)
         return Fail("no current record");
     }
     auto values = RowFromAssignments(*h->obj->def, assignments);
-    if (!values) {
+    if (!values || !BeforeWrite(*db, *h->obj)) {
         return false;
     }
     TableObject& obj = *h->obj;
@@ -1240,6 +1341,9 @@ bool RbDeleteCurrent(RbDb dbHandle, RbTable table) {
     if (!h->current) {
         return Fail("no current record");
     }
+    if (!BeforeWrite(*db, *h->obj)) {
+        return false;
+    }
     WriteScope scope(*db);
     sqlite3_stmt* raw = scope.Begun() ? Prepare(*db, "UPDATE " + h->obj->Qualified() +
                                                          " SET del = 1 WHERE rid = ? AND del = 0")
@@ -1272,6 +1376,9 @@ bool RbPackTable(RbDb dbHandle, RbTable table) {
         return false;
     }
     TableObject& obj = *h->obj;
+    if (obj.aliasOf) {
+        return true; // it reads another table's rows and has no marked rows of its own
+    }
     {
         WriteScope scope(*db);
         if (!scope.Begun() || !Exec(*db, "DELETE FROM " + obj.Qualified() + " WHERE del = 1") ||
@@ -1331,76 +1438,51 @@ bool RbCreateDerivedTable(RbDb dbHandle, std::string_view catalogName, std::stri
     def.name = std::string(name);
     def.orders.clear();
     obj->def = std::make_shared<const TableDef>(std::move(def));
-    obj->schema = "work";
-    obj->sqlName = "d" + std::to_string(db->derivedSerial + 1);
     obj->derived = true;
     obj->base = source->base;
+    obj->catalog = catalog->def.name;
 
-    std::string cols;
-    for (std::size_t c = 0; c < obj->def->columns.size(); ++c) {
-        cols += (c == 0 ? "" : ", ") + Col(static_cast<int>(c));
-    }
     // An earlier derived table of this name, of this session or an earlier one, is replaced.
-    // (The new rows are copied before the old table goes, so a table may be derived from the
-    // one it replaces.)
+    // The new rows are taken before the old table goes, so a table may be derived from the one
+    // it replaces; tables reading the old one's rows get their own copy first.
     std::shared_ptr<TableObject> old = FindDerived(*db, name);
-
+    if (old && !BeforeWrite(*db, *old)) {
+        return false;
+    }
     WriteScope scope(*db);
-    if (!scope.Begun() || !Exec(*db, CreateRowsSql(obj->Qualified(), *obj->def))) {
+    if (!scope.Begun()) {
         return false;
     }
-    {
-        std::string sql = "INSERT INTO " + obj->Qualified() + " (" + cols + ") SELECT " + cols +
-                          " FROM " + source->Qualified() + " WHERE del = 0";
-        if (condition) {
-            sql += " AND " + condition->sql;
-        }
-        sql += " ORDER BY rid";
-        sqlite3_stmt* raw = Prepare(*db, sql);
-        if (raw == nullptr) {
+    if (condition) {
+        if (!CopyRows(*db, *obj, *source, condition)) {
             return false;
         }
-        StatementUse stmt(raw);
-        if (condition) {
-            for (std::size_t i = 0; i < condition->params.size(); ++i) {
-                Bind(raw, static_cast<int>(i) + 1, condition->params[i]);
-            }
-        }
-        if (!StepDone(*db, raw)) {
-            return false;
-        }
-    }
-    if (!Exec(*db,
-              "CREATE UNIQUE INDEX work." + obj->sqlName + "_key ON " + obj->sqlName + " (c0)")) {
-        return false;
-    }
-    if (old && !Exec(*db, "DROP TABLE IF EXISTS " + old->Qualified())) {
-        return false;
-    }
-    {
-        sqlite3_stmt* raw = Prepare(*db, "INSERT OR REPLACE INTO work.rb_derived (name, tbl, "
-                                         "catalog, base) VALUES (?, ?, ?, ?)");
+    } else {
+        // All the rows: read the source's own until either table is written.
+        obj->aliasOf = source->aliasOf ? source->aliasOf : source;
+        sqlite3_stmt* raw = Prepare(*db, "DELETE FROM work.rb_derived WHERE name = ?");
         if (raw == nullptr) {
             return false;
         }
         StatementUse stmt(raw);
         const std::string n(name);
-        const std::string c = catalog->def.name;
         sqlite3_bind_text(raw, 1, n.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(raw, 2, obj->sqlName.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(raw, 3, c.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(raw, 4, obj->base.c_str(), -1, SQLITE_TRANSIENT);
         if (!StepDone(*db, raw)) {
             return false;
         }
     }
+    if (old && !old->aliasOf && old->schema == "work" &&
+        !Exec(*db, "DROP TABLE IF EXISTS " + old->Qualified())) {
+        return false;
+    }
     if (!scope.Commit()) {
         return false;
     }
-    ++db->derivedSerial;
     if (old) {
         old->valid = false;
-        ForgetStatements(*db, old->Qualified() + " ");
+        if (!old->aliasOf) {
+            ForgetStatements(*db, old->Qualified() + " ");
+        }
     }
     db->derived[Lower(name)] = obj;
     lastError.clear();
@@ -1420,6 +1502,15 @@ bool RbDropTable(RbDb dbHandle, std::string_view name) {
     auto obj = FindTable(*db, name);
     if (!obj || !obj->derived) {
         return Fail("no derived table " + std::string(name));
+    }
+    if (obj->aliasOf) {
+        // Its rows were never copied: nothing to remove but the name.
+        obj->valid = false;
+        db->derived.erase(Lower(name));
+        return true;
+    }
+    if (!BeforeWrite(*db, *obj)) {
+        return false;
     }
     WriteScope scope(*db);
     sqlite3_stmt* raw =

@@ -607,6 +607,55 @@ TEST_F(Engine, DerivedTablesOutliveTheDatabaseHandleAndTheWorkFileGoesWhenEmpty)
     Open();
 }
 
+// A table derived from all the rows of another is a snapshot, however its rows are kept.
+TEST_F(Engine, ADerivedTableOfAllRowsStaysASnapshot) {
+    InsertTitles({"b", "a", "c"});
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "VidPrintTable", "RDEX2"));
+    RbTable print = RbOpenTable(db_, "VidPrintTable");
+    ASSERT_TRUE(RbSetOrder(db_, print, "Title"));
+    ASSERT_TRUE(RbFirst(db_, print));
+    const RbBookmark mark = RbGetBookmark(db_, print);
+
+    // Writes to the source after the derivation do not reach it.
+    Insert("Title=^aa^");
+    ASSERT_TRUE(RbLocate(db_, table_, "Title = ^b^"));
+    ASSERT_TRUE(RbUpdateCurrent(db_, table_, "Title=^bb^"));
+    ASSERT_TRUE(RbLocate(db_, table_, "Title = ^c^"));
+    ASSERT_TRUE(RbDeleteCurrent(db_, table_));
+    ASSERT_TRUE(RbPackTable(db_, table_));
+    EXPECT_EQ(RbGetText(db_, print, "Title"), "a") << "the current record stays";
+    ASSERT_TRUE(RbNext(db_, print));
+    EXPECT_EQ(RbGetText(db_, print, "Title"), "b");
+    EXPECT_TRUE(RbGotoBookmark(db_, print, mark));
+    EXPECT_EQ(Column(print, "Title"), (Titles{"a", "b", "c"}));
+    ASSERT_TRUE(RbSetOrder(db_, table_, "Title"));
+    EXPECT_EQ(Column("Title"), (Titles{"a", "aa", "bb"}));
+
+    // Writes to a derived table of all the rows do not reach its source.
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "Copy", "RDEX2"));
+    RbTable copy = RbOpenTable(db_, "Copy");
+    ASSERT_TRUE(RbSetOrder(db_, copy, "Title"));
+    ASSERT_TRUE(RbFirst(db_, copy));
+    ASSERT_TRUE(RbUpdateCurrent(db_, copy, "Title=^zz^"));
+    ASSERT_TRUE(RbFirst(db_, copy));
+    ASSERT_TRUE(RbDeleteCurrent(db_, copy));
+    EXPECT_EQ(Column(copy, "Title"), (Titles{"bb", "zz"}));
+    EXPECT_EQ(Column("Title"), (Titles{"a", "aa", "bb"}));
+
+    // A table derived from a derived one keeps its rows when that one is replaced or dropped.
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "VidSrch", "RDEX2 RESTRICT (Title ~ ^a*^)"));
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "Second", "VidSrch"));
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "VidSrch", "RDEX2 RESTRICT (Title = ^bb^)"));
+    RbTable second = RbOpenTable(db_, "Second");
+    ASSERT_TRUE(RbSetOrder(db_, second, "Title"));
+    EXPECT_EQ(Column(second, "Title"), (Titles{"a", "aa"}));
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "Third", "VidSrch"));
+    ASSERT_TRUE(RbDropTable(db_, "VidSrch"));
+    EXPECT_EQ(Column(RbOpenTable(db_, "Third"), "Title"), Titles{"bb"});
+    EXPECT_TRUE(RbDropTable(db_, "Third"));
+    EXPECT_FALSE(RbDropTable(db_, "Third"));
+}
+
 TEST_F(Engine, ADamagedWorkFileIsStartedAfresh) {
     InsertTitles({"Kept"});
     ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "VidSrch", "RDEX2"));
