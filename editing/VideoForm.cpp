@@ -221,10 +221,14 @@ SaveResult SaveVideoForm(const VideoForm& form, bool newRecord, const StoredVide
         result.error = "the video is no longer in the database";
         return result;
     }
-    if (result.saved) {
-        result.key = CurrentKey(v.videoTable);
-    } else {
+    if (!result.saved) {
         result.error = RbLastError();
+        return result;
+    }
+    result.key = CurrentKey(v.videoTable);
+    // The search result shown keeps in step: its row of the rewritten video is rewritten too.
+    if (!newRecord && v.searchMode && LocateVideoByKey(v.searchTable, result.key)) {
+        RbUpdateCurrent(v.videoDb, v.searchTable, record);
     }
     return result;
 }

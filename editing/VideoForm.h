@@ -74,7 +74,8 @@ struct SaveResult {
 };
 
 // Inserts the form as a new video into RDEX2 (which gives it a new key), or rewrites the video
-// it was read from (which keeps its key). Nothing is written when that video is gone.
+// it was read from (which keeps its key), in search mode in VidSrch as well. Nothing is written
+// when that video is gone.
 SaveResult SaveVideoForm(const VideoForm& form, bool newRecord, const StoredVideo& readFrom);
 
 // The field checks of the input window, on a box's text.

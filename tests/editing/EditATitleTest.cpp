@@ -397,6 +397,12 @@ private slots:
         QCOMPARE(Stored(alien, "Year"), QString("1979"));
         QCOMPARE(Stored(brazil, "Year"), QString("1985"));
         QCOMPARE(Catalogue().size(), 3);
+        // The result shown keeps in step, and the grid shows the change at once.
+        VideoDatabaseState& v = VideoData();
+        QVERIFY(RbLocate(v.videoDb, v.searchTable, "RDEXKey=" + casablanca));
+        QCOMPARE(RbGetText(v.videoDb, v.searchTable, "Year"), std::string("1943"));
+        QCOMPARE(grid->RowCount(), 2);
+        QCOMPARE(grid->CellText(1, 4), QString("1943"));
     }
 
     void aResultRowWhoseVideoIsGoneOpensNoForm() {
