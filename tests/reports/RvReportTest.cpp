@@ -1,0 +1,158 @@
+// rvreport run as a program over a real program directory.
+
+#include "ReportTestData.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class RvReportTest : public ::testing::Test {
+protected:
+    // Fills the database, then closes it so that the program has it to itself.
+    void Fill(const std::vector<TestVideo>& videos) {
+        dir_.Add(videos);
+        CloseVideoDatabase();
+    }
+
+    Result Run(const std::vector<std::string>& arguments) const {
+        std::string command = RVREPORT;
+        for (const std::string& argument : arguments) {
+            command += " '" + argument + "'";
+        }
+        const fs::path out = dir_.Path() / "stdout.txt";
+        const fs::path err = dir_.Path() / "stderr.txt";
+        command += " >'" + out.string() + "' 2>'" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        Result result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = ReadBytes(out);
+        result.err = ReadBytes(err);
+        return result;
+    }
+
+    std::string Dir() const { return dir_.Path().string(); }
+    fs::path Output() const { return dir_.Path() / "report.txt"; }
+
+    static std::vector<TestVideo> WorkedExample() {
+        return {
+            {{{VideoField::Title, "Airplane!"},
+              {VideoField::Category, "Comedy"},
+              {VideoField::MediaNum, "T001"},
+              {VideoField::Year, "1980"}},
+             "9.95"},
+            {{{VideoField::Title, "Tootsie"},
+              {VideoField::Category, "Comedy"},
+              {VideoField::MediaNum, "T002"},
+              {VideoField::Year, "1982"}},
+             "9.95"},
+            {{{VideoField::Title, "Witness"},
+              {VideoField::Category, "Drama"},
+              {VideoField::MediaNum, "T003"},
+              {VideoField::Year, "1985"}},
+             "5.00"},
+        };
+    }
+
+    ReportDirectory dir_;
+};
+
+TEST_F(RvReportTest, WritesTheWorkedExampleAndPrintsThePageCount) {
+    Fill(WorkedExample());
+    const Result r = Run({Dir(), "0", "Category", Output().string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "1\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadBytes(Output()), ReadBytes(fs::path(RV_REPORT_FIXTURES) / "worked-example.txt"));
+}
+
+TEST_F(RvReportTest, WritesEveryPageOfALongReport) {
+    Fill(Collection());
+    const Result r = Run({Dir(), "4", "Category", Output().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string text = ReadBytes(Output());
+    std::size_t pages = 0;
+    for (std::size_t at = text.find("\r\n#12\r\n"); at != std::string::npos;
+         at = text.find("\r\n#12\r\n", at + 1)) {
+        ++pages;
+    }
+    EXPECT_GT(pages, 1u);
+    EXPECT_EQ(r.out, std::to_string(pages) + "\n");
+}
+
+TEST_F(RvReportTest, ConditionsMakeTheSearchResultTheScope) {
+    Fill(WorkedExample());
+    const Result r =
+        Run({Dir(), "0", "Title", Output().string(), "Category = ^Drama^ .OR. Year = ^1980^"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string text = ReadBytes(Output());
+    EXPECT_NE(text.find("Witness"), std::string::npos);
+    EXPECT_NE(text.find("Airplane!"), std::string::npos);
+    EXPECT_EQ(text.find("Tootsie"), std::string::npos);
+    EXPECT_NE(text.find("Quantity: 2 "), std::string::npos);
+}
+
+TEST_F(RvReportTest, NothingInScopeSaysNothingToPrintAndWritesNoFile) {
+    Fill(WorkedExample());
+    const Result r = Run({Dir(), "0", "Title", Output().string(), "Category = ^Horror^"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("Nothing to Print", 0), 0u) << r.err;
+    EXPECT_FALSE(fs::exists(Output()));
+
+    const Result empty = Run({Dir(), "5", "Category", Output().string(), "Title = ^x^"});
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_FALSE(fs::exists(Output()));
+}
+
+TEST_F(RvReportTest, BadArgumentsGiveTheUsageAndExitCodeTwo) {
+    Fill(WorkedExample());
+    const std::string out = Output().string();
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {Dir(), "0", "Title"},
+        {Dir(), "0", "Title", out, "Year = ^1980^", "extra"},
+        {(dir_.Path() / "missing").string(), "0", "Title", out},
+        {Dir(), "first", "Title", out},
+        {Dir(), "-1", "Title", out},
+        {Dir(), "6", "Title", out}, // six reports: positions 0 to 5
+        {Dir(), "0", "Director", out},
+        {Dir(), "0", "title", out},
+        {Dir(), "0", "Title", out, "Year ~"},
+        {Dir(), "0", "Title", out, "Nonsense = ^1^"},
+    };
+    for (const auto& arguments : cases) {
+        const Result r = Run(arguments);
+        std::string shown;
+        for (const std::string& a : arguments) {
+            shown += a + " ";
+        }
+        EXPECT_EQ(r.exitCode, 2) << shown;
+        EXPECT_NE(r.err.find("usage: rvreport DIR INDEX SORT OUTFILE [CONDITIONS]"),
+                  std::string::npos)
+            << shown << r.err;
+        EXPECT_FALSE(fs::exists(Output())) << shown;
+    }
+}
+
+TEST_F(RvReportTest, AnOutputFileThatCannotBeWrittenFails) {
+    Fill(WorkedExample());
+    const Result r = Run({Dir(), "0", "Title", (dir_.Path() / "no" / "such.txt").string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+}
+
+} // namespace

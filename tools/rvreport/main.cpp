@@ -1,0 +1,153 @@
+// rvreport: writes a whole report to a text file, exactly as the report browser's Send Report to
+// File does, and prints the number of pages.
+//
+//   rvreport DIR INDEX SORT OUTFILE [CONDITIONS]
+//
+// DIR is the program directory (Reel2.SC, the RDEX2 files, Reel2.CFR; Reel2.CFR is written with
+// the standard reports when it is missing, as at the program's start-up); national formats come
+// from WIN.INI in the Windows directory. INDEX is the report's position in Reel2.CFR (0-based),
+// SORT one of Title, Year, Category, Rating, PersonalRate, MediaNum. The report covers RDEX2, or
+// with CONDITIONS (the text inside "RESTRICT ( )") the search result they derive.
+//
+// Exit codes: 0 written; 1 nothing in scope ("Nothing to Print", no file written) or a failure
+// of the database or the file; 2 bad arguments.
+
+#include "IntlSettings.h"
+#include "ProgramDir.h"
+#include "ReportDefinitions.h"
+#include "ReportEngine.h"
+#include "VideoDatabase.h"
+
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+
+int Usage(std::string_view problem) {
+    std::cerr << "rvreport: " << problem << "\n"
+              << "usage: rvreport DIR INDEX SORT OUTFILE [CONDITIONS]\n"
+              << "  DIR         the program directory (Reel2.SC, RDEX2, Reel2.CFR)\n"
+              << "  INDEX       the report's position in Reel2.CFR, from 0\n"
+              << "  SORT        Title, Year, Category, Rating, PersonalRate or MediaNum\n"
+              << "  OUTFILE     the text file to write\n"
+              << "  CONDITIONS  a search, as inside RESTRICT ( ), e.g. \"Category = ^Drama^\"\n";
+    return ExitUsage;
+}
+
+std::optional<int> ParseIndex(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || stop != end || value < 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Closes the database (dropping the search result) however the run ends.
+class DatabaseOpen {
+public:
+    DatabaseOpen() : open_(OpenVideoDatabase()) {}
+    ~DatabaseOpen() {
+        if (open_) {
+            CloseVideoDatabase();
+        }
+    }
+    DatabaseOpen(const DatabaseOpen&) = delete;
+    DatabaseOpen& operator=(const DatabaseOpen&) = delete;
+
+    bool IsOpen() const { return open_; }
+
+private:
+    bool open_;
+};
+
+// The search result of conditions as VidSrch, browsed in search mode.
+bool DeriveSearchResult(const std::string& conditions) {
+    VideoDatabaseState& v = VideoData();
+    const std::string query = std::string(VideoTableName) + " RESTRICT (" + conditions + ")";
+    if (!RbCreateDerivedTable(v.videoDb, CatalogName, SearchTableName, query)) {
+        return false;
+    }
+    v.searchResultExists = true;
+    v.searchTable = RbOpenTable(v.videoDb, SearchTableName);
+    if (v.searchTable == 0) {
+        return false;
+    }
+    RbSetOrder(v.videoDb, v.searchTable, TitleOrder);
+    v.searchMode = true;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5 && argc != 6) {
+        return Usage("wrong number of arguments");
+    }
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::absolute(argv[1], ec);
+    if (ec || !std::filesystem::is_directory(dir, ec)) {
+        return Usage(std::string("not a directory: ") + argv[1]);
+    }
+    const std::optional<int> index = ParseIndex(argv[2]);
+    if (!index) {
+        return Usage(std::string("not a report position: ") + argv[2]);
+    }
+    const std::optional<ReportSort> sort = FindReportSort(argv[3]);
+    if (!sort) {
+        return Usage(std::string("not a sort choice: ") + argv[3]);
+    }
+    const std::filesystem::path outFile = argv[4];
+    if (outFile.empty()) {
+        return Usage("no output file");
+    }
+
+    SetProgramDir(dir);
+    const DatabaseOpen database;
+    if (!database.IsOpen()) {
+        std::cerr << "rvreport: cannot open the database in " << dir.string() << ": "
+                  << RbLastError() << '\n';
+        return ExitFailed;
+    }
+    EnsureReportDefinitions();
+    ReadIntlSettings();
+    ReportDefinition definition;
+    if (!ReadReportDefinition(*index, definition)) {
+        return Usage("Reel2.CFR has no report at position " + std::to_string(*index));
+    }
+    if (argc == 6 && !DeriveSearchResult(argv[5])) {
+        return Usage("the conditions cannot be searched: " + RbLastError());
+    }
+
+    int pages = 0;
+    bool written = false;
+    const auto failure = RunReport(*index, definition, *sort, [&](ReportRun& run) {
+        ReportTextFile file(outFile);
+        if (!file.IsOpen()) {
+            return;
+        }
+        pages = run.RestartReport([&] {
+            run.ComposePage(file);
+            return true;
+        });
+        written = file.Close();
+    });
+    if (failure) {
+        std::cerr << failure->caption << ": " << failure->text << '\n';
+        return ExitFailed;
+    }
+    if (!written) {
+        std::cerr << "rvreport: cannot write " << outFile.string() << '\n';
+        return ExitFailed;
+    }
+    std::cout << pages << '\n';
+    return 0;
+}
