@@ -500,6 +500,10 @@ void MainWindow::DeleteSelectedVideo() {
         return;
     }
     RbDeleteCurrent(v.videoDb, v.videoTable);
+    if (v.searchMode) {
+        // The result row goes too (Sync made it current), so the grid shows the change at once.
+        RbDeleteCurrent(v.videoDb, v.searchTable);
+    }
     if (!RbFirst(v.videoDb, v.videoTable)) {
         DisableRecordCommands();
     }
