@@ -6,6 +6,8 @@
 // The time spent in the engine's insert calls is printed and written to DIR/engine-insert.txt
 // (seconds).
 
+#include "FieldCatalogue.h"
+#include "RecordString.h"
 #include "Relbase.h"
 #include "TextEncoding.h"
 
@@ -28,44 +30,7 @@ constexpr std::size_t kBatchRows = 10000;
 constexpr std::size_t kDescriptionChars = 110;
 constexpr std::uint64_t kSeed = 0x5EE1'FA57'2024'0001;
 
-// The data fields of RDEX2 in catalogue order (the key RDEXKey comes before them).
-constexpr std::array<std::string_view, 28> kFields = {
-    "Title",        "Star1",       "Star2",       "Star3",        "Star4",         "Producer",
-    "Director",     "ReleasedBy",  "Year",        "RunTime",      "Rating",        "Category",
-    "Picture",      "Sound",       "Format",      "PersonalRate", "MediaNum",      "RecSpeed",
-    "CounterStart", "CounterStop", "Description", "Content",      "Miscellaneous", "KeyWords",
-    "LaserFormat",  "ListPrice",   "OscarNom",    "OscarAward"};
-
-enum Field : std::size_t {
-    Title,
-    Star1,
-    Star2,
-    Star3,
-    Star4,
-    Producer,
-    Director,
-    ReleasedBy,
-    Year,
-    RunTime,
-    Rating,
-    Category,
-    Picture,
-    Sound,
-    Format,
-    PersonalRate,
-    MediaNum,
-    RecSpeed,
-    CounterStart,
-    CounterStop,
-    Description,
-    Content,
-    Miscellaneous,
-    KeyWords,
-    LaserFormat,
-    ListPrice,
-    OscarNom,
-    OscarAward
-};
+using namespace VideoField;
 
 // Four of the words contain "love", so that about one title in thirteen matches "*love*".
 constexpr std::string_view kTitleWords[] = {
@@ -193,7 +158,8 @@ private:
     std::uint64_t state_;
 };
 
-using Video = std::array<std::string, kFields.size()>;
+// A video's texts by field number (1..28).
+using Video = std::array<std::string, FieldCount + 1>;
 
 std::string PersonName(Random& random) {
     return std::string(random.Pick(kFirstNames)) + " " + std::string(random.Pick(kLastNames));
@@ -283,22 +249,15 @@ Video MakeVideo(Random& random, std::size_t index) {
 }
 
 std::string Assignments(const Video& v) {
-    std::string text;
-    for (std::size_t f = 0; f < kFields.size(); ++f) {
-        if (f != 0) {
-            text += ',';
-        }
-        text += kFields[f];
-        text += '=';
+    RecordString record;
+    for (int f = 1; f <= FieldCount; ++f) {
         if (f == ListPrice) {
-            text += v[f];
+            record.AddListPrice(v[f]);
         } else {
-            text += '^';
-            text += v[f];
-            text += '^';
+            record.AddText(f, v[f]);
         }
     }
-    return text;
+    return record.Text();
 }
 
 void AppendCsvField(std::string& line, std::string_view value) {
@@ -360,9 +319,9 @@ int Generate(std::size_t count, const fs::path& dir) {
         return Failed("cannot write " + (dir / "videos.csv").string());
     }
     std::string line = "rid,RDEXKey";
-    for (std::string_view f : kFields) {
+    for (int f = 1; f <= FieldCount; ++f) {
         line += ',';
-        line += f;
+        line += FieldNames[f];
     }
     csv << line << '\n';
 
@@ -398,9 +357,9 @@ int Generate(std::size_t count, const fs::path& dir) {
         line = std::to_string(RbGetBookmark(db, table));
         line += ',';
         line += RbGetText(db, table, "RDEXKey");
-        for (const std::string& value : video) {
+        for (int f = 1; f <= FieldCount; ++f) {
             line += ',';
-            AppendCsvField(line, value);
+            AppendCsvField(line, video[f]);
         }
         csv << line << '\n';
     }

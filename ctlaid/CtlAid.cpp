@@ -17,6 +17,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVariant>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -118,6 +119,17 @@ void CaCloseWindow(QWidget* window) {
     if (window != nullptr) {
         window->window()->close();
     }
+}
+
+void CaAttachToOpener(QWidget* window, QWidget* opener) {
+    if (window == nullptr || opener == nullptr) {
+        return;
+    }
+    window->winId();
+    if (QWindow* owner = opener->window()->windowHandle()) {
+        window->windowHandle()->setTransientParent(owner);
+    }
+    QObject::connect(opener, &QObject::destroyed, window, [window] { delete window; });
 }
 
 void CaSetMenuCommand(QAction* action, int command) {

@@ -54,6 +54,10 @@ void CaClickButton(QAbstractButton* button);
 // Closes the window as its system menu's Close does (the window's close handling runs).
 void CaCloseWindow(QWidget* window);
 
+// Makes window, a pop-up with no Qt parent (a disabled parent would disable it too), belong to
+// opener: it stays above opener's window and is deleted when opener is.
+void CaAttachToOpener(QWidget* window, QWidget* opener);
+
 // --- Menus ---
 
 // A menu command is a QAction whose data() holds its command id.

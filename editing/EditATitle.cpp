@@ -538,12 +538,7 @@ EditATitle::EditATitle(MainWindow& main, InputMode mode, const VideoForm& form,
     // The size lock: the window keeps its size whatever asks it to change.
     setFixedSize(ClientSize);
     move(WindowPosition);
-    winId();
-    if (QWindow* opener = main.windowHandle()) {
-        windowHandle()->setTransientParent(opener);
-    }
-    // The window cannot outlive the main window it disables.
-    connect(&main, &QObject::destroyed, this, [this] { delete this; });
+    CaAttachToOpener(this, &main);
 }
 
 bool EditATitle::CreateControls() {

@@ -201,13 +201,7 @@ QWidget* OpenGetOscars(QWidget* inputWindow, QLineEdit* target, OscarTarget whic
     }
     // Deleted when it closes, or with the input window.
     GetOscarsWindow* shown = window.release();
-    if (inputWindow != nullptr) {
-        QObject::connect(inputWindow, &QObject::destroyed, shown, [shown] { delete shown; });
-        shown->winId();
-        if (QWindow* owner = inputWindow->window()->windowHandle()) {
-            shown->windowHandle()->setTransientParent(owner);
-        }
-    }
+    CaAttachToOpener(shown, inputWindow);
     shown->show();
     shown->activateWindow();
     shown->repaint();

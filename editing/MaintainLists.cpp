@@ -419,13 +419,7 @@ QWidget* OpenMaintainLists(QWidget* opener, std::function<void()> afterOk) {
     }
     // Deleted when it closes, or with its opener.
     MaintainListsWindow* shown = window.release();
-    if (opener != nullptr) {
-        QObject::connect(opener, &QObject::destroyed, shown, [shown] { delete shown; });
-        shown->winId();
-        if (QWindow* owner = opener->window()->windowHandle()) {
-            shown->windowHandle()->setTransientParent(owner);
-        }
-    }
+    CaAttachToOpener(shown, opener);
     shown->show();
     shown->activateWindow();
     shown->repaint();

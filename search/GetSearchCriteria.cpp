@@ -285,12 +285,7 @@ SearchWindow::SearchWindow(MainWindow& main) : main_(&main) {
     // The size lock: the window keeps its size whatever asks it to change.
     setFixedSize(WindowWidth, ClientHeight);
     move(WindowPosition);
-    winId();
-    if (QWindow* opener = main.windowHandle()) {
-        windowHandle()->setTransientParent(opener);
-    }
-    // The window cannot outlive the main window it disables.
-    connect(&main, &QObject::destroyed, this, [this] { delete this; });
+    CaAttachToOpener(this, &main);
 }
 
 bool SearchWindow::CreateControls() {
