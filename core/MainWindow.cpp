@@ -166,10 +166,6 @@ int RowsPerPage() {
     return Config().rowsPerPage;
 }
 
-QFont ArialBold(int height) {
-    return CaCreateFont(height, 700, false, false, false, "Arial");
-}
-
 bool Ask(QWidget* owner, const char* text, const char* caption) {
     Messages().Beep(BeepSound::Question);
     MessageRequest request;

@@ -68,6 +68,10 @@ QFont CaCreateFont(int height, int weight, bool italic, bool underline, bool str
     return font;
 }
 
+QFont ArialBold(int height) {
+    return CaCreateFont(height, 700, false, false, false, "Arial");
+}
+
 void CaDraw3DFrame(QPainter* painter, int left, int top, int right, int bottom, int thickness,
                    const QColor& colour1, const QColor& colour2) {
     if (painter == nullptr) {

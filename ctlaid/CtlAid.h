@@ -34,6 +34,8 @@ class QWidget;
 // Liberation Sans through fontconfig.
 QFont CaCreateFont(int height, int weight, bool italic, bool underline, bool strikeOut,
                    const QString& face);
+// The windows' usual font: Arial, bold, of the given character height.
+QFont ArialBold(int height);
 
 // A three-dimensional frame of the given thickness inside left, top, right, bottom (right and
 // bottom just outside, as the window system counts): colour1 on the top and left edges,

@@ -385,10 +385,6 @@ QColor EditColour(ColourRole role) {
     return QColor(c.r, c.g, c.b);
 }
 
-QFont ArialBold(int height) {
-    return CaCreateFont(height, 700, false, false, false, "Arial");
-}
-
 QFont FontFor(FontOf font) {
     switch (font) {
     case FontOf::Add:

@@ -142,7 +142,7 @@ bool GetOscarsWindow::CreateControls() {
             return false;
         }
         control->setObjectName(spec.name);
-        control->setFont(CaCreateFont(spec.fontHeight, 700, false, false, false, "Arial"));
+        control->setFont(ArialBold(spec.fontHeight));
         control->setGeometry(spec.left, spec.top, spec.width, spec.height);
         CaSetTabOrder(control, spec.tab);
     }

@@ -130,7 +130,7 @@ QColor MaintenanceColour(ColourRole role) {
 }
 
 QFont ControlFont() {
-    return CaCreateFont(FontHeight, 700, false, false, false, "Arial");
+    return ArialBold(FontHeight);
 }
 
 // A sorted list box whose selection, once made, only moves to another item: a click beside the

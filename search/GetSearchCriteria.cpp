@@ -199,10 +199,6 @@ QColor SearchColour(ColourRole role) {
     return QColor(c.r, c.g, c.b);
 }
 
-QFont ArialBold(int height) {
-    return CaCreateFont(height, 700, false, false, false, "Arial");
-}
-
 // The list's entries in the order of a sorted list: the empty entry (no criterion) first.
 std::vector<std::string> SortedEntries(std::vector<std::string> entries) {
     entries.emplace_back();

@@ -104,10 +104,6 @@ QColor ViewerColour(ColourRole role) {
     return QColor(c.r, c.g, c.b);
 }
 
-QFont ArialBold(int height) {
-    return CaCreateFont(height, 700, false, false, false, "Arial");
-}
-
 int RowTop(int field) {
     const int row = field <= FieldsInLeftHalf ? field : field - FieldsInLeftHalf;
     return FirstRowTop + RowHeight * row;
