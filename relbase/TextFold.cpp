@@ -49,12 +49,11 @@ void Encode(std::string& out, char32_t cp) {
 }
 
 bool IsAscii(std::string_view s) {
+    unsigned char any = 0;
     for (char c : s) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
+        any |= static_cast<unsigned char>(c);
     }
-    return true;
+    return any < 0x80;
 }
 
 char AsciiLower(char c) {
@@ -138,7 +137,7 @@ int CompareNoCase(std::string_view a, std::string_view b) {
     return j < b.size() ? -1 : 0;
 }
 
-Pattern::Pattern(std::string_view pattern) {
+Pattern::Pattern(std::string_view pattern) : asciiPattern_(IsAscii(pattern)) {
     std::string folded = FoldText(pattern);
     std::size_t start = 0;
     while (true) {
@@ -152,45 +151,86 @@ Pattern::Pattern(std::string_view pattern) {
     }
 }
 
-bool Pattern::Matches(std::string_view text) const {
-    thread_local std::string folded;
-    if (IsAscii(text)) {
-        folded.assign(text);
-        for (char& c : folded) {
-            c = AsciiLower(c);
+namespace {
+
+bool EqualsFoldedAscii(std::string_view text, std::string_view folded) {
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        if (AsciiLower(text[i]) != folded[i]) {
+            return false;
         }
-    } else {
-        folded = FoldText(text);
     }
-    std::string_view t = folded;
-    // Without a star the whole text must match; otherwise the first piece anchors the start,
-    // the last the end (a leading or trailing star leaves an empty piece there), and the pieces
-    // between are found left to right.
-    if (pieces_.size() == 1) {
-        return t == pieces_.front();
+    return true;
+}
+
+// Where folded (lower case) stands in text[from, end), ASCII case ignored; npos if nowhere.
+std::size_t FindFoldedAscii(std::string_view text, std::string_view folded, std::size_t from,
+                            std::size_t end) {
+    if (folded.empty()) {
+        return from;
     }
-    const std::string& first = pieces_.front();
-    const std::string& last = pieces_.back();
+    const char lower = folded[0];
+    const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 32) : lower;
+    for (std::size_t i = from; i + folded.size() <= end; ++i) {
+        if ((text[i] == lower || text[i] == upper) &&
+            EqualsFoldedAscii(text.substr(i + 1), folded.substr(1))) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::size_t FindExact(std::string_view text, std::string_view piece, std::size_t from,
+                      std::size_t end) {
+    std::size_t found = text.substr(0, end).find(piece, from);
+    return found;
+}
+
+bool EqualsExact(std::string_view text, std::string_view piece) {
+    return text.substr(0, piece.size()) == piece;
+}
+
+// Without a star the whole text must match; otherwise the first piece anchors the start, the
+// last the end (a leading or trailing star leaves an empty piece there), and the pieces between
+// are found left to right.
+template <typename Equals, typename Find>
+bool MatchPieces(const std::vector<std::string>& pieces, std::string_view t, Equals equals,
+                 Find find) {
+    if (pieces.size() == 1) {
+        return t.size() == pieces.front().size() && equals(t, pieces.front());
+    }
+    const std::string& first = pieces.front();
+    const std::string& last = pieces.back();
     if (t.size() < first.size() + last.size()) {
         return false;
     }
-    if (t.substr(0, first.size()) != first || t.substr(t.size() - last.size()) != last) {
+    if (!equals(t, first) || !equals(t.substr(t.size() - last.size()), last)) {
         return false;
     }
     std::size_t pos = first.size();
-    std::size_t end = t.size() - last.size();
-    for (std::size_t k = 1; k + 1 < pieces_.size(); ++k) {
-        const std::string& piece = pieces_[k];
+    const std::size_t end = t.size() - last.size();
+    for (std::size_t k = 1; k + 1 < pieces.size(); ++k) {
+        const std::string& piece = pieces[k];
         if (piece.empty()) {
             continue;
         }
-        std::size_t found = t.substr(0, end).find(piece, pos);
+        const std::size_t found = find(t, piece, pos, end);
         if (found == std::string_view::npos) {
             return false;
         }
         pos = found + piece.size();
     }
     return true;
+}
+
+} // namespace
+
+bool Pattern::Matches(std::string_view text) const {
+    if (asciiPattern_ && IsAscii(text)) {
+        return MatchPieces(pieces_, text, EqualsFoldedAscii, FindFoldedAscii);
+    }
+    thread_local std::string folded;
+    folded = FoldText(text);
+    return MatchPieces(pieces_, folded, EqualsExact, FindExact);
 }
 
 } // namespace relbase

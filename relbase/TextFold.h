@@ -26,6 +26,7 @@ public:
 
 private:
     std::vector<std::string> pieces_; // folded texts between the stars
+    bool asciiPattern_ = true;        // an ASCII text can then be matched without folding it
 };
 
 } // namespace relbase
