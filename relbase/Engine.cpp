@@ -760,9 +760,6 @@ bool CopyRows(Database& db, TableObject& obj, const TableObject& source,
         }
     }
     db.statements.erase(sql);
-    if (!Exec(db, "CREATE UNIQUE INDEX work." + obj.sqlName + "_key ON " + obj.sqlName + " (c0)")) {
-        return false;
-    }
     sqlite3_stmt* raw = Prepare(db, "INSERT OR REPLACE INTO work.rb_derived (name, tbl, catalog, "
                                     "base) VALUES (?, ?, ?, ?)");
     if (raw == nullptr) {
@@ -1227,6 +1224,10 @@ bool RbLocate(RbDb dbHandle, RbTable table, std::string_view condition) {
     auto sql = TranslateConditions(*expr, *h->obj->def, error);
     if (!sql) {
         return Fail(error);
+    }
+    // A derived table gets its key's index when it is first searched (by key, as a rule).
+    if (h->obj->derived && !EnsureIndex(*db, *h->obj, {0})) {
+        return false;
     }
     std::vector<Value> params(sql->params.begin(), sql->params.end());
     std::deque<Row> rows;
