@@ -37,12 +37,6 @@ void WriteFile(const fs::path& file, const std::string& text) {
     out << text;
 }
 
-void SaveScreenshot(QWidget* widget, const QString& name) {
-    const QString dir = QStringLiteral(SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-    widget->grab().save(dir + "/" + name + ".png");
-}
-
 // The open window of that name (a closed one is hidden until it is deleted).
 QWidget* TopLevel(const char* name) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -381,7 +375,7 @@ private slots:
         const std::string alien = Insert("Title=^Alien^,Year=^1979^");
         const std::string brazil = Insert("Title=^Brazil^,Year=^1985^");
         const std::string casablanca = Insert("Title=^Casablanca^,Year=^1942^");
-        EnterSearch("RDEX2 RESTRICT (Year=^1985^ .OR. Year=^1942^)");
+        QVERIFY(EnterSearch("RDEX2 RESTRICT (Year=^1985^ .OR. Year=^1942^)"));
         OpenMain();
         CtlGrid* grid = main_->Grid();
         QCOMPARE(grid->RowCount(), 2);
@@ -408,7 +402,7 @@ private slots:
     void aResultRowWhoseVideoIsGoneOpensNoForm() {
         Insert("Title=^Alien^");
         const std::string brazil = Insert("Title=^Brazil^");
-        EnterSearch("RDEX2 RESTRICT (Title~B*)");
+        QVERIFY(EnterSearch("RDEX2 RESTRICT (Title~B*)"));
         const VideoDatabaseState& v = VideoData();
         QVERIFY(LocateVideoByKey(v.videoTable, brazil));
         QVERIFY(RbDeleteCurrent(v.videoDb, v.videoTable));
@@ -842,17 +836,6 @@ private:
         InstallEditATitle(*main_);
         main_->show();
         QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-    }
-
-    // A search result, made through the engine as the search window makes it.
-    void EnterSearch(const std::string& query) {
-        VideoDatabaseState& v = VideoData();
-        QVERIFY(RbCreateDerivedTable(v.videoDb, CatalogName, SearchTableName, query));
-        v.searchTable = RbOpenTable(v.videoDb, SearchTableName);
-        QVERIFY(v.searchTable != 0);
-        RbSetOrder(v.videoDb, v.searchTable, TitleOrder);
-        v.searchResultExists = true;
-        v.searchMode = true;
     }
 
     QWidget* Open(int command) {

@@ -41,12 +41,6 @@ QWidget* Picker() {
     return nullptr;
 }
 
-void SaveScreenshot(QWidget* widget, const QString& name) {
-    const QString dir = QStringLiteral(SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-    widget->grab().save(dir + "/" + name + ".png");
-}
-
 // The two Oscar boxes as the input window has them.
 class InputWindow : public QWidget {
 public:

@@ -106,12 +106,6 @@ QWidget* ListsWindow() {
     return nullptr;
 }
 
-void SaveScreenshot(QWidget* widget, const QString& name) {
-    const QString dir = QStringLiteral(SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-    widget->grab().save(dir + "/" + name + ".png");
-}
-
 } // namespace
 
 class MaintainListsTest : public QObject {

@@ -56,12 +56,6 @@ int VideoCount() {
     return n;
 }
 
-void SaveScreenshot(QWidget* widget, const QString& name) {
-    const QString dir = QStringLiteral(SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-    widget->grab().save(dir + "/" + name + ".png");
-}
-
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -318,7 +312,7 @@ private slots:
 
     void deleteInSearchModeNeverTouchesAnotherVideo() {
         InsertVideos(3);
-        EnterSearch("RDEX2 RESTRICT (Title ~ ^*002*^)");
+        QVERIFY(EnterSearch("RDEX2 RESTRICT (Title ~ ^*002*^)"));
         Open();
         // The video of the result row goes from RDEX2 behind the result's back.
         VideoDatabaseState& v = VideoData();
@@ -335,7 +329,7 @@ private slots:
 
     void deleteInSearchModeDeletesTheResultRowsVideo() {
         InsertVideos(3);
-        EnterSearch("RDEX2 RESTRICT (Title ~ ^*002*^)");
+        QVERIFY(EnterSearch("RDEX2 RESTRICT (Title ~ ^*002*^)"));
         Open();
         QVERIFY(window_->findChild<QPushButton*>("MainWindow_EndSearch")->isEnabled());
         window_->Grid()->SelectRow(0);
@@ -386,7 +380,7 @@ private slots:
 
     void packKeepsTheSearchResultAndRebuildIndexEndsIt() {
         InsertVideos(5);
-        EnterSearch("RDEX2 RESTRICT (Title ~ ^*003^ .OR. Title ~ ^*002^)");
+        QVERIFY(EnterSearch("RDEX2 RESTRICT (Title ~ ^*003^ .OR. Title ~ ^*002^)"));
         Open();
         CtlGrid* grid = window_->Grid();
         QCOMPARE(grid->RowCount(), 2);
@@ -416,7 +410,7 @@ private slots:
 
     void endSearchShowsTheWholeTable() {
         InsertVideos(4);
-        EnterSearch("RDEX2 RESTRICT (Title ~ ^*004^)");
+        QVERIFY(EnterSearch("RDEX2 RESTRICT (Title ~ ^*004^)"));
         Open();
         QCOMPARE(window_->Grid()->RowCount(), 1);
         SaveScreenshot(window_.get(), "main-window-search-on");
@@ -442,17 +436,6 @@ private:
         window_->RefreshSearchCaption(); // as a search does when it switches the mode
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    }
-
-    // A search result, made through the engine as the search window will make it.
-    void EnterSearch(const std::string& query) {
-        VideoDatabaseState& v = VideoData();
-        QVERIFY(RbCreateDerivedTable(v.videoDb, CatalogName, SearchTableName, query));
-        v.searchTable = RbOpenTable(v.videoDb, SearchTableName);
-        QVERIFY(v.searchTable != 0);
-        RbSetOrder(v.videoDb, v.searchTable, TitleOrder);
-        v.searchResultExists = true;
-        v.searchMode = true;
     }
 
     std::unique_ptr<ProgramFixture> fixture_;

@@ -6,14 +6,18 @@
 #include "MessageService.h"
 #include "ProgramExit.h"
 #include "ProgramStart.h"
+#include "Relbase.h"
+#include "VideoDatabase.h"
 
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class ProgramFixture {
@@ -48,3 +52,24 @@ private:
     QTemporaryDir dir_;
     std::filesystem::path previous_;
 };
+
+// A picture of widget in SCREENSHOT_DIR, for a person to look at.
+inline void SaveScreenshot(QWidget* widget, const QString& name) {
+    const QString dir = QStringLiteral(SCREENSHOT_DIR);
+    QDir().mkpath(dir);
+    widget->grab().save(dir + "/" + name + ".png");
+}
+
+// A search result made through the engine as the search window makes it, shown in search mode;
+// false when it could not be made.
+inline bool EnterSearch(const std::string& query) {
+    VideoDatabaseState& v = VideoData();
+    if (!RbCreateDerivedTable(v.videoDb, CatalogName, SearchTableName, query)) {
+        return false;
+    }
+    v.searchTable = RbOpenTable(v.videoDb, SearchTableName);
+    RbSetOrder(v.videoDb, v.searchTable, TitleOrder);
+    v.searchResultExists = true;
+    v.searchMode = true;
+    return v.searchTable != 0;
+}

@@ -46,12 +46,6 @@ void WriteFile(const fs::path& file, const std::string& text) {
     out << text;
 }
 
-void SaveScreenshot(QWidget* widget, const QString& name) {
-    const QString dir = QStringLiteral(SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-    widget->grab().save(dir + "/" + name + ".png");
-}
-
 // The open search window (a closed one is hidden until it is deleted).
 QWidget* SearchWindow() {
     for (QWidget* w : QApplication::topLevelWidgets()) {

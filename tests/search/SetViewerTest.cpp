@@ -81,12 +81,6 @@ ConfigurationBytes ConfigFileBytes() {
     return bytes;
 }
 
-void SaveScreenshot(QWidget* widget, const QString& name) {
-    const QString dir = QStringLiteral(SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-    widget->grab().save(dir + "/" + name + ".png");
-}
-
 // Counts the paint events of a widget.
 class PaintCounter : public QObject {
 public:
