@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -13,6 +14,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -116,6 +118,19 @@ void CaSetTabOrder(QWidget* control, int position) {
 void CaClickButton(QAbstractButton* button) {
     if (button != nullptr) {
         button->click();
+    }
+}
+
+void CaClickOnEnter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (auto* button = qobject_cast<QPushButton*>(watched)) {
+            CaClickButton(button);
+        }
     }
 }
 

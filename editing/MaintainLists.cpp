@@ -373,14 +373,7 @@ void MaintainListsWindow::Ok() {
 }
 
 bool MaintainListsWindow::eventFilter(QObject* watched, QEvent* event) {
-    // Enter presses the focused button; the key then still reaches the button.
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            CaClickButton(qobject_cast<QPushButton*>(watched));
-        }
-    }
+    CaClickOnEnter(watched, event);
     return QWidget::eventFilter(watched, event);
 }
 
