@@ -67,6 +67,52 @@ struct Row {
     }
 };
 
+// The key counter of a catalogue table: bytes 0-3 of "<table>.DBB", a signed 32-bit
+// little-endian integer, read and written through a descriptor kept open with the table.
+class CounterFile {
+public:
+    CounterFile() = default;
+    CounterFile(const CounterFile&) = delete;
+    CounterFile& operator=(const CounterFile&) = delete;
+    ~CounterFile() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+
+    // Opens the file, creating it when missing; true when it was created.
+    bool Open(const fs::path& path, bool& created) {
+        path_ = path;
+        std::error_code ec;
+        created = !fs::exists(path, ec);
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        return fd_ >= 0;
+    }
+    const fs::path& Path() const { return path_; }
+
+    std::optional<std::int32_t> Read() const {
+        unsigned char bytes[4] = {0, 0, 0, 0};
+        if (::pread(fd_, bytes, 4, 0) < 0) {
+            return std::nullopt;
+        }
+        const std::uint32_t v = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
+                                (static_cast<std::uint32_t>(bytes[3]) << 24);
+        return static_cast<std::int32_t>(v);
+    }
+
+    bool Write(std::int32_t value) const {
+        const auto v = static_cast<std::uint32_t>(value);
+        const unsigned char bytes[4] = {
+            static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+            static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+        return ::pwrite(fd_, bytes, 4, 0) == 4;
+    }
+
+private:
+    int fd_ = -1;
+    fs::path path_;
+};
+
 struct TableObject {
     std::shared_ptr<const TableDef> def;
     std::string schema;  // attached database name
@@ -78,8 +124,8 @@ struct TableObject {
     // two is written; only then are the rows copied (Materialize).
     std::shared_ptr<TableObject> aliasOf;
     bool valid = true;
-    fs::path dir;     // catalogue directory (index files, key counter) of a catalogue table
-    fs::path counter; // "<table>.DBB"
+    fs::path dir;        // catalogue directory (index files, key counter) of a catalogue table
+    CounterFile counter; // "<table>.DBB"
     std::uint64_t generation = 0;
     std::set<std::string> indexes;
 
@@ -234,12 +280,12 @@ bool StepDone(Database& db, sqlite3_stmt* stmt) {
 // batch's transaction commits them later.
 class WriteScope {
 public:
-    explicit WriteScope(Database& db) : db_(db) { begun_ = Exec(db_, "SAVEPOINT rbop"); }
+    explicit WriteScope(Database& db) : db_(db) { begun_ = Run("SAVEPOINT rbop"); }
     ~WriteScope() {
         if (begun_ && !done_) {
             std::string keep = lastError;
-            Exec(db_, "ROLLBACK TO rbop");
-            Exec(db_, "RELEASE rbop");
+            Run("ROLLBACK TO rbop");
+            Run("RELEASE rbop");
             lastError = keep;
         }
     }
@@ -247,11 +293,21 @@ public:
     WriteScope& operator=(const WriteScope&) = delete;
     bool Begun() const { return begun_; }
     bool Commit() {
-        done_ = Exec(db_, "RELEASE rbop");
+        done_ = Run("RELEASE rbop");
         return done_;
     }
 
 private:
+    // One of the three statements, prepared once for the connection.
+    bool Run(const std::string& sql) {
+        sqlite3_stmt* raw = Prepare(db_, sql);
+        if (raw == nullptr) {
+            return false;
+        }
+        StatementUse stmt(raw);
+        return StepDone(db_, raw);
+    }
+
     Database& db_;
     bool begun_ = false;
     bool done_ = false;
@@ -435,36 +491,6 @@ bool CheckIndexFiles(Database& db, TableObject& obj) {
 
 // --- Key counter -------------------------------------------------------------------------------
 
-std::optional<std::int32_t> ReadCounter(const fs::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    unsigned char bytes[4] = {0, 0, 0, 0};
-    ssize_t n = ::pread(fd, bytes, 4, 0);
-    ::close(fd);
-    if (n < 0) {
-        return std::nullopt;
-    }
-    std::uint32_t v = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
-                      (static_cast<std::uint32_t>(bytes[3]) << 24);
-    return static_cast<std::int32_t>(v);
-}
-
-bool WriteCounter(const fs::path& path, std::int32_t value) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return Fail("cannot write the key counter " + path.string() + ": " + std::strerror(errno));
-    }
-    const auto v = static_cast<std::uint32_t>(value);
-    const unsigned char bytes[4] = {
-        static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-        static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-    ssize_t n = ::pwrite(fd, bytes, 4, 0);
-    ::close(fd);
-    return n == 4 ? true : Fail("cannot write the key counter " + path.string());
-}
-
 std::optional<std::int64_t> QueryInt(Database& db, const std::string& sql,
                                      const std::vector<Value>& params = {}) {
     sqlite3_stmt* raw = Prepare(db, sql);
@@ -561,7 +587,6 @@ std::shared_ptr<TableObject> OpenCatalogTable(Database& db, const Catalog& catal
     obj->sqlName = "rb_rows";
     obj->base = def.name;
     obj->dir = catalog.dir;
-    obj->counter = ResolveFileName(catalog.dir, def.name + ".DBB");
     const fs::path data = ResolveFileName(catalog.dir, def.name + ".DBF");
 
     sqlite3_stmt* raw = Prepare(db, "ATTACH DATABASE ? AS " + obj->schema);
@@ -635,10 +660,16 @@ std::shared_ptr<TableObject> OpenCatalogTable(Database& db, const Catalog& catal
             obj->indexes.insert(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
         }
     }
-    std::error_code ec;
-    if (!fs::exists(obj->counter, ec)) {
+    bool created = false;
+    const fs::path counterPath = ResolveFileName(catalog.dir, def.name + ".DBB");
+    if (!obj->counter.Open(counterPath, created)) {
+        Fail("cannot open the key counter " + counterPath.string() + ": " + std::strerror(errno));
+        return detach();
+    }
+    if (created) {
+        // A new counter starts at the highest key in use.
         auto maxKey = QueryInt(db, "SELECT coalesce(max(c0), 0) FROM " + obj->Qualified());
-        if (!maxKey || !WriteCounter(obj->counter, static_cast<std::int32_t>(*maxKey))) {
+        if (!maxKey || !obj->counter.Write(static_cast<std::int32_t>(*maxKey))) {
             return detach();
         }
     }
@@ -1003,9 +1034,9 @@ bool InsertRow(Database& db, TableHandle& h, std::vector<Value> values) {
         }
         key = *maxKey + 1;
     } else {
-        counter = ReadCounter(obj.counter);
+        counter = obj.counter.Read();
         if (!counter) {
-            return Fail("the key counter " + obj.counter.string() + " cannot be read");
+            return Fail("the key counter " + obj.counter.Path().string() + " cannot be read");
         }
         key = static_cast<std::int64_t>(std::max<std::int32_t>(*counter, 0)) + 1;
     }
@@ -1025,12 +1056,12 @@ bool InsertRow(Database& db, TableHandle& h, std::vector<Value> values) {
         return Fail("the key counter is exhausted");
     }
     const std::int64_t rid = sqlite3_last_insert_rowid(db.conn.get());
-    if (counter && !WriteCounter(obj.counter, static_cast<std::int32_t>(key))) {
-        return false;
+    if (counter && !obj.counter.Write(static_cast<std::int32_t>(key))) {
+        return Fail("cannot write the key counter " + obj.counter.Path().string());
     }
     if (!scope.Commit()) {
         if (counter) {
-            WriteCounter(obj.counter, *counter);
+            obj.counter.Write(*counter);
         }
         return false;
     }
