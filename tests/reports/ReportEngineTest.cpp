@@ -229,23 +229,7 @@ protected:
 };
 
 TEST_F(ReportEngineTest, WorkedExampleLineForLineByteForByte) {
-    dir_.Add({
-        {{{VideoField::Title, "Airplane!"},
-          {VideoField::Category, "Comedy"},
-          {VideoField::MediaNum, "T001"},
-          {VideoField::Year, "1980"}},
-         "9.95"},
-        {{{VideoField::Title, "Witness"},
-          {VideoField::Category, "Drama"},
-          {VideoField::MediaNum, "T003"},
-          {VideoField::Year, "1985"}},
-         "5.00"},
-        {{{VideoField::Title, "Tootsie"},
-          {VideoField::Category, "Comedy"},
-          {VideoField::MediaNum, "T002"},
-          {VideoField::Year, "1982"}},
-         "9.95"},
-    });
+    dir_.Add(WorkedExampleVideos());
     int pages = 0;
     const std::string bytes =
         WholeReport(StandardReport::TitleAndMediaNumber, ReportSort::Category, &pages);

@@ -25,6 +25,27 @@ struct TestVideo {
     std::string listPrice = "0";
 };
 
+// The videos of the worked example, inserted out of their report order.
+inline std::vector<TestVideo> WorkedExampleVideos() {
+    return {
+        {{{VideoField::Title, "Airplane!"},
+          {VideoField::Category, "Comedy"},
+          {VideoField::MediaNum, "T001"},
+          {VideoField::Year, "1980"}},
+         "9.95"},
+        {{{VideoField::Title, "Witness"},
+          {VideoField::Category, "Drama"},
+          {VideoField::MediaNum, "T003"},
+          {VideoField::Year, "1985"}},
+         "5.00"},
+        {{{VideoField::Title, "Tootsie"},
+          {VideoField::Category, "Comedy"},
+          {VideoField::MediaNum, "T002"},
+          {VideoField::Year, "1982"}},
+         "9.95"},
+    };
+}
+
 // A scratch program directory: Reel2.SC, the standard reports in Reel2.CFR, WIN.INI looked for
 // in the directory itself, default configuration and national formats, the database open.
 class ReportDirectory {

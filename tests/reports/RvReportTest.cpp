@@ -47,31 +47,11 @@ protected:
     std::string Dir() const { return dir_.Path().string(); }
     fs::path Output() const { return dir_.Path() / "report.txt"; }
 
-    static std::vector<TestVideo> WorkedExample() {
-        return {
-            {{{VideoField::Title, "Airplane!"},
-              {VideoField::Category, "Comedy"},
-              {VideoField::MediaNum, "T001"},
-              {VideoField::Year, "1980"}},
-             "9.95"},
-            {{{VideoField::Title, "Tootsie"},
-              {VideoField::Category, "Comedy"},
-              {VideoField::MediaNum, "T002"},
-              {VideoField::Year, "1982"}},
-             "9.95"},
-            {{{VideoField::Title, "Witness"},
-              {VideoField::Category, "Drama"},
-              {VideoField::MediaNum, "T003"},
-              {VideoField::Year, "1985"}},
-             "5.00"},
-        };
-    }
-
     ReportDirectory dir_;
 };
 
 TEST_F(RvReportTest, WritesTheWorkedExampleAndPrintsThePageCount) {
-    Fill(WorkedExample());
+    Fill(WorkedExampleVideos());
     const Result r = Run({Dir(), "0", "Category", Output().string()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "1\n");
@@ -94,7 +74,7 @@ TEST_F(RvReportTest, WritesEveryPageOfALongReport) {
 }
 
 TEST_F(RvReportTest, ConditionsMakeTheSearchResultTheScope) {
-    Fill(WorkedExample());
+    Fill(WorkedExampleVideos());
     const Result r =
         Run({Dir(), "0", "Title", Output().string(), "Category = ^Drama^ .OR. Year = ^1980^"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -106,7 +86,7 @@ TEST_F(RvReportTest, ConditionsMakeTheSearchResultTheScope) {
 }
 
 TEST_F(RvReportTest, NothingInScopeSaysNothingToPrintAndWritesNoFile) {
-    Fill(WorkedExample());
+    Fill(WorkedExampleVideos());
     const Result r = Run({Dir(), "0", "Title", Output().string(), "Category = ^Horror^"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
@@ -119,7 +99,7 @@ TEST_F(RvReportTest, NothingInScopeSaysNothingToPrintAndWritesNoFile) {
 }
 
 TEST_F(RvReportTest, BadArgumentsGiveTheUsageAndExitCodeTwo) {
-    Fill(WorkedExample());
+    Fill(WorkedExampleVideos());
     const std::string out = Output().string();
     const std::vector<std::vector<std::string>> cases = {
         {},
@@ -149,7 +129,7 @@ TEST_F(RvReportTest, BadArgumentsGiveTheUsageAndExitCodeTwo) {
 }
 
 TEST_F(RvReportTest, AnOutputFileThatCannotBeWrittenFails) {
-    Fill(WorkedExample());
+    Fill(WorkedExampleVideos());
     const Result r = Run({Dir(), "0", "Title", (dir_.Path() / "no" / "such.txt").string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
