@@ -14,9 +14,9 @@
 //                             ordered by title) and the grid's first page of the result; by the
 //                             title "love", and by the actors "Harrison" and "Smith"
 
-#include "Relbase.h"
-#include "SearchQuery.h"
-#include "VideoDatabase.h"
+#include "core/VideoDatabase.h"
+#include "relbase/Relbase.h"
+#include "search/SearchQuery.h"
 
 #include <benchmark/benchmark.h>
 

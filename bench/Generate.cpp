@@ -6,10 +6,10 @@
 // The time spent in the engine's insert calls is printed and written to DIR/engine-insert.txt
 // (seconds).
 
-#include "FieldCatalogue.h"
-#include "RecordString.h"
-#include "Relbase.h"
-#include "TextEncoding.h"
+#include "core/FieldCatalogue.h"
+#include "core/RecordString.h"
+#include "platform/TextEncoding.h"
+#include "relbase/Relbase.h"
 
 #include <array>
 #include <charconv>

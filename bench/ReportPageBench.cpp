@@ -2,13 +2,13 @@
 // sorted by Category runs over the catalogue in DIR, and each iteration moves to the next page
 // and composes it onto a page image, as the report browser paints it.
 
-#include "Configuration.h"
-#include "IntlSettings.h"
-#include "ProgramDir.h"
-#include "ReportDefinitions.h"
-#include "ReportEngine.h"
-#include "ReportPainter.h"
-#include "VideoDatabase.h"
+#include "core/Configuration.h"
+#include "core/IntlSettings.h"
+#include "core/ProgramDir.h"
+#include "core/VideoDatabase.h"
+#include "reports/ReportDefinitions.h"
+#include "reports/ReportEngine.h"
+#include "reports/ui/ReportPainter.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -3,9 +3,11 @@
 // launcher's clock at the moment it started this process, CLOCK_REALTIME in nanoseconds) and the
 // peak memory of the process, and ends without the rest of the run.
 
-#include "CtlGrid.h"
-#include "MainWindow.h"
-#include "Program.h"
+#include "core/app/MainWindow.h"
+#include "core/app/Program.h"
+#include "core/main/ReeldexMain.h"
+#include "core/ui/WindowKinds.h"
+#include "ctlaid/CtlGrid.h"
 
 #include <QApplication>
 

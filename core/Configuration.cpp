@@ -1,8 +1,8 @@
-#include "Configuration.h"
+#include "core/Configuration.h"
 
-#include "ProgramDir.h"
-#include "RecordBytes.h"
-#include "Utilities.h"
+#include "core/ProgramDir.h"
+#include "core/RecordBytes.h"
+#include "core/Utilities.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,8 +1,8 @@
-#include "IntlSettings.h"
+#include "core/IntlSettings.h"
 
-#include "PathNames.h"
-#include "TextEncoding.h"
-#include "Utilities.h"
+#include "core/Utilities.h"
+#include "platform/PathNames.h"
+#include "platform/TextEncoding.h"
 
 #include <array>
 #include <charconv>

@@ -1,6 +1,6 @@
-#include "ProgramDir.h"
+#include "core/ProgramDir.h"
 
-#include "PathNames.h"
+#include "platform/PathNames.h"
 
 namespace {
 std::filesystem::path& Dir() {

@@ -6,7 +6,7 @@
 // the bytes after the text are written as zeros. Texts read back that are not valid UTF-8 (files
 // of the earlier Windows program) are read as Windows-1252.
 
-#include "TextEncoding.h"
+#include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <cstddef>

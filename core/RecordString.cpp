@@ -1,7 +1,7 @@
-#include "RecordString.h"
+#include "core/RecordString.h"
 
-#include "TextEncoding.h"
-#include "Utilities.h"
+#include "core/Utilities.h"
+#include "platform/TextEncoding.h"
 
 #include <algorithm>
 

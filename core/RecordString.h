@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldCatalogue.h"
+#include "core/FieldCatalogue.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
-#include "Utilities.h"
+#include "core/Utilities.h"
 
-#include "TextEncoding.h"
+#include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "VideoDatabase.h"
+#include "core/VideoDatabase.h"
 
-#include "ProgramDir.h"
-#include "Utilities.h"
+#include "core/ProgramDir.h"
+#include "core/Utilities.h"
 
 #include <charconv>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // The program's connection to the database engine: the database VIDEO with the catalogue Reel2,
 // the video table RDEX2 and, while a search result is browsed, the derived table VidSrch.
 
-#include "Relbase.h"
+#include "relbase/Relbase.h"
 
 inline constexpr const char* VideoDbName = "VIDEO";
 inline constexpr const char* CatalogName = "Reel2";

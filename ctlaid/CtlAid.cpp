@@ -1,6 +1,6 @@
-#include "CtlAid.h"
+#include "ctlaid/CtlAid.h"
 
-#include "TextEncoding.h"
+#include "platform/TextEncoding.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "CtlGrid.h"
+#include "ctlaid/CtlGrid.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

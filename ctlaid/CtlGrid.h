@@ -3,7 +3,7 @@
 // The paged grid "CtlGrid": shows one page of an engine table, a row per record and a column per
 // field, and reads from the engine only the rows of the page it shows.
 
-#include "Relbase.h"
+#include "relbase/Relbase.h"
 
 #include <QRect>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "Help.h"
+#include "ctlaid/Help.h"
 
-#include "MessageService.h"
-#include "PathNames.h"
-#include "TextEncoding.h"
+#include "ctlaid/MessageService.h"
+#include "platform/PathNames.h"
+#include "platform/TextEncoding.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "MessageService.h"
+#include "ctlaid/MessageService.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
-#include "PickLists.h"
+#include "editing/PickLists.h"
 
-#include "ProgramDir.h"
-#include "TextEncoding.h"
-#include "Utilities.h"
+#include "core/ProgramDir.h"
+#include "core/Utilities.h"
+#include "platform/TextEncoding.h"
 
 #include <cstdio>
 #include <fstream>

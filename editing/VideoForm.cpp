@@ -1,7 +1,7 @@
-#include "VideoForm.h"
+#include "editing/VideoForm.h"
 
-#include "Utilities.h"
-#include "VideoDatabase.h"
+#include "core/Utilities.h"
+#include "core/VideoDatabase.h"
 
 #include <algorithm>
 #include <array>

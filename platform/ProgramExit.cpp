@@ -1,4 +1,4 @@
-#include "ProgramExit.h"
+#include "platform/ProgramExit.h"
 
 #include <cstdio>
 #include <cstdlib>

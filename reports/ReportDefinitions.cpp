@@ -1,8 +1,8 @@
-#include "ReportDefinitions.h"
+#include "reports/ReportDefinitions.h"
 
-#include "FieldCatalogue.h"
-#include "ProgramDir.h"
-#include "RecordBytes.h"
+#include "core/FieldCatalogue.h"
+#include "core/ProgramDir.h"
+#include "core/RecordBytes.h"
 
 #include <algorithm>
 #include <filesystem>

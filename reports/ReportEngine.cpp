@@ -1,9 +1,9 @@
-#include "ReportEngine.h"
+#include "reports/ReportEngine.h"
 
-#include "IntlSettings.h"
-#include "TextEncoding.h"
-#include "Utilities.h"
-#include "VideoDatabase.h"
+#include "core/IntlSettings.h"
+#include "core/Utilities.h"
+#include "core/VideoDatabase.h"
+#include "platform/TextEncoding.h"
 
 #include <algorithm>
 

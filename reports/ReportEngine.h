@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FieldCatalogue.h"
-#include "Relbase.h"
-#include "ReportDefinitions.h"
+#include "core/FieldCatalogue.h"
+#include "relbase/Relbase.h"
+#include "reports/ReportDefinitions.h"
 
 #include <array>
 #include <cstddef>

@@ -1,9 +1,9 @@
-#include "SearchQuery.h"
+#include "search/SearchQuery.h"
 
-#include "FieldCatalogue.h"
-#include "TextEncoding.h"
-#include "Utilities.h"
-#include "VideoDatabase.h"
+#include "core/FieldCatalogue.h"
+#include "core/Utilities.h"
+#include "core/VideoDatabase.h"
+#include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
-#include "ViewerEntries.h"
+#include "search/ViewerEntries.h"
 
-#include "Utilities.h"
+#include "core/Utilities.h"
 
 #include <charconv>
 #include <limits>

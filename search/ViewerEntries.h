@@ -3,8 +3,8 @@
 // The viewer window's entries as typed, checked and stored into the viewer settings. Plain C++,
 // so that the rules hold without a window.
 
-#include "Configuration.h"
-#include "FieldCatalogue.h"
+#include "core/Configuration.h"
+#include "core/FieldCatalogue.h"
 
 #include <cstdint>
 #include <optional>

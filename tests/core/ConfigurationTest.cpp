@@ -1,7 +1,7 @@
-#include "Configuration.h"
+#include "core/Configuration.h"
 
-#include "ProgramDir.h"
-#include "TestEnv.h"
+#include "core/ProgramDir.h"
+#include "tests/platform/TestEnv.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Drawing.h"
-#include "FatalError.h"
-#include "MessageService.h"
-#include "ProgramExit.h"
+#include "core/ui/Drawing.h"
+#include "core/ui/FatalError.h"
+#include "ctlaid/MessageService.h"
+#include "platform/ProgramExit.h"
 
 #include <gtest/gtest.h>
 

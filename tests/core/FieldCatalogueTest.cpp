@@ -1,4 +1,4 @@
-#include "FieldCatalogue.h"
+#include "core/FieldCatalogue.h"
 
 #include <gtest/gtest.h>
 

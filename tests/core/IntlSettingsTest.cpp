@@ -1,6 +1,6 @@
-#include "IntlSettings.h"
+#include "core/IntlSettings.h"
 
-#include "TestEnv.h"
+#include "tests/platform/TestEnv.h"
 
 #include <gtest/gtest.h>
 

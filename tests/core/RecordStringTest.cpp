@@ -1,4 +1,4 @@
-#include "RecordString.h"
+#include "core/RecordString.h"
 
 #include <gtest/gtest.h>
 

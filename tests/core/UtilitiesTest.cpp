@@ -1,7 +1,7 @@
-#include "Utilities.h"
+#include "core/Utilities.h"
 
-#include "TestEnv.h"
-#include "TextEncoding.h"
+#include "platform/TextEncoding.h"
+#include "tests/platform/TestEnv.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The Ca* operations over real Qt widgets.
 
-#include "CtlAid.h"
-#include "TextEncoding.h"
+#include "ctlaid/CtlAid.h"
+#include "platform/TextEncoding.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The grid over a real catalogue in a temporary directory.
 
-#include "CtlGrid.h"
-#include "CtlAid.h"
-#include "Relbase.h"
+#include "ctlaid/CtlGrid.h"
+#include "ctlaid/CtlAid.h"
+#include "relbase/Relbase.h"
 
 #include <QDir>
 #include <QFontInfo>

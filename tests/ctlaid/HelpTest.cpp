@@ -1,8 +1,8 @@
 // The help operation: the scripted service, the real viewer on the shipped help file, and the
 // help file itself.
 
-#include "Help.h"
-#include "MessageService.h"
+#include "ctlaid/Help.h"
+#include "ctlaid/MessageService.h"
 
 #include <QApplication>
 #include <QDir>

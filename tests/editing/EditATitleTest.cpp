@@ -1,16 +1,17 @@
 // The video input window over the main window on a real catalogue in a temporary program
 // directory, opened by the main window's commands and driven by keys and clicks.
 
-#include "ProgramFixture.h"
+#include "core/ui/WindowKinds.h"
+#include "tests/reeldex/ProgramFixture.h"
 
-#include "CtlGrid.h"
-#include "EditATitle.h"
-#include "Help.h"
-#include "MainWindow.h"
-#include "Program.h"
-#include "ProgramDir.h"
-#include "VideoDatabase.h"
-#include "VideoForm.h"
+#include "core/app/MainWindow.h"
+#include "core/app/Program.h"
+#include "core/ProgramDir.h"
+#include "core/VideoDatabase.h"
+#include "ctlaid/CtlGrid.h"
+#include "ctlaid/Help.h"
+#include "editing/ui/EditATitle.h"
+#include "editing/VideoForm.h"
 
 #include <QAction>
 #include <QApplication>

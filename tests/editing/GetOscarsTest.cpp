@@ -1,11 +1,12 @@
 // The Oscar picker, opened from a stand-in of the input window that holds the two Oscar boxes.
 
-#include "ProgramFixture.h"
+#include "core/ui/WindowKinds.h"
+#include "tests/reeldex/ProgramFixture.h"
 
-#include "GetOscars.h"
-#include "PickLists.h"
-#include "Program.h"
-#include "ProgramDir.h"
+#include "core/app/Program.h"
+#include "core/ProgramDir.h"
+#include "editing/PickLists.h"
+#include "editing/ui/GetOscars.h"
 
 #include <QApplication>
 #include <QLineEdit>

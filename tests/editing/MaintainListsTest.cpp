@@ -1,14 +1,15 @@
 // The list maintenance window on a real program directory, opened from the main window (or
 // from another window with an action after Ok), driven by clicks and keys.
 
-#include "ProgramFixture.h"
+#include "core/ui/WindowKinds.h"
+#include "tests/reeldex/ProgramFixture.h"
 
-#include "Help.h"
-#include "MaintainLists.h"
-#include "MainWindow.h"
-#include "PickLists.h"
-#include "Program.h"
-#include "ProgramDir.h"
+#include "core/app/MainWindow.h"
+#include "core/app/Program.h"
+#include "core/ProgramDir.h"
+#include "ctlaid/Help.h"
+#include "editing/PickLists.h"
+#include "editing/ui/MaintainLists.h"
 
 #include <QApplication>
 #include <QLineEdit>

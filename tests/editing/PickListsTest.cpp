@@ -1,11 +1,11 @@
 // The pick-list files: the shipped lists, reading them into memory, writing them back.
 
-#include "ProgramFixture.h"
+#include "tests/reeldex/ProgramFixture.h"
 
-#include "PickLists.h"
-#include "Program.h"
-#include "ProgramDir.h"
-#include "TextEncoding.h"
+#include "core/app/Program.h"
+#include "core/ProgramDir.h"
+#include "editing/PickLists.h"
+#include "platform/TextEncoding.h"
 
 #include <QTest>
 

@@ -2,11 +2,11 @@
 // the empty form, reading a stored video, the record string, inserting and rewriting, the
 // search-mode locate by key and the field checks.
 
-#include "ProgramFixture.h"
+#include "tests/reeldex/ProgramFixture.h"
 
-#include "Program.h"
-#include "VideoDatabase.h"
-#include "VideoForm.h"
+#include "core/app/Program.h"
+#include "core/VideoDatabase.h"
+#include "editing/VideoForm.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "PathNames.h"
+#include "platform/PathNames.h"
 
-#include "TestEnv.h"
+#include "tests/platform/TestEnv.h"
 
 #include <gtest/gtest.h>
 

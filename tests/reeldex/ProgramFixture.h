@@ -3,11 +3,11 @@
 // A temporary program directory holding the shipped data files, made the current directory,
 // with the message, exit and program-start services scripted.
 
-#include "MessageService.h"
-#include "ProgramExit.h"
-#include "ProgramStart.h"
-#include "Relbase.h"
-#include "VideoDatabase.h"
+#include "core/VideoDatabase.h"
+#include "ctlaid/MessageService.h"
+#include "platform/ProgramExit.h"
+#include "platform/ProgramStart.h"
+#include "relbase/Relbase.h"
 
 #include <QDir>
 #include <QString>

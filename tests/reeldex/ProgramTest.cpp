@@ -1,11 +1,13 @@
 // Start-up and shut-down of REELDEX, in process and as a real program.
 
-#include "ProgramFixture.h"
+#include "core/main/ReeldexMain.h"
+#include "core/ui/WindowKinds.h"
+#include "tests/reeldex/ProgramFixture.h"
 
-#include "Configuration.h"
-#include "Program.h"
-#include "ProgramDir.h"
-#include "VideoDatabase.h"
+#include "core/app/Program.h"
+#include "core/Configuration.h"
+#include "core/ProgramDir.h"
+#include "core/VideoDatabase.h"
 
 #include <QLockFile>
 #include <QProcess>

@@ -1,7 +1,7 @@
-#include "ReportDefinitions.h"
+#include "reports/ReportDefinitions.h"
 
-#include "ProgramDir.h"
-#include "TestEnv.h"
+#include "core/ProgramDir.h"
+#include "tests/platform/TestEnv.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The report engine over a real database: runs, page composition into text files, paging back
 // and the whole-report pass.
 
-#include "ReportEngine.h"
-#include "ReportTestData.h"
-#include "TextEncoding.h"
-#include "Utilities.h"
+#include "reports/ReportEngine.h"
+#include "core/Utilities.h"
+#include "platform/TextEncoding.h"
+#include "tests/reports/ReportTestData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The painter target: report pages drawn onto images, checked cell by cell. The
 // images are saved to the screenshots directory.
 
-#include "ReportPainter.h"
-#include "ReportTestData.h"
+#include "reports/ui/ReportPainter.h"
+#include "tests/reports/ReportTestData.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 // Test data of the report tests: a program directory with the real database and the standard
 // reports, and a collection of a few dozen videos.
 
-#include "Configuration.h"
-#include "FieldCatalogue.h"
-#include "IntlSettings.h"
-#include "ProgramDir.h"
-#include "RecordString.h"
-#include "ReportDefinitions.h"
-#include "TestEnv.h"
-#include "VideoDatabase.h"
+#include "core/Configuration.h"
+#include "core/FieldCatalogue.h"
+#include "core/IntlSettings.h"
+#include "core/ProgramDir.h"
+#include "core/RecordString.h"
+#include "core/VideoDatabase.h"
+#include "reports/ReportDefinitions.h"
+#include "tests/platform/TestEnv.h"
 
 #include <gtest/gtest.h>
 

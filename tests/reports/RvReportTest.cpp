@@ -1,6 +1,6 @@
 // rvreport run as a program over a real program directory.
 
-#include "ReportTestData.h"
+#include "tests/reports/ReportTestData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The restriction commands the criteria build and the search that derives VidSrch, on a real
 // catalogue in a temporary program directory.
 
-#include "ProgramFixture.h"
+#include "tests/reeldex/ProgramFixture.h"
 
-#include "Program.h"
-#include "SearchQuery.h"
-#include "VideoDatabase.h"
+#include "core/app/Program.h"
+#include "core/VideoDatabase.h"
+#include "search/SearchQuery.h"
 
 #include <QTest>
 

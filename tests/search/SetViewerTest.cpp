@@ -1,17 +1,18 @@
 // The viewer window on a real catalogue in a temporary program directory, opened from the main
 // window and driven by keys and clicks.
 
-#include "ProgramFixture.h"
+#include "core/ui/WindowKinds.h"
+#include "tests/reeldex/ProgramFixture.h"
 
-#include "Configuration.h"
-#include "CtlGrid.h"
-#include "FieldCatalogue.h"
-#include "Help.h"
-#include "MainWindow.h"
-#include "Program.h"
-#include "ProgramDir.h"
-#include "SetViewer.h"
-#include "VideoDatabase.h"
+#include "core/app/MainWindow.h"
+#include "core/app/Program.h"
+#include "core/Configuration.h"
+#include "core/FieldCatalogue.h"
+#include "core/ProgramDir.h"
+#include "core/VideoDatabase.h"
+#include "ctlaid/CtlGrid.h"
+#include "ctlaid/Help.h"
+#include "search/ui/SetViewer.h"
 
 #include <QAction>
 #include <QApplication>

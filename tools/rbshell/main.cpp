@@ -9,7 +9,7 @@
 //   SetOrder 1 Year + Title
 //   Dump 1
 
-#include "Relbase.h"
+#include "relbase/Relbase.h"
 
 #include <charconv>
 #include <cstdio>

@@ -12,11 +12,11 @@
 // Exit codes: 0 written; 1 nothing in scope ("Nothing to Print", no file written) or a failure
 // of the database or the file; 2 bad arguments.
 
-#include "IntlSettings.h"
-#include "ProgramDir.h"
-#include "ReportDefinitions.h"
-#include "ReportEngine.h"
-#include "VideoDatabase.h"
+#include "core/IntlSettings.h"
+#include "core/ProgramDir.h"
+#include "core/VideoDatabase.h"
+#include "reports/ReportDefinitions.h"
+#include "reports/ReportEngine.h"
 
 #include <charconv>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "Drawing.h"
+#include "core/ui/Drawing.h"
 
 #include <QPainter>
 

@@ -1,14 +1,15 @@
-#include "SetViewer.h"
+#include "search/ui/SetViewer.h"
+#include "core/ui/WindowKinds.h"
 
-#include "Configuration.h"
-#include "CtlAid.h"
-#include "FieldCatalogue.h"
-#include "Help.h"
-#include "MainWindow.h"
-#include "MessageService.h"
-#include "Program.h"
-#include "ProgramDir.h"
-#include "ViewerEntries.h"
+#include "core/app/MainWindow.h"
+#include "core/app/Program.h"
+#include "core/Configuration.h"
+#include "core/FieldCatalogue.h"
+#include "core/ProgramDir.h"
+#include "ctlaid/CtlAid.h"
+#include "ctlaid/Help.h"
+#include "ctlaid/MessageService.h"
+#include "search/ViewerEntries.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,10 +1,11 @@
-#include "GetOscars.h"
+#include "editing/ui/GetOscars.h"
+#include "core/ui/WindowKinds.h"
 
-#include "Configuration.h"
-#include "CtlAid.h"
-#include "PickLists.h"
-#include "Program.h"
-#include "TextEncoding.h"
+#include "core/app/Program.h"
+#include "core/Configuration.h"
+#include "ctlaid/CtlAid.h"
+#include "editing/PickLists.h"
+#include "platform/TextEncoding.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

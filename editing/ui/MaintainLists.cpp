@@ -1,14 +1,15 @@
-#include "MaintainLists.h"
+#include "editing/ui/MaintainLists.h"
+#include "core/ui/WindowKinds.h"
 
-#include "Configuration.h"
-#include "CtlAid.h"
-#include "Help.h"
-#include "MainWindow.h"
-#include "MessageService.h"
-#include "PickLists.h"
-#include "Program.h"
-#include "ProgramDir.h"
-#include "Utilities.h"
+#include "core/app/MainWindow.h"
+#include "core/app/Program.h"
+#include "core/Configuration.h"
+#include "core/ProgramDir.h"
+#include "core/Utilities.h"
+#include "ctlaid/CtlAid.h"
+#include "ctlaid/Help.h"
+#include "ctlaid/MessageService.h"
+#include "editing/PickLists.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "ReportPainter.h"
+#include "reports/ui/ReportPainter.h"
 
-#include "TextEncoding.h"
+#include "platform/TextEncoding.h"
 
 #include <QPainter>
 #include <QPen>

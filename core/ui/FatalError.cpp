@@ -1,7 +1,7 @@
-#include "FatalError.h"
+#include "core/ui/FatalError.h"
 
-#include "MessageService.h"
-#include "ProgramExit.h"
+#include "ctlaid/MessageService.h"
+#include "platform/ProgramExit.h"
 
 void FatalError(std::string_view message) {
     Messages().Beep(BeepSound::Default);

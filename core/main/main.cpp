@@ -1,0 +1,17 @@
+#include "core/app/MainWindow.h"
+#include "core/app/Program.h"
+#include "core/main/ReeldexMain.h"
+#include "core/ui/WindowKinds.h"
+#include "editing/ui/EditATitle.h"
+#include "editing/ui/MaintainLists.h"
+#include "search/ui/GetSearchCriteria.h"
+#include "search/ui/SetViewer.h"
+
+int main(int argc, char** argv) {
+    return ReeldexMain(argc, argv, [](MainWindow& main) {
+        InstallEditATitle(main);
+        InstallMaintainLists(main);
+        InstallGetSearchCriteria(main);
+        InstallSetViewer(main);
+    });
+}
