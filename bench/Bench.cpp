@@ -14,6 +14,7 @@
 //                             ordered by title) and the grid's first page of the result; by the
 //                             title "love", and by the actors "Harrison" and "Smith"
 
+#include "core/ProgramDir.h"
 #include "core/VideoDatabase.h"
 #include "relbase/Relbase.h"
 #include "search/SearchQuery.h"
@@ -57,6 +58,7 @@ public:
 
     bool Open(const fs::path& dir);
 
+    fs::path dir_;
     RbDb db_ = 0;
     RbTable table_ = 0;
     long rows_ = 0;
@@ -71,6 +73,7 @@ private:
 };
 
 bool Catalogue::Open(const fs::path& dir) {
+    dir_ = dir;
     db_ = RbOpenDatabase("VIDEO");
     if (db_ == 0) {
         return Fail("cannot open the database");
@@ -195,28 +198,22 @@ void OrderedRead(benchmark::State& state, const Catalogue& c) {
 }
 
 void Search(benchmark::State& state, const Catalogue& c, const SearchCriteriaRecord& criteria) {
-    VideoDatabaseState& v = VideoData();
-    v = {};
-    v.videoDb = c.db_;
-    // The search closes and opens the video table again: it gets a handle of its own.
-    v.videoTable = RbOpenTable(c.db_, "RDEX2");
+    // The search runs on the program's own connection, as the search window's does.
+    SetProgramDir(c.dir_);
+    if (!OpenVideoDatabase()) {
+        Skip(state, "OpenVideoDatabase");
+        return;
+    }
     for (auto _ : state) {
         if (ExecuteSearch(BuildSearchCommands(criteria)) != SearchOutcome::Found) {
             Skip(state, "ExecuteSearch found nothing");
             break;
         }
         std::size_t bytes = 0;
-        ReadPage(c.db_, v.searchTable, bytes);
+        ReadPage(VideoData().videoDb, VideoData().searchTable, bytes);
         benchmark::DoNotOptimize(bytes);
     }
-    RbCloseTable(c.db_, v.videoTable);
-    if (v.searchTable != 0) {
-        RbCloseTable(c.db_, v.searchTable);
-    }
-    if (v.searchResultExists) {
-        RbDropTable(c.db_, "VidSrch");
-    }
-    v = {};
+    CloseVideoDatabase();
 }
 
 SearchCriteriaRecord TitleCriteria() {

@@ -1,5 +1,6 @@
 #include "core/VideoDatabase.h"
 
+#include "core/FieldCatalogue.h"
 #include "core/ProgramDir.h"
 #include "core/Utilities.h"
 
@@ -7,56 +8,266 @@
 #include <cstdio>
 #include <fstream>
 
-VideoDatabaseState& VideoData() {
-    static VideoDatabaseState state;
+namespace {
+
+constexpr const char* KeyCounterFileName = "RDEX2.DBB";
+// The longest condition the locate by key is given.
+constexpr std::size_t KeyConditionChars = 80;
+
+VideoDatabaseState state;
+VideoTableListener listener;
+
+void TablesRebound() {
+    if (listener.tablesRebound) {
+        listener.tablesRebound();
+    }
+}
+
+void VideosChanged() {
+    if (listener.videosChanged) {
+        listener.videosChanged();
+    }
+}
+
+std::string CurrentKey(RbTable table) {
+    return RbGetText(state.videoDb, table, KeyFieldName);
+}
+
+// Closes and opens RDEX2 again, ordered by title, without telling anyone.
+void ReopenRdex2() {
+    RbCloseTable(state.videoDb, state.videoTable);
+    state.videoTable = RbOpenTable(state.videoDb, VideoTableName);
+    RbSetOrder(state.videoDb, state.videoTable, TitleOrder);
+}
+
+// Closes the search result's handle and drops the table, when they exist.
+void DropSearchResult() {
+    if (state.searchTable != 0) {
+        RbCloseTable(state.videoDb, state.searchTable);
+        state.searchTable = 0;
+    }
+    if (state.searchResultExists) {
+        RbDropTable(state.videoDb, SearchTableName);
+        state.searchResultExists = false;
+    }
+}
+
+// Derives name from query and opens it; 0 (and no table left) when either step fails.
+std::optional<RbTable> DeriveAndOpen(const char* name, std::string_view query,
+                                     SearchOutcome& failure) {
+    if (!RbCreateDerivedTable(state.videoDb, CatalogName, name, query)) {
+        failure = SearchOutcome::CreateFailed;
+        return std::nullopt;
+    }
+    const RbTable table = RbOpenTable(state.videoDb, name);
+    if (table == 0) {
+        RbDropTable(state.videoDb, name);
+        failure = SearchOutcome::OpenFailed;
+        return std::nullopt;
+    }
+    return table;
+}
+
+void DeleteIndexFiles() {
+    for (int i = 1; i <= 7; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "RDEX2%03d.NDX", i);
+        DeleteFileQuietly(ProgramFile(name));
+    }
+}
+
+} // namespace
+
+const VideoDatabaseState& VideoData() {
     return state;
 }
 
+void SetVideoTableListener(VideoTableListener newListener) {
+    listener = std::move(newListener);
+}
+
 bool OpenVideoDatabase() {
-    VideoDatabaseState& v = VideoData();
     const std::string schema = ProgramFile(SchemaFileName).string();
-    v.videoDb = RbOpenDatabase(VideoDbName, 0);
-    if (v.videoDb == 0) {
+    state = {};
+    state.videoDb = RbOpenDatabase(VideoDbName, 0);
+    if (state.videoDb == 0) {
         return false;
     }
-    if (!RbAttachCatalog(v.videoDb, CatalogName, schema) ||
-        !RbOpenCatalog(v.videoDb, CatalogName) ||
-        (v.videoTable = RbOpenTable(v.videoDb, VideoTableName)) == 0) {
-        RbCloseDatabase(v.videoDb);
-        v.videoDb = 0;
+    if (!RbAttachCatalog(state.videoDb, CatalogName, schema) ||
+        !RbOpenCatalog(state.videoDb, CatalogName) ||
+        (state.videoTable = RbOpenTable(state.videoDb, VideoTableName)) == 0) {
+        RbCloseDatabase(state.videoDb);
+        state = {};
         return false;
     }
-    RbSetOrder(v.videoDb, v.videoTable, TitleOrder);
+    RbSetOrder(state.videoDb, state.videoTable, TitleOrder);
     return true;
 }
 
 void CloseVideoDatabase() {
-    VideoDatabaseState& v = VideoData();
-    if (v.videoDb == 0) {
+    if (state.videoDb == 0) {
         return;
     }
-    RbCloseTable(v.videoDb, v.videoTable);
-    if (v.searchResultExists) {
-        RbDropTable(v.videoDb, SearchTableName);
+    RbCloseTable(state.videoDb, state.videoTable);
+    DropSearchResult();
+    RbCloseDatabase(state.videoDb);
+    state = {};
+}
+
+void ReopenVideoTable() {
+    ReopenRdex2();
+    if (state.searchMode) {
+        RbCloseTable(state.videoDb, state.searchTable);
+        state.searchTable = RbOpenTable(state.videoDb, SearchTableName);
+        RbSetOrder(state.videoDb, state.searchTable, TitleOrder);
     }
-    RbCloseDatabase(v.videoDb);
-    v.videoDb = 0;
-    v.videoTable = 0;
-    v.searchTable = 0;
+    TablesRebound();
+}
+
+RbTable BrowsedTable() {
+    return state.searchMode ? state.searchTable : state.videoTable;
+}
+
+SearchOutcome DeriveSearchResult(std::string_view query, std::string_view second) {
+    // The grid may be browsing the handles replaced here: it binds again, out of search mode,
+    // whatever the outcome; EnterSearchMode then shows a result that was found.
+    ReopenRdex2();
+    DropSearchResult();
+    state.searchMode = false;
+    TablesRebound();
+
+    SearchOutcome failure = SearchOutcome::CreateFailed;
+    const bool twoSteps = !second.empty();
+    std::optional<RbTable> table =
+        DeriveAndOpen(twoSteps ? TempSearchTableName : SearchTableName, query, failure);
+    if (table && twoSteps) {
+        RbCloseTable(state.videoDb, *table);
+        table = DeriveAndOpen(SearchTableName, second, failure);
+        RbDropTable(state.videoDb, TempSearchTableName);
+    }
+    if (!table) {
+        return failure;
+    }
+    state.searchTable = *table;
+    state.searchResultExists = true;
+    RbSetOrder(state.videoDb, state.searchTable, TitleOrder);
+    return RbFirst(state.videoDb, state.searchTable) ? SearchOutcome::Found
+                                                     : SearchOutcome::NotFound;
+}
+
+void EnterSearchMode() {
+    state.searchMode = state.searchResultExists && state.searchTable != 0;
+    TablesRebound();
+}
+
+void EndSearchMode() {
+    state.searchMode = false;
+    TablesRebound();
+}
+
+bool LocateVideoByKey(RbTable table, std::string_view key) {
+    const std::string condition = std::string(KeyFieldName) + "=" + std::string(key);
+    return RbLocate(state.videoDb, table, condition.substr(0, KeyConditionChars));
+}
+
+std::optional<StoredVideo> FindCurrentVideo() {
+    if (state.searchMode) {
+        const std::string key = CurrentKey(state.searchTable);
+        if (key.empty() || !LocateVideoByKey(state.videoTable, key)) {
+            return std::nullopt;
+        }
+    }
+    StoredVideo video{RbGetBookmark(state.videoDb, state.videoTable), CurrentKey(state.videoTable)};
+    if (video.bookmark == 0) {
+        return std::nullopt;
+    }
+    return video;
+}
+
+SaveResult InsertVideo(std::string_view record) {
+    SaveResult result;
+    result.saved = RbInsertRecord(state.videoDb, state.videoTable, record);
+    if (!result.saved) {
+        result.error = RbLastError();
+        return result;
+    }
+    result.key = CurrentKey(state.videoTable);
+    VideosChanged();
+    return result;
+}
+
+SaveResult RewriteVideo(const StoredVideo& video, std::string_view record) {
+    SaveResult result;
+    if (!RbGotoBookmark(state.videoDb, state.videoTable, video.bookmark)) {
+        result.error = "the video is no longer in the database";
+        return result;
+    }
+    result.saved = RbUpdateCurrent(state.videoDb, state.videoTable, record);
+    if (!result.saved) {
+        result.error = RbLastError();
+        return result;
+    }
+    result.key = CurrentKey(state.videoTable);
+    // The search result shown keeps in step: its row of the rewritten video is rewritten too.
+    if (state.searchMode && LocateVideoByKey(state.searchTable, result.key)) {
+        RbUpdateCurrent(state.videoDb, state.searchTable, record);
+    }
+    VideosChanged();
+    return result;
+}
+
+bool DeleteCurrentVideo() {
+    bool found = RbGetBookmark(state.videoDb, BrowsedTable()) != 0;
+    if (found && state.searchMode) {
+        found = LocateVideoByKey(state.videoTable, CurrentKey(state.searchTable));
+    }
+    if (!found) {
+        return false;
+    }
+    RbDeleteCurrent(state.videoDb, state.videoTable);
+    if (state.searchMode) {
+        // The result's row goes too, so the grid shows the change at once.
+        RbDeleteCurrent(state.videoDb, state.searchTable);
+    }
+    VideosChanged();
+    return true;
+}
+
+bool HasVideos() {
+    const RbBookmark current = RbGetBookmark(state.videoDb, state.videoTable);
+    const bool any = RbFirst(state.videoDb, state.videoTable);
+    if (current != 0) {
+        RbGotoBookmark(state.videoDb, state.videoTable, current);
+    }
+    return any;
+}
+
+bool PackVideoTable() {
+    const bool packed = RbPackTable(state.videoDb, state.videoTable);
+    ReopenVideoTable();
+    return packed;
+}
+
+bool RebuildVideoIndexes() {
+    CloseVideoDatabase();
+    DeleteIndexFiles();
+    if (!OpenVideoDatabase()) {
+        return false;
+    }
+    TablesRebound();
+    return true;
 }
 
 ResetKeyResult ResetKeyCounter() {
-    VideoDatabaseState& v = VideoData();
-    auto result = [&](ResetKeyResult r) {
-        RbSetOrder(v.videoDb, v.videoTable, TitleOrder);
+    auto result = [](ResetKeyResult r) {
+        ReopenVideoTable();
         return r;
     };
-    RbSetOrder(v.videoDb, v.videoTable, KeyOrder);
-    if (!RbLast(v.videoDb, v.videoTable)) {
+    RbSetOrder(state.videoDb, state.videoTable, KeyOrder);
+    if (!RbLast(state.videoDb, state.videoTable)) {
         return result(ResetKeyResult::NoRecords);
     }
-    const std::string text =
-        TrimBlanks(RbGetText(v.videoDb, v.videoTable, "RDEXKey")).substr(0, 30);
+    const std::string text = TrimBlanks(CurrentKey(state.videoTable)).substr(0, 30);
     std::int32_t key = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), key);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
@@ -73,30 +284,4 @@ ResetKeyResult ResetKeyCounter() {
     file.write(bytes, 4);
     file.close();
     return result(ResetKeyResult::Done);
-}
-
-void DeleteIndexFiles() {
-    for (int i = 1; i <= 7; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "RDEX2%03d.NDX", i);
-        DeleteFileQuietly(ProgramFile(name));
-    }
-}
-
-RbTable BrowsedTable() {
-    const VideoDatabaseState& v = VideoData();
-    return v.searchMode ? v.searchTable : v.videoTable;
-}
-
-void ReopenTables() {
-    VideoDatabaseState& v = VideoData();
-    if (!v.searchMode) {
-        return;
-    }
-    RbCloseTable(v.videoDb, v.searchTable);
-    RbCloseTable(v.videoDb, v.videoTable);
-    v.videoTable = RbOpenTable(v.videoDb, VideoTableName);
-    RbSetOrder(v.videoDb, v.videoTable, TitleOrder);
-    v.searchTable = RbOpenTable(v.videoDb, SearchTableName);
-    RbSetOrder(v.videoDb, v.searchTable, TitleOrder);
 }

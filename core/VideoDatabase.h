@@ -2,15 +2,23 @@
 
 // The program's connection to the database engine: the database VIDEO with the catalogue Reel2,
 // the video table RDEX2 and, while a search result is browsed, the derived table VidSrch.
+//
+// This file is the one owner and the one writer of that state: every reopen, derivation, mode
+// change and write of a video goes through the calls below, and each tells the listener (the
+// main window registers once) that the tables were rebound or that the videos changed.
 
 #include "relbase/Relbase.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 
 inline constexpr const char* VideoDbName = "VIDEO";
 inline constexpr const char* CatalogName = "Reel2";
 inline constexpr const char* SchemaFileName = "Reel2.SC";
 inline constexpr const char* VideoTableName = "RDEX2";
 inline constexpr const char* SearchTableName = "VidSrch";
-inline constexpr const char* KeyCounterFileName = "RDEX2.DBB";
 inline constexpr const char* TitleOrder = "Title";
 inline constexpr const char* KeyOrder = "RDEXKey";
 
@@ -22,24 +30,87 @@ struct VideoDatabaseState {
     bool searchResultExists = false; // VidSrch was built and not yet dropped
 };
 
-// The one connection of the process.
-VideoDatabaseState& VideoData();
+// The one connection of the process, to read.
+const VideoDatabaseState& VideoData();
 
-// Opens VIDEO, attaches and opens Reel2 from ProgramDir and opens RDEX2 ordered by title.
-// False when any step fails (the database is closed again).
+// Who hears of the tables' changes: tablesRebound after the handles were replaced or the
+// browsed table changed (a grid bound to the old handles must bind again), videosChanged after
+// a video was written or deleted (the shown page is read again). Either may be empty.
+struct VideoTableListener {
+    std::function<void()> tablesRebound;
+    std::function<void()> videosChanged;
+};
+// Replaces the listener; an empty one stops the notifications.
+void SetVideoTableListener(VideoTableListener listener);
+
+// Opens VIDEO, attaches and opens Reel2 from ProgramDir and opens RDEX2 ordered by title, out of
+// search mode. False when any step fails (the database is closed again).
 bool OpenVideoDatabase();
 // Closes RDEX2, drops VidSrch when it exists, closes the database.
 void CloseVideoDatabase();
 
-enum class ResetKeyResult { Done, NoRecords, NonNumericKey, NoCounterFile };
-// Rewrites the key counter to the highest key in use; RDEX2 is ordered by title again after.
-ResetKeyResult ResetKeyCounter();
-
-// Deletes the index files RDEX2001.NDX to RDEX2007.NDX from ProgramDir (errors ignored).
-void DeleteIndexFiles();
+// Closes and opens RDEX2 again, ordered by title; in search mode VidSrch too.
+void ReopenVideoTable();
 
 // The table the grid shows: VidSrch in search mode, else RDEX2.
 RbTable BrowsedTable();
 
-// In search mode: closes and reopens RDEX2 and VidSrch, both ordered by title. Otherwise nothing.
-void ReopenTables();
+enum class SearchOutcome {
+    NoCriteria,   // nothing to search for; the database was not touched
+    Found,        // VidSrch holds at least one video; its first is current
+    NotFound,     // VidSrch was built and is empty
+    CreateFailed, // TempSrch or VidSrch could not be derived
+    OpenFailed,   // TempSrch or VidSrch could not be opened
+};
+
+// Derives the search result VidSrch: RDEX2 is opened again; an earlier VidSrch is dropped;
+// VidSrch is derived from query (with second, from the table TempSrch that query then derives),
+// opened, ordered by title and moved to its first video. After a failure no derived table of
+// the search is left. The browsed table is not changed: EnterSearchMode shows the result.
+SearchOutcome DeriveSearchResult(std::string_view query, std::string_view second = {});
+// The name of the intermediate table of a two-step search.
+inline constexpr const char* TempSearchTableName = "TempSrch";
+
+// Browses the search result (which must exist) or, again, the whole of RDEX2.
+void EnterSearchMode();
+void EndSearchMode();
+
+// Makes the video with the key the current record of table; false when it holds none.
+bool LocateVideoByKey(RbTable table, std::string_view key);
+
+// A video of RDEX2, found again by its bookmark.
+struct StoredVideo {
+    RbBookmark bookmark = 0;
+    std::string key; // RDEXKey
+};
+// The browsed table's current video (the grid synchronised it) made the current record of
+// RDEX2, in search mode by locating its key there. Nothing when RDEX2 no longer holds it.
+std::optional<StoredVideo> FindCurrentVideo();
+
+struct SaveResult {
+    bool saved = false;
+    std::string key;   // the RDEXKey of the video written
+    std::string error; // why nothing was written
+};
+// Inserts a new video from a record assignment string; it gets the next key.
+SaveResult InsertVideo(std::string_view record);
+// Rewrites the video found again by its bookmark (it keeps its key), in search mode its row of
+// the search result as well. Nothing is written when the video is gone.
+SaveResult RewriteVideo(const StoredVideo& video, std::string_view record);
+// Deletes the browsed table's current video from RDEX2 and, in search mode, from the search
+// result as well. False, with nothing deleted, when RDEX2 no longer holds it.
+bool DeleteCurrentVideo();
+
+// True when RDEX2 holds at least one video; no current record moves.
+bool HasVideos();
+
+// Removes the deleted videos for good; the tables are opened again.
+bool PackVideoTable();
+
+// Closes the database, deletes the index files RDEX2001.NDX to RDEX2007.NDX and opens it again,
+// out of search mode; false when it cannot be opened again (it is then closed).
+bool RebuildVideoIndexes();
+
+enum class ResetKeyResult { Done, NoRecords, NonNumericKey, NoCounterFile };
+// Rewrites the key counter to the highest key in use; the tables are opened again after.
+ResetKeyResult ResetKeyCounter();

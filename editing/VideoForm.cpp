@@ -16,9 +16,6 @@ constexpr int ZeroFields[] = {VideoField::Year, VideoField::RunTime, VideoField:
 constexpr int ListFields[] = {VideoField::Category, VideoField::PersonalRate, VideoField::Rating,
                               VideoField::RecSpeed, VideoField::LaserFormat};
 
-// The longest condition the locate by key is given.
-constexpr std::size_t KeyConditionChars = 80;
-
 template <std::size_t N>
 int ChoiceOf(const std::array<std::string_view, N>& values, std::string_view stored) {
     const auto found = std::ranges::find(values, stored);
@@ -34,10 +31,6 @@ std::string_view ValueOf(const std::array<std::string_view, N>& values, int choi
 std::string StoredText(int field) {
     const VideoDatabaseState& v = VideoData();
     return RbGetText(v.videoDb, v.videoTable, FieldNames[field]);
-}
-
-std::string CurrentKey(RbTable table) {
-    return RbGetText(VideoData().videoDb, table, KeyFieldName);
 }
 
 bool IsDigit(char c) {
@@ -189,48 +182,9 @@ std::string VideoFormRecord(const VideoForm& form) {
     return record.Text();
 }
 
-bool LocateVideoByKey(RbTable table, std::string_view key) {
-    const std::string condition = std::string(KeyFieldName) + "=" + std::string(key);
-    return RbLocate(VideoData().videoDb, table, condition.substr(0, KeyConditionChars));
-}
-
-std::optional<StoredVideo> FindCurrentVideo() {
-    const VideoDatabaseState& v = VideoData();
-    if (v.searchMode) {
-        const std::string key = CurrentKey(v.searchTable);
-        if (key.empty() || !LocateVideoByKey(v.videoTable, key)) {
-            return std::nullopt;
-        }
-    }
-    StoredVideo video{RbGetBookmark(v.videoDb, v.videoTable), CurrentKey(v.videoTable)};
-    if (video.bookmark == 0) {
-        return std::nullopt;
-    }
-    return video;
-}
-
 SaveResult SaveVideoForm(const VideoForm& form, bool newRecord, const StoredVideo& readFrom) {
-    const VideoDatabaseState& v = VideoData();
     const std::string record = VideoFormRecord(form);
-    SaveResult result;
-    if (newRecord) {
-        result.saved = RbInsertRecord(v.videoDb, v.videoTable, record);
-    } else if (RbGotoBookmark(v.videoDb, v.videoTable, readFrom.bookmark)) {
-        result.saved = RbUpdateCurrent(v.videoDb, v.videoTable, record);
-    } else {
-        result.error = "the video is no longer in the database";
-        return result;
-    }
-    if (!result.saved) {
-        result.error = RbLastError();
-        return result;
-    }
-    result.key = CurrentKey(v.videoTable);
-    // The search result shown keeps in step: its row of the rewritten video is rewritten too.
-    if (!newRecord && v.searchMode && LocateVideoByKey(v.searchTable, result.key)) {
-        RbUpdateCurrent(v.videoDb, v.searchTable, record);
-    }
-    return result;
+    return newRecord ? InsertVideo(record) : RewriteVideo(readFrom, record);
 }
 
 bool IsWholeNumberText(std::string_view text) {

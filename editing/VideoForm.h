@@ -7,6 +7,7 @@
 #include "core/Configuration.h"
 #include "core/FieldCatalogue.h"
 #include "core/RecordString.h"
+#include "core/VideoDatabase.h"
 #include "relbase/Relbase.h"
 
 #include <optional>
@@ -51,27 +52,6 @@ VideoForm ReadVideoForm();
 // Every value loses its ^ marks; the texts of the boxes and the Miscellaneous text are trimmed,
 // while the Other format and the lists' entries are saved as they stand.
 std::string VideoFormRecord(const VideoForm& form);
-
-// A video of RDEX2 that the form was read from, so that a save rewrites that video and no
-// other.
-struct StoredVideo {
-    RbBookmark bookmark = 0;
-    std::string key; // RDEXKey
-};
-
-// After the grid has made its selected row the current record of the table it shows (in
-// search mode VidSrch): makes that video the current record of RDEX2, in search mode by
-// locating its key there. Nothing when RDEX2 no longer holds it.
-std::optional<StoredVideo> FindCurrentVideo();
-
-// Makes the video with the key the current record of table; false when it holds none.
-bool LocateVideoByKey(RbTable table, std::string_view key);
-
-struct SaveResult {
-    bool saved = false;
-    std::string key;   // the RDEXKey of the video written
-    std::string error; // why nothing was written
-};
 
 // Inserts the form as a new video into RDEX2 (which gives it a new key), or rewrites the video
 // it was read from (which keeps its key), in search mode in VidSrch as well. Nothing is written

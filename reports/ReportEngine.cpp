@@ -185,11 +185,9 @@ ReportRun::~ReportRun() {
 }
 
 std::optional<ReportMessage> ReportRun::Open() {
-    VideoDatabaseState& v = VideoData();
+    ReopenVideoTable();
+    const VideoDatabaseState& v = VideoData();
     const char* source = v.searchMode ? SearchTableName : VideoTableName;
-    RbCloseTable(v.videoDb, v.videoTable);
-    v.videoTable = RbOpenTable(v.videoDb, VideoTableName);
-    RbSetOrder(v.videoDb, v.videoTable, TitleOrder);
     if (!RbCreateDerivedTable(v.videoDb, CatalogName, PrintTableName, source)) {
         return ReportMessage{"Print Failed", "Could not create Derived Table"};
     }

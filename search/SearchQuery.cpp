@@ -12,7 +12,6 @@
 namespace {
 
 constexpr const char* JoiningWord = " .AND. ";
-constexpr const char* TempTableName = "TempSrch";
 
 // A value as it goes between ^ marks: without its ^ marks and trimmed at both ends.
 std::string CriterionValue(std::string_view value) {
@@ -151,7 +150,7 @@ SearchCommands BuildSearchCommands(const SearchCriteriaRecord& c) {
     if (twoActors) {
         CriteriaText second;
         AppendActorCriterion(second, actor2);
-        commands.second = Restrict(TempTableName, second);
+        commands.second = Restrict(TempSearchTableName, second);
     }
     return commands;
 }
@@ -160,46 +159,5 @@ SearchOutcome ExecuteSearch(const SearchCommands& commands) {
     if (commands.first.empty()) {
         return SearchOutcome::NoCriteria;
     }
-    VideoDatabaseState& v = VideoData();
-    RbCloseTable(v.videoDb, v.videoTable);
-    v.videoTable = RbOpenTable(v.videoDb, VideoTableName);
-    RbSetOrder(v.videoDb, v.videoTable, TitleOrder);
-    // A handle on the old result would find nothing once the result is dropped or replaced.
-    if (v.searchTable != 0) {
-        RbCloseTable(v.videoDb, v.searchTable);
-        v.searchTable = 0;
-    }
-    if (v.searchResultExists) {
-        RbDropTable(v.videoDb, SearchTableName);
-        v.searchResultExists = false;
-    }
-
-    const bool twoActors = !commands.second.empty();
-    const char* firstTable = twoActors ? TempTableName : SearchTableName;
-    if (!RbCreateDerivedTable(v.videoDb, CatalogName, firstTable, commands.first)) {
-        return SearchOutcome::CreateFailed;
-    }
-    RbTable table = RbOpenTable(v.videoDb, firstTable);
-    if (table == 0) {
-        RbDropTable(v.videoDb, firstTable);
-        return SearchOutcome::OpenFailed;
-    }
-    if (twoActors) {
-        RbCloseTable(v.videoDb, table);
-        const bool created =
-            RbCreateDerivedTable(v.videoDb, CatalogName, SearchTableName, commands.second);
-        table = created ? RbOpenTable(v.videoDb, SearchTableName) : 0;
-        RbDropTable(v.videoDb, TempTableName);
-        if (!created) {
-            return SearchOutcome::CreateFailed;
-        }
-        if (table == 0) {
-            RbDropTable(v.videoDb, SearchTableName);
-            return SearchOutcome::OpenFailed;
-        }
-    }
-    v.searchTable = table;
-    RbSetOrder(v.videoDb, v.searchTable, TitleOrder);
-    v.searchResultExists = true;
-    return RbFirst(v.videoDb, v.searchTable) ? SearchOutcome::Found : SearchOutcome::NotFound;
+    return DeriveSearchResult(commands.first, commands.second);
 }

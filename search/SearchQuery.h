@@ -3,6 +3,8 @@
 // The remembered search criteria, the restriction query they build and the search that derives
 // the result table VidSrch from RDEX2.
 
+#include "core/VideoDatabase.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -95,17 +97,6 @@ struct SearchCommands {
 };
 SearchCommands BuildSearchCommands(const SearchCriteriaRecord& criteria);
 
-enum class SearchOutcome {
-    NoCriteria,   // nothing to search for; the database was not touched
-    Found,        // VidSrch holds at least one video; its first is current
-    NotFound,     // VidSrch was built and is empty
-    CreateFailed, // TempSrch or VidSrch could not be derived
-    OpenFailed,   // TempSrch or VidSrch could not be opened
-};
-
-// Runs the commands against the video database: RDEX2 is closed, opened again and ordered by
-// title; an earlier VidSrch is dropped; VidSrch is derived (through TempSrch for two actors),
-// opened as the search table, ordered by title and moved to its first record. After a failure no
-// derived table of the search is left and SearchResultExists is cleared. The search mode and the
-// grid are the caller's.
+// Derives the search result of the commands (DeriveSearchResult); NoCriteria without touching
+// the database when they hold no criterion. EnterSearchMode then shows a result that was found.
 SearchOutcome ExecuteSearch(const SearchCommands& commands);

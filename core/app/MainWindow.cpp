@@ -191,11 +191,6 @@ void Warn(QWidget* owner, const char* text, const char* caption) {
 
 } // namespace
 
-InputMode& EditFlags() {
-    static InputMode flags;
-    return flags;
-}
-
 // The client area: paints the window's texts and frames.
 class MainWindow::Client : public QWidget {
 public:
@@ -271,15 +266,15 @@ MainWindow::MainWindow() {
     CreateMenu();
     CreateControls();
     Button(CmdEndSearchButton)->setEnabled(false);
-    if (!RbFirst(VideoData().videoDb, VideoData().videoTable)) {
-        DisableRecordCommands();
-    }
+    UpdateRecordCommands();
     grid_->setFocus();
     SetUpGrid();
+    SetVideoTableListener({[this] { TablesRebound(); }, [this] { VideosChanged(); }});
     setGeometry(0, 0, WindowWidth, WindowHeight);
 }
 
 MainWindow::~MainWindow() {
+    SetVideoTableListener({});
     if (instance == this) {
         instance = nullptr;
     }
@@ -365,22 +360,6 @@ void MainWindow::SetCommandHandler(int id, std::function<void()> handler) {
 }
 
 void MainWindow::Command(int id) {
-    switch (id) {
-    case CmdAddButton:
-    case CmdFileAdd:
-        EditFlags() = {true, true};
-        break;
-    case CmdEditButton:
-    case CmdFileEdit:
-        EditFlags() = {false, false};
-        break;
-    case CmdCopyButton:
-    case CmdFileCopy:
-        EditFlags() = {true, false};
-        break;
-    default:
-        break;
-    }
     if (auto it = handlers_.find(id); it != handlers_.end() && it->second) {
         it->second();
         return;
@@ -391,7 +370,7 @@ void MainWindow::Command(int id) {
         DeleteSelectedVideo();
         break;
     case CmdEndSearchButton:
-        EndSearch();
+        EndSearchMode();
         break;
     case CmdHelpButton:
     case CmdHelpContents:
@@ -459,22 +438,25 @@ void MainWindow::RefreshSearchCaption() {
     Button(CmdEndSearchButton)->setEnabled(VideoData().searchMode);
 }
 
-void MainWindow::DisableRecordCommands() {
+void MainWindow::UpdateRecordCommands() {
+    const bool any = HasVideos();
     for (int id : RecordButtons) {
-        Button(id)->setEnabled(false);
+        Button(id)->setEnabled(any);
     }
     for (int id : RecordMenuItems) {
-        CaSetMenuItemState(this, id, CaMenuGrey);
+        CaSetMenuItemState(this, id, any ? CaMenuEnable : CaMenuGrey);
     }
 }
 
-void MainWindow::EnableRecordCommands() {
-    for (int id : RecordButtons) {
-        Button(id)->setEnabled(true);
-    }
-    for (int id : RecordMenuItems) {
-        CaSetMenuItemState(this, id, CaMenuEnable);
-    }
+void MainWindow::TablesRebound() {
+    RefreshSearchCaption();
+    SetUpGrid();
+    UpdateRecordCommands();
+}
+
+void MainWindow::VideosChanged() {
+    grid_->Reload(RowsPerPage());
+    UpdateRecordCommands();
 }
 
 void MainWindow::DeleteSelectedVideo() {
@@ -482,37 +464,17 @@ void MainWindow::DeleteSelectedVideo() {
         grid_->setFocus();
         return;
     }
-    VideoDatabaseState& v = VideoData();
     CaBeginWait();
-    bool found = grid_->Sync();
-    if (found && v.searchMode) {
-        const std::string key = RbGetText(v.videoDb, v.searchTable, "RDEXKey");
-        found = RbLocate(v.videoDb, v.videoTable, ("RDEXKey=" + key).substr(0, 80));
-    }
-    if (!found) {
-        // The selected video is gone: delete nothing rather than another video.
+    // The selected video is gone when the grid cannot select it or RDEX2 no longer holds it:
+    // nothing is deleted rather than another video.
+    if (!grid_->Sync() || !DeleteCurrentVideo()) {
         CaEndWait();
         Warn(this, DeleteGoneText, DeleteCaption);
         grid_->setFocus();
         return;
     }
-    RbDeleteCurrent(v.videoDb, v.videoTable);
-    if (v.searchMode) {
-        // The result row goes too (Sync made it current), so the grid shows the change at once.
-        RbDeleteCurrent(v.videoDb, v.searchTable);
-    }
-    if (!RbFirst(v.videoDb, v.videoTable)) {
-        DisableRecordCommands();
-    }
-    grid_->Reload(RowsPerPage());
     CaEndWait();
     grid_->setFocus();
-}
-
-void MainWindow::EndSearch() {
-    VideoData().searchMode = false;
-    RefreshSearchCaption();
-    SetUpGrid();
 }
 
 void MainWindow::Maintenance(int id) {
@@ -522,21 +484,13 @@ void MainWindow::Maintenance(int id) {
     if (!Ask(this, question, MaintenanceCaption)) {
         return;
     }
-    VideoDatabaseState& v = VideoData();
     if (id == CmdRebuildIndex) {
-        CloseVideoDatabase();
-        DeleteIndexFiles();
-        if (!OpenVideoDatabase()) {
+        if (!RebuildVideoIndexes()) {
             DatabaseOpenFailed();
-            return;
         }
-        v.searchMode = false;
-        v.searchResultExists = false;
-        RefreshSearchCaption();
-        SetUpGrid();
         return;
     }
-    RbPackTable(v.videoDb, v.videoTable);
+    PackVideoTable();
     if (id == CmdResetKey) {
         const char* error = nullptr;
         switch (ResetKeyCounter()) {
@@ -562,8 +516,6 @@ void MainWindow::Maintenance(int id) {
             Messages().Show(request);
         }
     }
-    ReopenTables();
-    SetUpGrid();
 }
 
 bool MainWindow::HandleKey(QObject* watched, QKeyEvent* key, bool shortcutOverride) {

@@ -50,13 +50,6 @@ enum MainCommand {
     CmdHelpAbout = 602,
 };
 
-// The mode handed to the video input window.
-struct InputMode {
-    bool newRecord = false; // Update inserts a new video
-    bool blankForm = false; // the form starts empty
-};
-InputMode& EditFlags();
-
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -82,12 +75,10 @@ public:
     void SetUpGrid();
     // Repaints the search indicator and enables End Search exactly in search mode.
     void RefreshSearchCaption();
-    // Disables the commands that need a video; EnableRecordCommands is the converse.
-    void DisableRecordCommands();
-    void EnableRecordCommands();
+    // Enables the commands that need a video exactly while RDEX2 holds one.
+    void UpdateRecordCommands();
 
     void DeleteSelectedVideo();
-    void EndSearch();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -96,6 +87,10 @@ protected:
 
 private:
     class Client;
+
+    // What the video tables' owner tells the window.
+    void TablesRebound();
+    void VideosChanged();
 
     void CreateControls();
     void CreateMenu();

@@ -146,8 +146,6 @@ bool StartUp() {
     }
     LoadPickLists();
     ResetSearchCriteria();
-    VideoData().searchResultExists = false;
-    VideoData().searchMode = false;
     p.reportColumns = 120;
     p.reportLines = 80;
     ReadConfiguration();

@@ -466,6 +466,12 @@ private:
 
 // --- The window ------------------------------------------------------------------------------
 
+// How the window was opened.
+struct InputMode {
+    bool newRecord = false; // Update inserts a new video
+    bool blankForm = false; // the form starts empty
+};
+
 class EditATitle : public QWidget {
 public:
     EditATitle(MainWindow& main, InputMode mode, const VideoForm& form,
@@ -837,10 +843,6 @@ void EditATitle::Update() {
         ShowError(this, QString::fromUtf8(SaveFailedText).arg(ToQString(result.error)));
         return;
     }
-    if (main_) {
-        main_->Grid()->Reload(Config().rowsPerPage);
-        main_->EnableRecordCommands();
-    }
     CaEndWait();
     CaCloseWindow(this);
 }
@@ -1025,8 +1027,7 @@ void EditATitle::closeEvent(QCloseEvent* event) {
 // Edit and Copy start from the video of the grid's selected row; when that video is gone from
 // the catalogue (a search result can outlive it) no form opens, so no other video is loaded
 // or written.
-void OpenEditATitle(MainWindow& main) {
-    const InputMode mode = EditFlags();
+void OpenEditATitle(MainWindow& main, InputMode mode) {
     std::optional<StoredVideo> video;
     if (!mode.blankForm) {
         if (main.Grid()->Sync()) {
@@ -1053,8 +1054,14 @@ void OpenEditATitle(MainWindow& main) {
 } // namespace
 
 void InstallEditATitle(MainWindow& main) {
-    for (int id :
-         {CmdAddButton, CmdFileAdd, CmdEditButton, CmdFileEdit, CmdCopyButton, CmdFileCopy}) {
-        main.SetCommandHandler(id, [&main] { OpenEditATitle(main); });
+    // Add starts from an empty form, Copy from the selected video; both insert a new video.
+    // Edit rewrites the selected video.
+    const std::pair<int, InputMode> commands[] = {
+        {CmdAddButton, {true, true}},    {CmdFileAdd, {true, true}},
+        {CmdEditButton, {false, false}}, {CmdFileEdit, {false, false}},
+        {CmdCopyButton, {true, false}},  {CmdFileCopy, {true, false}},
+    };
+    for (const auto& [id, mode] : commands) {
+        main.SetCommandHandler(id, [&main, mode] { OpenEditATitle(main, mode); });
     }
 }

@@ -441,19 +441,11 @@ void SearchWindow::RunSearch() {
     const SearchOutcome outcome = ExecuteSearch(commands);
     if (outcome == SearchOutcome::Found) {
         CaCloseWindow(this);
-        VideoData().searchMode = true;
-        if (main_) {
-            main_->RefreshSearchCaption();
-            main_->SetUpGrid();
-        }
+        EnterSearchMode();
         CaEndWait();
         return;
     }
-    // RDEX2 was opened again and an earlier result replaced by the new one: the grid, bound to
-    // handles that no longer exist, shows the whole table afresh, out of search mode.
-    if (main_) {
-        main_->EndSearch();
-    }
+    // The search ended search mode on the reopened RDEX2, so the grid shows the whole table.
     CaEndWait();
     switch (outcome) {
     case SearchOutcome::NotFound:

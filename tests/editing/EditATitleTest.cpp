@@ -348,7 +348,6 @@ private slots:
         QTest::mouseDClick(grid, Qt::LeftButton, {}, grid->CellRect(1, titleColumn).center());
         QWidget* w = WaitActive();
         QVERIFY(w != nullptr);
-        QVERIFY(!EditFlags().newRecord && !EditFlags().blankForm);
         QCOMPARE(Edit("Title")->text(), QString("Casablanca"));
         SaveScreenshot(w, "edit-a-title-edit");
         Edit("Title")->selectAll();
@@ -393,7 +392,7 @@ private slots:
         QCOMPARE(Stored(brazil, "Year"), QString("1985"));
         QCOMPARE(Catalogue().size(), 3);
         // The result shown keeps in step, and the grid shows the change at once.
-        VideoDatabaseState& v = VideoData();
+        const VideoDatabaseState& v = VideoData();
         QVERIFY(RbLocate(v.videoDb, v.searchTable, "RDEXKey=" + casablanca));
         QCOMPARE(RbGetText(v.videoDb, v.searchTable, "Year"), std::string("1943"));
         QCOMPARE(grid->RowCount(), 2);

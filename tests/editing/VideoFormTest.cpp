@@ -251,16 +251,11 @@ private slots:
     }
 
     void searchModeFindsTheVideoByItsKey() {
-        VideoDatabaseState& v = VideoData();
+        const VideoDatabaseState& v = VideoData();
         const std::string alien = Insert("Title=^Alien^");
         const std::string brazil = Insert("Title=^Brazil^");
         const std::string casablanca = Insert("Title=^Casablanca^");
-        QVERIFY(RbCreateDerivedTable(v.videoDb, CatalogName, SearchTableName,
-                                     "RDEX2 RESTRICT (Title~B* .OR. Title~C*)"));
-        v.searchTable = RbOpenTable(v.videoDb, SearchTableName);
-        RbSetOrder(v.videoDb, v.searchTable, TitleOrder);
-        v.searchResultExists = true;
-        v.searchMode = true;
+        QVERIFY(EnterSearch("RDEX2 RESTRICT (Title~B* .OR. Title~C*)"));
 
         QVERIFY(RbLast(v.videoDb, v.searchTable));
         RbFirst(v.videoDb, v.videoTable);

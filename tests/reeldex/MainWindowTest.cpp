@@ -10,6 +10,8 @@
 #include "core/VideoDatabase.h"
 #include "ctlaid/CtlGrid.h"
 #include "ctlaid/Help.h"
+#include "reports/ReportDefinitions.h"
+#include "reports/ReportEngine.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,7 +36,7 @@ std::int32_t KeyCounter() {
 }
 
 void InsertVideos(int count, const char* prefix = "Video") {
-    VideoDatabaseState& v = VideoData();
+    const VideoDatabaseState& v = VideoData();
     for (int i = 1; i <= count; ++i) {
         char title[64];
         std::snprintf(title, sizeof title, "%s %03d", prefix, i);
@@ -46,7 +48,7 @@ void InsertVideos(int count, const char* prefix = "Video") {
 }
 
 int VideoCount() {
-    VideoDatabaseState& v = VideoData();
+    const VideoDatabaseState& v = VideoData();
     RbTable t = RbOpenTable(v.videoDb, VideoTableName);
     int n = 0;
     for (bool found = RbFirst(v.videoDb, t); found; found = RbNext(v.videoDb, t)) {
@@ -236,7 +238,6 @@ private slots:
         QCOMPARE(opened, 0);
         QTest::keyClick(window_->Grid(), Qt::Key_A, Qt::AltModifier);
         QCOMPARE(opened, 10);
-        QVERIFY(EditFlags().newRecord && EditFlags().blankForm);
     }
 
     void enterClicksTheFocusedButton() {
@@ -261,9 +262,6 @@ private slots:
         QTest::mouseDClick(grid, Qt::LeftButton, {}, grid->CellRect(0, 3).center());
         QCOMPARE(edits, 1);
         QCOMPARE(grid->SelectedRow(), 0);
-        QVERIFY(!EditFlags().newRecord && !EditFlags().blankForm);
-        window_->Command(CmdCopyButton);
-        QVERIFY(EditFlags().newRecord && !EditFlags().blankForm);
 
         QTest::mouseClick(window_->findChild<QPushButton*>("MainWindow_Help"), Qt::LeftButton);
         QCOMPARE(help_->Requests().size(), 1u);
@@ -315,7 +313,7 @@ private slots:
         QVERIFY(EnterSearch("RDEX2 RESTRICT (Title ~ ^*002*^)"));
         Open();
         // The video of the result row goes from RDEX2 behind the result's back.
-        VideoDatabaseState& v = VideoData();
+        const VideoDatabaseState& v = VideoData();
         QVERIFY(RbLocate(v.videoDb, v.videoTable, "Title = ^Video 002^"));
         QVERIFY(RbDeleteCurrent(v.videoDb, v.videoTable));
         window_->Grid()->SelectRow(0);
@@ -336,7 +334,7 @@ private slots:
         fixture_->messages.Answer(MsgAnswer::Yes);
         window_->Command(CmdDeleteButton);
         QCOMPARE(VideoCount(), 2);
-        VideoDatabaseState& v = VideoData();
+        const VideoDatabaseState& v = VideoData();
         QVERIFY(!RbLocate(v.videoDb, v.videoTable, "Title = ^Video 002^"));
     }
 
@@ -368,7 +366,7 @@ private slots:
         QCOMPARE(KeyCounter(), 3);
         // The browse order is by title again.
         QCOMPARE(window_->Grid()->CellText(0, 3), QString("Video 001"));
-        VideoDatabaseState& v = VideoData();
+        const VideoDatabaseState& v = VideoData();
         QVERIFY(RbInsertRecord(v.videoDb, v.videoTable, "Title=^Next^"));
         QCOMPARE(RbGetText(v.videoDb, v.videoTable, "RDEXKey"), std::string("4"));
 
@@ -405,6 +403,32 @@ private slots:
             char name[16];
             std::snprintf(name, sizeof name, "RDEX2%03d.NDX", i);
             QVERIFY2(fs::exists(ProgramFile(name)), name);
+        }
+    }
+
+    // A report run opens RDEX2 again; the grid binds to the new handles and pages on, in and out
+    // of search mode.
+    void theGridPagesOnAfterAReportRun() {
+        InsertVideos(120);
+        Open();
+        CtlGrid* grid = window_->Grid();
+        for (const bool searching : {false, true}) {
+            if (searching) {
+                QVERIFY(EnterSearch("RDEX2 RESTRICT (Title ~ ^Video*^)"));
+            }
+            ReportDefinition definition;
+            bool browsed = false;
+            const auto failure =
+                RunReport(0, definition, ReportSort::Title, [&](ReportRun&) { browsed = true; });
+            QVERIFY(!failure.has_value());
+            QVERIFY(browsed);
+            QCOMPARE(grid->CellText(0, 3), QString("Video 001"));
+            window_->Command(CmdPageDownButton);
+            QCOMPARE(grid->RowCount(), 50);
+            QCOMPARE(grid->CellText(0, 3), QString("Video 051"));
+            window_->Command(CmdPageDownButton);
+            QCOMPARE(grid->RowCount(), 20);
+            QCOMPARE(grid->CellText(19, 3), QString("Video 120"));
         }
     }
 

@@ -63,13 +63,10 @@ inline void SaveScreenshot(QWidget* widget, const QString& name) {
 // A search result made through the engine as the search window makes it, shown in search mode;
 // false when it could not be made.
 inline bool EnterSearch(const std::string& query) {
-    VideoDatabaseState& v = VideoData();
-    if (!RbCreateDerivedTable(v.videoDb, CatalogName, SearchTableName, query)) {
+    const SearchOutcome outcome = DeriveSearchResult(query);
+    if (outcome != SearchOutcome::Found && outcome != SearchOutcome::NotFound) {
         return false;
     }
-    v.searchTable = RbOpenTable(v.videoDb, SearchTableName);
-    RbSetOrder(v.videoDb, v.searchTable, TitleOrder);
-    v.searchResultExists = true;
-    v.searchMode = true;
-    return v.searchTable != 0;
+    EnterSearchMode();
+    return true;
 }

@@ -697,7 +697,7 @@ TEST_F(ReportEngineTest, SearchResultIsTheScopeInSearchMode) {
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0], e.lines);
 
-    VideoData().searchMode = false; // the whole table again
+    EndSearchMode(); // the whole table again
     const std::vector<Page> all =
         Visible(SplitPages(WholeReport(StandardReport::TitleAndMediaNumber, ReportSort::Title)));
     ASSERT_EQ(all.size(), 1u);
@@ -734,12 +734,13 @@ TEST_F(ReportEngineTest, FailuresAreReturnedForTheCallerToShow) {
     EXPECT_EQ(definition, Standard(StandardReport::Complete)) << "the definition was read";
     EXPECT_EQ(RbOpenTable(VideoData().videoDb, PrintTableName), 0);
 
-    // Search mode with no search result to derive from.
-    VideoData().searchMode = true;
+    // Search mode with the search result gone from the work file underneath.
+    dir_.Search("Title = ^nothing^");
+    ASSERT_TRUE(RbDropTable(VideoData().videoDb, SearchTableName));
     EXPECT_EQ(RunReport(StandardReport::Complete, definition, ReportSort::Title, browse),
               (ReportMessage{"Print Failed", "Could not create Derived Table"}));
     EXPECT_FALSE(browsed);
-    VideoData().searchMode = false;
+    EndSearchMode();
 
     // A run drops its table when the browser closes, and the video table is open by title.
     dir_.Add(GroupVideos({2}));

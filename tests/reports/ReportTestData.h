@@ -56,13 +56,11 @@ public:
         SetProgramDir(dir_.Path());
         SetDefaultConfiguration(Config());
         ResetIntlSettings();
-        VideoData() = VideoDatabaseState{};
         EXPECT_TRUE(OpenVideoDatabase()) << RbLastError();
         EXPECT_TRUE(WriteStandardReports());
     }
     ~ReportDirectory() {
         CloseVideoDatabase();
-        VideoData() = VideoDatabaseState{};
         ResetIntlSettings();
         SetProgramDir(std::filesystem::path());
     }
@@ -93,15 +91,11 @@ public:
 
     // The search result of conditions as VidSrch, in search mode.
     void Search(const std::string& conditions) const {
-        VideoDatabaseState& v = VideoData();
-        ASSERT_TRUE(
-            RbCreateDerivedTable(v.videoDb, CatalogName, SearchTableName,
-                                 std::string(VideoTableName) + " RESTRICT (" + conditions + ")"))
+        const SearchOutcome outcome =
+            DeriveSearchResult(std::string(VideoTableName) + " RESTRICT (" + conditions + ")");
+        ASSERT_TRUE(outcome == SearchOutcome::Found || outcome == SearchOutcome::NotFound)
             << RbLastError();
-        v.searchResultExists = true;
-        v.searchTable = RbOpenTable(v.videoDb, SearchTableName);
-        ASSERT_NE(v.searchTable, 0);
-        v.searchMode = true;
+        EnterSearchMode();
     }
 
 private:

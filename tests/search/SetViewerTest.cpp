@@ -66,7 +66,7 @@ constexpr int DefaultFields[] = {
 };
 
 void InsertVideos(int count, const char* prefix) {
-    VideoDatabaseState& v = VideoData();
+    const VideoDatabaseState& v = VideoData();
     for (int i = 1; i <= count; ++i) {
         const std::string title = prefix + QString(" %1").arg(i, 3, 10, QChar('0')).toStdString();
         QVERIFY(RbInsertRecord(v.videoDb, v.videoTable,
@@ -422,13 +422,7 @@ private slots:
     void okInSearchModeKeepsTheResult() {
         InsertVideos(4, "Video");
         InsertVideos(2, "Other");
-        VideoDatabaseState& v = VideoData();
-        QVERIFY(RbCreateDerivedTable(v.videoDb, CatalogName, SearchTableName,
-                                     "RDEX2 RESTRICT (Title ~ ^Other*^)"));
-        v.searchTable = RbOpenTable(v.videoDb, SearchTableName);
-        RbSetOrder(v.videoDb, v.searchTable, TitleOrder);
-        v.searchResultExists = true;
-        v.searchMode = true;
+        QVERIFY(EnterSearch("RDEX2 RESTRICT (Title ~ ^Other*^)"));
         QPointer<QWidget> viewer = OpenViewer();
         QCOMPARE(main_->Grid()->RowCount(), 2);
         Edit(viewer, {ColWidth(VideoField::Title) + "=40"});

@@ -70,19 +70,13 @@ private:
 };
 
 // The search result of conditions as VidSrch, browsed in search mode.
-bool DeriveSearchResult(const std::string& conditions) {
-    VideoDatabaseState& v = VideoData();
+bool BrowseSearchResult(const std::string& conditions) {
     const std::string query = std::string(VideoTableName) + " RESTRICT (" + conditions + ")";
-    if (!RbCreateDerivedTable(v.videoDb, CatalogName, SearchTableName, query)) {
+    const SearchOutcome outcome = DeriveSearchResult(query);
+    if (outcome != SearchOutcome::Found && outcome != SearchOutcome::NotFound) {
         return false;
     }
-    v.searchResultExists = true;
-    v.searchTable = RbOpenTable(v.videoDb, SearchTableName);
-    if (v.searchTable == 0) {
-        return false;
-    }
-    RbSetOrder(v.videoDb, v.searchTable, TitleOrder);
-    v.searchMode = true;
+    EnterSearchMode();
     return true;
 }
 
@@ -123,7 +117,7 @@ int main(int argc, char** argv) {
     if (!ReadReportDefinition(*index, definition)) {
         return Usage("Reel2.CFR has no report at position " + std::to_string(*index));
     }
-    if (argc == 6 && !DeriveSearchResult(argv[5])) {
+    if (argc == 6 && !BrowseSearchResult(argv[5])) {
         return Usage("the conditions cannot be searched: " + RbLastError());
     }
 
