@@ -1,6 +1,6 @@
-#include "Assignments.h"
+#include "relbase/Assignments.h"
 
-#include "Schema.h"
+#include "relbase/Schema.h"
 
 namespace relbase {
 

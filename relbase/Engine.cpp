@@ -6,15 +6,15 @@
 // to cN (the fields in catalogue order). Every order is an index over its columns restricted to
 // unmarked rows; moves are keyset queries on it, so each costs O(log n).
 
-#include "Relbase.h"
+#include "relbase/Relbase.h"
 
-#include "Assignments.h"
-#include "PathNames.h"
-#include "Query.h"
-#include "Schema.h"
-#include "Sqlite.h"
-#include "TextEncoding.h"
-#include "TextFold.h"
+#include "platform/PathNames.h"
+#include "platform/TextEncoding.h"
+#include "relbase/Assignments.h"
+#include "relbase/Query.h"
+#include "relbase/Schema.h"
+#include "relbase/Sqlite.h"
+#include "relbase/TextFold.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "Query.h"
+#include "relbase/Query.h"
 
 #include <algorithm>
 #include <charconv>

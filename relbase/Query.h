@@ -7,7 +7,7 @@
 // Queries are parsed into a tree and translated into SQL with bound parameters: no text of a
 // query ever becomes SQL text.
 
-#include "Schema.h"
+#include "relbase/Schema.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "Schema.h"
+#include "relbase/Schema.h"
 
 #include <charconv>
 #include <set>

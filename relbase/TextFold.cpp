@@ -1,4 +1,4 @@
-#include "TextFold.h"
+#include "relbase/TextFold.h"
 
 namespace relbase {
 

@@ -1,6 +1,6 @@
 // The engine against real SQLite files in a temporary directory.
 
-#include "Relbase.h"
+#include "relbase/Relbase.h"
 
 #include <gtest/gtest.h>
 
