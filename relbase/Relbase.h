@@ -4,7 +4,7 @@
 // the schema file's directory. Handles are 16-bit; 0 is never a valid handle.
 //
 // Texts are UTF-8. A move returns the found flag; a failed call returns false (or 0) and leaves
-// its reason in RbLastError().
+// its reason in RbLastError(), which every call clears first.
 
 #include <cstdint>
 #include <string>
