@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -741,6 +742,36 @@ TEST_F(Engine, BadHandlesFailWithoutHarm) {
     EXPECT_FALSE(RbFirst(db_, table_));
     EXPECT_FALSE(RbUpdateCurrent(db_, RbOpenTable(db_, "RDEX2"), "Title=^x^"))
         << "no current record";
+}
+
+TEST_F(Engine, ASuccessfulCallClearsTheErrorOfAFailedOne) {
+    Insert("Title=^A^");
+    const std::vector<std::pair<std::string, std::function<bool()>>> calls = {
+        {"RbOpenTable", [&] { return RbOpenTable(db_, "RDEX2") != 0; }},
+        {"RbSetOrder", [&] { return RbSetOrder(db_, table_, "Title"); }},
+        {"RbFirst", [&] { return RbFirst(db_, table_); }},
+        {"RbGetText", [&] { return RbGetText(db_, table_, "Title") == "A"; }},
+        {"RbFieldNames", [&] { return !RbFieldNames(db_, table_).empty(); }},
+        // The counter out of step: the key it gives is in use and the next free one is taken.
+        {"RbInsertRecord",
+         [&] {
+             WriteCounterFile(dir() / "RDEX2.DBB", 0);
+             return RbInsertRecord(db_, table_, "Title=^B^");
+         }},
+        // There is no earlier derived table of the name to replace.
+        {"RbCreateDerivedTable",
+         [&] { return RbCreateDerivedTable(db_, "Reel2", "Fresh", "RDEX2 RESTRICT (Title=^A^)"); }},
+        {"RbPackTable", [&] { return RbPackTable(db_, table_); }},
+        {"RbBeginBatch", [&] { return RbBeginBatch(db_); }},
+        {"RbEndBatch", [&] { return RbEndBatch(db_); }},
+        {"RbCheckIntegrity", [&] { return RbCheckIntegrity(db_, table_); }},
+    };
+    for (const auto& [name, call] : calls) {
+        EXPECT_FALSE(RbFirst(db_, 999));
+        ASSERT_FALSE(RbLastError().empty());
+        EXPECT_TRUE(call()) << name << ": " << RbLastError();
+        EXPECT_EQ(RbLastError(), "") << name;
+    }
 }
 
 // A writer killed at any moment leaves a database that opens, passes the integrity check and
