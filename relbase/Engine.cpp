@@ -12,6 +12,7 @@
 #include "relbase/Cursors.h"
 #include "relbase/Derived.h"
 #include "relbase/EngineTypes.h"
+#include "relbase/KeyCounter.h"
 #include "relbase/SqliteCalls.h"
 #include "relbase/Tables.h"
 #include "relbase/Writes.h"
@@ -150,6 +151,11 @@ bool RbDeleteCurrent(RbDb db, RbTable table) {
 bool RbPackTable(RbDb db, RbTable table) {
     const Target t = Lookup(db, table);
     return t && PackTable(*t.db, *t.handle);
+}
+
+bool RbSetKeyCounter(RbDb db, RbTable table, std::int32_t value) {
+    const Target t = Lookup(db, table);
+    return t && SetKeyCounter(*t.handle->obj, value);
 }
 
 bool RbCreateDerivedTable(RbDb dbHandle, std::string_view catalog, std::string_view name,

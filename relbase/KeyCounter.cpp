@@ -9,10 +9,17 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace fs = std::filesystem;
 
 namespace relbase {
+
+CounterFile& CounterFile::operator=(CounterFile&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    std::swap(path_, other.path_);
+    return *this;
+}
 
 CounterFile::~CounterFile() {
     if (fd_ >= 0) {
@@ -20,13 +27,16 @@ CounterFile::~CounterFile() {
     }
 }
 
-bool CounterFile::Open(const fs::path& path) {
+bool CounterFile::Open(const fs::path& path, bool create) {
     path_ = path;
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
     if (fd_ >= 0) {
         return true;
     }
     const int error = errno;
+    if (error == ENOENT && !create) {
+        return Fail("the key counter file " + path.string() + " does not exist");
+    }
     return Fail("cannot open the key counter " + path.string() + ": " + std::strerror(error));
 }
 
@@ -62,7 +72,7 @@ bool OpenKeyCounter(Database& db, TableObject& obj) {
     const fs::path path = CounterPath(obj);
     std::error_code ec;
     const bool created = !fs::exists(path, ec);
-    if (!obj.counter.Open(path)) {
+    if (!obj.counter.Open(path, true)) {
         return false;
     }
     if (!created) {
@@ -71,6 +81,20 @@ bool OpenKeyCounter(Database& db, TableObject& obj) {
     // A new counter starts at the highest key in use.
     auto maxKey = HighestKey(db, obj);
     return maxKey && obj.counter.Write(static_cast<std::int32_t>(*maxKey));
+}
+
+bool SetKeyCounter(TableObject& obj, std::int32_t value) {
+    if (obj.derived) {
+        return Fail("the derived table " + obj.def->name + " has no key counter");
+    }
+    // The file may have been put in place again since the table was opened: the counter is
+    // opened afresh, and later inserts use that descriptor.
+    CounterFile file;
+    if (!file.Open(CounterPath(obj), false)) {
+        return false;
+    }
+    obj.counter = std::move(file);
+    return obj.counter.Write(value);
 }
 
 std::optional<std::int64_t> HighestKey(Database& db, const TableObject& obj) {

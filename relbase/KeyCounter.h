@@ -17,12 +17,12 @@ struct TableObject;
 class CounterFile {
 public:
     CounterFile() = default;
-    CounterFile(const CounterFile&) = delete;
-    CounterFile& operator=(const CounterFile&) = delete;
+    // Takes the other's descriptor; the other closes the one this held.
+    CounterFile& operator=(CounterFile&& other) noexcept;
     ~CounterFile();
 
-    // Opens the file, creating it when missing.
-    bool Open(const std::filesystem::path& path);
+    // Opens the file; a missing one is created only when create is set.
+    bool Open(const std::filesystem::path& path, bool create);
     const std::filesystem::path& Path() const { return path_; }
 
     std::optional<std::int32_t> Read() const;
@@ -36,6 +36,11 @@ private:
 // Opens the counter of a catalogue table; a missing one is created holding the highest key in
 // use.
 bool OpenKeyCounter(Database& db, TableObject& obj);
+
+// Writes value as the counter of a catalogue table, into its counter file as it is now in the
+// catalogue's directory; fails when that file does not exist, and creates none. Later inserts
+// read that file.
+bool SetKeyCounter(TableObject& obj, std::int32_t value);
 
 // The highest key in use in the table, 0 when it has no rows.
 std::optional<std::int64_t> HighestKey(Database& db, const TableObject& obj);

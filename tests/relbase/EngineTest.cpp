@@ -306,6 +306,42 @@ TEST_F(Engine, MissingCounterFileIsCreatedFromTheHighestKey) {
     EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "3");
 }
 
+TEST_F(Engine, SetKeyCounterGivesTheNextInsertItsKey) {
+    InsertTitles({"A", "B"});
+    ASSERT_TRUE(RbSetKeyCounter(db_, table_, 41)) << RbLastError();
+    EXPECT_EQ(ReadCounterFile(dir() / "RDEX2.DBB"), 41);
+    Insert("Title=^C^");
+    EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "42");
+
+    // A counter file put in place again since the table was opened is the one used from then on.
+    fs::remove(dir() / "RDEX2.DBB");
+    WriteFile(dir() / "RDEX2.DBB", std::string(4, '\0'));
+    ASSERT_TRUE(RbSetKeyCounter(db_, table_, 99)) << RbLastError();
+    Insert("Title=^D^");
+    EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "100");
+    EXPECT_EQ(ReadCounterFile(dir() / "RDEX2.DBB"), 100);
+}
+
+TEST_F(Engine, SetKeyCounterCreatesNoMissingCounterFile) {
+    fs::remove(dir() / "RDEX2.DBB");
+    EXPECT_FALSE(RbSetKeyCounter(db_, table_, 5));
+    EXPECT_NE(RbLastError().find("RDEX2.DBB"), std::string::npos) << RbLastError();
+    EXPECT_FALSE(fs::exists(dir() / "RDEX2.DBB"));
+}
+
+TEST_F(Engine, SetKeyCounterNeedsAHandleOfACatalogueTable) {
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "Result", "RDEX2")) << RbLastError();
+    const RbTable derived = RbOpenTable(db_, "Result");
+    ASSERT_NE(derived, 0) << RbLastError();
+    const std::vector<std::pair<RbDb, RbTable>> handles = {
+        {db_, 999}, {999, table_}, {db_, 0}, {db_, derived}};
+    for (const auto& [db, table] : handles) {
+        EXPECT_FALSE(RbSetKeyCounter(db, table, 5)) << db << " " << table;
+        EXPECT_FALSE(RbLastError().empty()) << db << " " << table;
+    }
+    EXPECT_EQ(ReadCounterFile(dir() / "RDEX2.DBB"), 0);
+}
+
 TEST_F(Engine, MovesFollowTheOrderCaseInsensitivelyWithTiesByRowId) {
     Insert("Title=^cherry^,Year=^1990^,Director=^first^");
     Insert("Title=^Apple^,Year=^1990^");
@@ -762,6 +798,7 @@ TEST_F(Engine, ASuccessfulCallClearsTheErrorOfAFailedOne) {
         {"RbCreateDerivedTable",
          [&] { return RbCreateDerivedTable(db_, "Reel2", "Fresh", "RDEX2 RESTRICT (Title=^A^)"); }},
         {"RbPackTable", [&] { return RbPackTable(db_, table_); }},
+        {"RbSetKeyCounter", [&] { return RbSetKeyCounter(db_, table_, 7); }},
         {"RbBeginBatch", [&] { return RbBeginBatch(db_); }},
         {"RbEndBatch", [&] { return RbEndBatch(db_); }},
         {"RbCheckIntegrity", [&] { return RbCheckIntegrity(db_, table_); }},
