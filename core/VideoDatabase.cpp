@@ -6,11 +6,9 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 
 namespace {
 
-constexpr const char* KeyCounterFileName = "RDEX2.DBB";
 // The longest condition the locate by key is given.
 constexpr std::size_t KeyConditionChars = 80;
 
@@ -273,15 +271,8 @@ ResetKeyResult ResetKeyCounter() {
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
         return result(ResetKeyResult::NonNumericKey);
     }
-    std::fstream file(ProgramFile(KeyCounterFileName),
-                      std::ios::binary | std::ios::in | std::ios::out);
-    if (!file) {
+    if (!RbSetKeyCounter(state.videoDb, state.videoTable, key)) {
         return result(ResetKeyResult::NoCounterFile);
     }
-    const auto u = static_cast<std::uint32_t>(key);
-    const char bytes[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
-                           static_cast<char>((u >> 16) & 0xFF), static_cast<char>(u >> 24)};
-    file.write(bytes, 4);
-    file.close();
     return result(ResetKeyResult::Done);
 }

@@ -4,7 +4,7 @@
 // the schema file's directory. Handles are 16-bit; 0 is never a valid handle.
 //
 // Texts are UTF-8. A move returns the found flag; a failed call returns false (or 0) and leaves
-// its reason in RbLastError().
+// its reason in RbLastError(), which every call clears first.
 
 #include <cstdint>
 #include <string>
@@ -71,6 +71,11 @@ bool RbGotoBookmark(RbDb db, RbTable table, RbBookmark bookmark);
 
 // The key field's name followed by the data fields in catalogue order.
 std::vector<std::string> RbFieldNames(RbDb db, RbTable table);
+
+// Writes value as the table's key counter: the signed 32-bit little-endian integer in bytes 0-3
+// of "<table>.DBB" in the catalogue's directory. Later inserts count on from it. Fails when that
+// file does not exist, and creates none; a derived table has no counter.
+bool RbSetKeyCounter(RbDb db, RbTable table, std::int32_t value);
 
 // Runs SQLite's integrity check over the table's file; true when it reports no problem.
 bool RbCheckIntegrity(RbDb db, RbTable table);

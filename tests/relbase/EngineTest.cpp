@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -303,6 +304,42 @@ TEST_F(Engine, MissingCounterFileIsCreatedFromTheHighestKey) {
     EXPECT_EQ(ReadCounterFile(dir() / "RDEX2.DBB"), 2);
     Insert("Title=^C^");
     EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "3");
+}
+
+TEST_F(Engine, SetKeyCounterGivesTheNextInsertItsKey) {
+    InsertTitles({"A", "B"});
+    ASSERT_TRUE(RbSetKeyCounter(db_, table_, 41)) << RbLastError();
+    EXPECT_EQ(ReadCounterFile(dir() / "RDEX2.DBB"), 41);
+    Insert("Title=^C^");
+    EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "42");
+
+    // A counter file put in place again since the table was opened is the one used from then on.
+    fs::remove(dir() / "RDEX2.DBB");
+    WriteFile(dir() / "RDEX2.DBB", std::string(4, '\0'));
+    ASSERT_TRUE(RbSetKeyCounter(db_, table_, 99)) << RbLastError();
+    Insert("Title=^D^");
+    EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "100");
+    EXPECT_EQ(ReadCounterFile(dir() / "RDEX2.DBB"), 100);
+}
+
+TEST_F(Engine, SetKeyCounterCreatesNoMissingCounterFile) {
+    fs::remove(dir() / "RDEX2.DBB");
+    EXPECT_FALSE(RbSetKeyCounter(db_, table_, 5));
+    EXPECT_NE(RbLastError().find("RDEX2.DBB"), std::string::npos) << RbLastError();
+    EXPECT_FALSE(fs::exists(dir() / "RDEX2.DBB"));
+}
+
+TEST_F(Engine, SetKeyCounterNeedsAHandleOfACatalogueTable) {
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "Result", "RDEX2")) << RbLastError();
+    const RbTable derived = RbOpenTable(db_, "Result");
+    ASSERT_NE(derived, 0) << RbLastError();
+    const std::vector<std::pair<RbDb, RbTable>> handles = {
+        {db_, 999}, {999, table_}, {db_, 0}, {db_, derived}};
+    for (const auto& [db, table] : handles) {
+        EXPECT_FALSE(RbSetKeyCounter(db, table, 5)) << db << " " << table;
+        EXPECT_FALSE(RbLastError().empty()) << db << " " << table;
+    }
+    EXPECT_EQ(ReadCounterFile(dir() / "RDEX2.DBB"), 0);
 }
 
 TEST_F(Engine, MovesFollowTheOrderCaseInsensitivelyWithTiesByRowId) {
@@ -741,6 +778,37 @@ TEST_F(Engine, BadHandlesFailWithoutHarm) {
     EXPECT_FALSE(RbFirst(db_, table_));
     EXPECT_FALSE(RbUpdateCurrent(db_, RbOpenTable(db_, "RDEX2"), "Title=^x^"))
         << "no current record";
+}
+
+TEST_F(Engine, ASuccessfulCallClearsTheErrorOfAFailedOne) {
+    Insert("Title=^A^");
+    const std::vector<std::pair<std::string, std::function<bool()>>> calls = {
+        {"RbOpenTable", [&] { return RbOpenTable(db_, "RDEX2") != 0; }},
+        {"RbSetOrder", [&] { return RbSetOrder(db_, table_, "Title"); }},
+        {"RbFirst", [&] { return RbFirst(db_, table_); }},
+        {"RbGetText", [&] { return RbGetText(db_, table_, "Title") == "A"; }},
+        {"RbFieldNames", [&] { return !RbFieldNames(db_, table_).empty(); }},
+        // The counter out of step: the key it gives is in use and the next free one is taken.
+        {"RbInsertRecord",
+         [&] {
+             WriteCounterFile(dir() / "RDEX2.DBB", 0);
+             return RbInsertRecord(db_, table_, "Title=^B^");
+         }},
+        // There is no earlier derived table of the name to replace.
+        {"RbCreateDerivedTable",
+         [&] { return RbCreateDerivedTable(db_, "Reel2", "Fresh", "RDEX2 RESTRICT (Title=^A^)"); }},
+        {"RbPackTable", [&] { return RbPackTable(db_, table_); }},
+        {"RbSetKeyCounter", [&] { return RbSetKeyCounter(db_, table_, 7); }},
+        {"RbBeginBatch", [&] { return RbBeginBatch(db_); }},
+        {"RbEndBatch", [&] { return RbEndBatch(db_); }},
+        {"RbCheckIntegrity", [&] { return RbCheckIntegrity(db_, table_); }},
+    };
+    for (const auto& [name, call] : calls) {
+        EXPECT_FALSE(RbFirst(db_, 999));
+        ASSERT_FALSE(RbLastError().empty());
+        EXPECT_TRUE(call()) << name << ": " << RbLastError();
+        EXPECT_EQ(RbLastError(), "") << name;
+    }
 }
 
 // A writer killed at any moment leaves a database that opens, passes the integrity check and

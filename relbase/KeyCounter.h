@@ -1,0 +1,52 @@
+#pragma once
+
+// The key counter of a catalogue table: bytes 0-3 of "<table>.DBB" in the catalogue's directory,
+// a signed 32-bit little-endian integer. An insert takes counter + 1 and writes it back.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace relbase {
+
+struct Database;
+struct TableObject;
+
+// A counter file, read and written through a descriptor kept open with its table. A call that
+// fails sets the last error.
+class CounterFile {
+public:
+    CounterFile() = default;
+    // Takes the other's descriptor; the other closes the one this held.
+    CounterFile& operator=(CounterFile&& other) noexcept;
+    ~CounterFile();
+
+    // Opens the file; a missing one is created only when create is set.
+    bool Open(const std::filesystem::path& path, bool create);
+    const std::filesystem::path& Path() const { return path_; }
+
+    std::optional<std::int32_t> Read() const;
+    bool Write(std::int32_t value) const;
+
+private:
+    int fd_ = -1;
+    std::filesystem::path path_;
+};
+
+// Opens the counter of a catalogue table; a missing one is created holding the highest key in
+// use.
+bool OpenKeyCounter(Database& db, TableObject& obj);
+
+// Writes value as the counter of a catalogue table, into its counter file as it is now in the
+// catalogue's directory; fails when that file does not exist, and creates none. Later inserts
+// read that file.
+bool SetKeyCounter(TableObject& obj, std::int32_t value);
+
+// The highest key in use in the table, 0 when it has no rows.
+std::optional<std::int64_t> HighestKey(Database& db, const TableObject& obj);
+
+// The first free key after candidate, which is in use (marked rows count as in use).
+std::optional<std::int64_t> NextFreeKey(Database& db, const TableObject& obj,
+                                        std::int64_t candidate);
+
+} // namespace relbase

@@ -1,0 +1,358 @@
+#include "relbase/Tables.h"
+
+#include "platform/PathNames.h"
+#include "relbase/Derived.h"
+#include "relbase/SqliteCalls.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace relbase {
+namespace {
+
+std::string IndexName(const TableObject& obj, const std::vector<int>& columns) {
+    std::string name = obj.derived ? obj.sqlName + "_ix" : "ix";
+    for (int c : columns) {
+        name += "_" + std::to_string(c);
+    }
+    return name;
+}
+
+std::string IndexFileName(const TableDef& def, int number) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%03d", number);
+    return def.name + digits + ".NDX";
+}
+
+bool WriteTextFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    return static_cast<bool>(out);
+}
+
+// Every order of a catalogue table has its index; an index whose file is missing is rebuilt and
+// its file written again.
+bool CheckIndexFiles(Database& db, TableObject& obj) {
+    for (const OrderDef& order : obj.def->orders) {
+        const std::string fileName = IndexFileName(*obj.def, order.number);
+        const fs::path file = ResolveFileName(obj.dir, fileName);
+        std::error_code ec;
+        const bool present = fs::exists(file, ec);
+        const bool known = obj.indexes.count(IndexName(obj, order.columns)) != 0;
+        if (!EnsureIndex(db, obj, order.columns)) {
+            return false;
+        }
+        if (present) {
+            continue;
+        }
+        if (known && !Exec(db, "REINDEX " + obj.schema + "." + IndexName(obj, order.columns))) {
+            return false;
+        }
+        if (!WriteTextFile(file, "RELBASE INDEX\r\nTABLE " + obj.def->name + "\r\nORDER " +
+                                     order.expression + "\r\n")) {
+            return Fail("cannot write the index file " + file.string());
+        }
+    }
+    return true;
+}
+
+// Attaches the work file and makes sure it holds the register of derived tables.
+bool TryAttachWorkFile(Database& db) {
+    if (!AttachFile(db, db.workPath, "work")) {
+        return false;
+    }
+    auto serial = std::optional<std::int64_t>();
+    if (Exec(db, "PRAGMA work.journal_mode = MEMORY; PRAGMA work.synchronous = OFF;"
+                 "PRAGMA work.cache_size = -65536; PRAGMA work.mmap_size = 1073741824;"
+                 "CREATE TABLE IF NOT EXISTS work.rb_derived (name TEXT PRIMARY KEY COLLATE "
+                 "NOCASE, tbl TEXT NOT NULL, catalog TEXT NOT NULL, base TEXT NOT NULL)") &&
+        (serial = QueryInt(db, "SELECT coalesce(max(CAST(substr(tbl, 2) AS INTEGER)), 0) FROM "
+                               "work.rb_derived"))) {
+        db.derivedSerial = static_cast<int>(*serial);
+        return true;
+    }
+    const ErrorKept keep;
+    ForgetStatements(db, "work.");
+    Exec(db, "DETACH DATABASE work");
+    return false;
+}
+
+bool AttachWorkFile(Database& db, const fs::path& dir) {
+    if (db.workAttached) {
+        return true;
+    }
+    db.workPath = ResolveFileName(dir, db.name + ".URP");
+    bool attached;
+    {
+        // The work file holds only derived tables, written without a journal on disk for speed;
+        // one left damaged by a crash is started afresh.
+        const ErrorKept keep;
+        attached = TryAttachWorkFile(db);
+    }
+    if (!attached) {
+        std::error_code ec;
+        fs::remove(db.workPath, ec);
+        if (!TryAttachWorkFile(db)) {
+            return false;
+        }
+    }
+    db.workAttached = true;
+    return true;
+}
+
+// The file holds rows of def's layout: the signature stored with them is def's, or none is
+// stored yet and def's is written.
+bool CheckSignature(Database& db, const std::string& schema, const fs::path& data,
+                    const TableDef& def) {
+    sqlite3_stmt* sig =
+        Prepare(db, "SELECT value FROM " + schema + ".rb_meta WHERE name = 'signature'");
+    if (sig == nullptr) {
+        return false;
+    }
+    StatementUse use(sig);
+    const std::string expected = def.Signature();
+    if (sqlite3_step(sig) == SQLITE_ROW) {
+        const auto* found = reinterpret_cast<const char*>(sqlite3_column_text(sig, 0));
+        return (found != nullptr && expected == found) ||
+               Fail(data.string() + " does not hold the fields of table " + def.name);
+    }
+    sqlite3_stmt* ins =
+        Prepare(db, "INSERT INTO " + schema + ".rb_meta (name, value) VALUES ('signature', ?)");
+    if (ins == nullptr) {
+        return false;
+    }
+    StatementUse insUse(ins);
+    sqlite3_bind_text(ins, 1, expected.c_str(), -1, SQLITE_TRANSIENT);
+    return StepDone(db, ins);
+}
+
+// Notes the indexes already in the table's file.
+bool ListIndexes(Database& db, TableObject& obj) {
+    sqlite3_stmt* list =
+        Prepare(db, "SELECT name FROM " + obj.schema + ".sqlite_schema WHERE type = 'index'");
+    if (list == nullptr) {
+        return false;
+    }
+    StatementUse use(list);
+    while (sqlite3_step(list) == SQLITE_ROW) {
+        obj.indexes.insert(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+    }
+    return true;
+}
+
+std::shared_ptr<TableObject> OpenCatalogTable(Database& db, const Catalog& catalog,
+                                              const TableDef& def) {
+    const std::string key = Lower(catalog.def.name) + "." + Lower(def.name);
+    auto it = db.tables.find(key);
+    if (it != db.tables.end()) {
+        return CheckIndexFiles(db, *it->second) ? it->second : nullptr;
+    }
+    auto obj = std::make_shared<TableObject>();
+    obj->def = std::make_shared<const TableDef>(def);
+    obj->schema = "t" + std::to_string(++db.attachedFiles);
+    obj->sqlName = "rb_rows";
+    obj->base = def.name;
+    obj->dir = catalog.dir;
+    const fs::path data = ResolveFileName(catalog.dir, def.name + ".DBF");
+    if (!AttachFile(db, data, obj->schema)) {
+        return nullptr;
+    }
+    auto detach = [&] {
+        const ErrorKept keep;
+        Exec(db, "DETACH DATABASE " + obj->schema);
+        return nullptr;
+    };
+    const std::string s = obj->schema;
+    if (!Exec(db, "PRAGMA " + s + ".journal_mode = WAL; PRAGMA " + s +
+                      ".synchronous = FULL; PRAGMA " + s + ".cache_size = -65536; PRAGMA " + s +
+                      ".mmap_size = 1073741824;") ||
+        !Exec(db, CreateRowsSql(obj->Qualified(), def)) ||
+        !Exec(db, "CREATE TABLE IF NOT EXISTS " + s +
+                      ".rb_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)") ||
+        !Exec(db, "CREATE UNIQUE INDEX IF NOT EXISTS " + s + ".rb_key ON rb_rows (c0)")) {
+        lastError = data.string() + ": " + lastError;
+        return detach();
+    }
+    if (!CheckSignature(db, s, data, def) || !ListIndexes(db, *obj) || !OpenKeyCounter(db, *obj) ||
+        !CheckIndexFiles(db, *obj)) {
+        return detach();
+    }
+    db.tables.emplace(key, obj);
+    return obj;
+}
+
+} // namespace
+
+bool AttachCatalog(Database& db, std::string_view catalog, std::string_view schemaPath) {
+    std::error_code ec;
+    fs::path given = fs::absolute(fs::path(schemaPath), ec);
+    if (ec) {
+        return Fail("bad schema path");
+    }
+    const fs::path path = ResolveFileName(given.parent_path(), given.filename().string());
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return Fail("cannot read the schema file " + path.string());
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto def = ParseSchema(text.str(), error);
+    if (!def) {
+        return Fail(path.string() + ": " + error);
+    }
+    if (!EqualNoCase(def->name, catalog)) {
+        return Fail(path.string() + " describes catalogue " + def->name + ", not " +
+                    std::string(catalog));
+    }
+    auto existing = db.catalogs.find(Lower(catalog));
+    if (existing != db.catalogs.end() && existing->second.open) {
+        return Fail("catalogue " + std::string(catalog) + " is open");
+    }
+    db.catalogs[Lower(catalog)] = Catalog{std::move(*def), path.parent_path(), false};
+    return true;
+}
+
+bool OpenCatalog(Database& db, std::string_view catalogName) {
+    auto it = db.catalogs.find(Lower(catalogName));
+    if (it == db.catalogs.end()) {
+        return Fail("catalogue " + std::string(catalogName) + " is not attached");
+    }
+    Catalog& catalog = it->second;
+    if (!AttachWorkFile(db, catalog.dir)) {
+        return false;
+    }
+    // The compiled catalogue: the schema as the engine understood it.
+    std::string compiled = "RELBASE CATALOG " + catalog.def.name + "\r\n";
+    for (const TableDef& t : catalog.def.tables) {
+        compiled += "TABLE " + t.name + " " + t.Signature() + "\r\n";
+        for (const OrderDef& o : t.orders) {
+            compiled += "ORDER " + IndexFileName(t, o.number) + " " + o.expression + "\r\n";
+        }
+    }
+    const fs::path sco = ResolveFileName(catalog.dir, Upper(catalog.def.name) + ".SCO");
+    std::ifstream old(sco, std::ios::binary);
+    std::stringstream oldText;
+    oldText << old.rdbuf();
+    if (oldText.str() != compiled) {
+        WriteTextFile(sco, compiled); // a cache: the catalogue opens without it
+    }
+    catalog.open = true;
+    return true;
+}
+
+const Catalog* FindOpenCatalog(Database& db, std::string_view name) {
+    auto it = db.catalogs.find(Lower(name));
+    if (it == db.catalogs.end() || !it->second.open) {
+        Fail("catalogue " + std::string(name) + " is not open");
+        return nullptr;
+    }
+    return &it->second;
+}
+
+bool IsCatalogTable(const Database& db, std::string_view name) {
+    for (const auto& [key, catalog] : db.catalogs) {
+        if (catalog.open && catalog.def.FindTable(name) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::shared_ptr<TableObject> FindTable(Database& db, std::string_view name) {
+    for (auto& [key, catalog] : db.catalogs) {
+        if (!catalog.open) {
+            continue;
+        }
+        if (const TableDef* def = catalog.def.FindTable(name)) {
+            return OpenCatalogTable(db, catalog, *def);
+        }
+    }
+    return FindDerived(db, name);
+}
+
+std::string CreateRowsSql(const std::string& qualified, const TableDef& def) {
+    std::string sql = "CREATE TABLE IF NOT EXISTS " + qualified +
+                      " (rid INTEGER PRIMARY KEY, del INTEGER NOT NULL DEFAULT 0";
+    for (std::size_t c = 0; c < def.columns.size(); ++c) {
+        sql += ", " + Col(static_cast<int>(c));
+        switch (def.columns[c].type) {
+        case FieldType::Key:
+            sql += " INTEGER NOT NULL";
+            break;
+        case FieldType::Number:
+            sql += " REAL NOT NULL DEFAULT 0";
+            break;
+        case FieldType::Text:
+            sql += " TEXT COLLATE RBNOCASE NOT NULL DEFAULT ''";
+            break;
+        }
+    }
+    return sql + ")";
+}
+
+bool EnsureIndex(Database& db, TableObject& obj, const std::vector<int>& columns) {
+    if (obj.aliasOf) {
+        return EnsureIndex(db, *obj.aliasOf, columns);
+    }
+    const std::string name = IndexName(obj, columns);
+    if (obj.indexes.count(name) != 0) {
+        return true;
+    }
+    std::string cols;
+    for (int c : columns) {
+        cols += (cols.empty() ? "" : ", ") + Col(c);
+    }
+    if (!Exec(db, "CREATE INDEX IF NOT EXISTS " + obj.schema + "." + name + " ON " + obj.sqlName +
+                      " (" + cols + ") WHERE del = 0")) {
+        return false;
+    }
+    obj.indexes.insert(name);
+    return true;
+}
+
+bool CheckIntegrity(Database& db, const TableObject& obj) {
+    sqlite3_stmt* raw = Prepare(db, "PRAGMA " + obj.schema + ".integrity_check");
+    if (raw == nullptr) {
+        return false;
+    }
+    StatementUse stmt(raw);
+    std::string report;
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+        report += ColumnText(raw, 0);
+    }
+    return report == "ok" ? true : Fail("integrity check: " + report);
+}
+
+bool CloseDatabase(Database& db) {
+    bool workEmpty = false;
+    {
+        // Closing goes on whatever these report.
+        const ErrorKept keep;
+        if (db.inBatch) {
+            Exec(db, "COMMIT");
+        }
+        if (db.workAttached) {
+            workEmpty = QueryInt(db, "SELECT count(*) FROM work.rb_derived").value_or(1) == 0;
+        }
+    }
+    db.handles.clear();
+    db.statements.clear();
+    if (sqlite3_close(db.conn.get()) != SQLITE_OK) {
+        return Fail("the database could not be closed cleanly");
+    }
+    db.conn.release();
+    if (workEmpty) {
+        // No derived table left: the work file goes with the database.
+        std::error_code ec;
+        fs::remove(db.workPath, ec);
+    }
+    return true;
+}
+
+} // namespace relbase

@@ -1,0 +1,38 @@
+#pragma once
+
+// Catalogues and their tables: schema files, the table files attached to the connection, their
+// orders' indexes and index files, and the database's work file.
+
+#include "relbase/EngineTypes.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace relbase {
+
+// Reads and checks the schema file of a catalogue.
+bool AttachCatalog(Database& db, std::string_view catalog, std::string_view schemaPath);
+// Makes an attached catalogue's tables available: attaches the work file and writes the
+// compiled catalogue.
+bool OpenCatalog(Database& db, std::string_view catalogName);
+const Catalog* FindOpenCatalog(Database& db, std::string_view name);
+bool IsCatalogTable(const Database& db, std::string_view name);
+
+// A catalogue table of any open catalogue, opened on first use, or a derived table.
+std::shared_ptr<TableObject> FindTable(Database& db, std::string_view name);
+
+// The SQL creating a table of rows laid out for def.
+std::string CreateRowsSql(const std::string& qualified, const TableDef& def);
+// The index of an order over the table's unmarked rows, created on first use.
+bool EnsureIndex(Database& db, TableObject& obj, const std::vector<int>& columns);
+
+// SQLite's integrity check over the table's file.
+bool CheckIntegrity(Database& db, const TableObject& obj);
+
+// Ends a batch still running and closes the connection; the work file goes when no derived
+// table is left in it.
+bool CloseDatabase(Database& db);
+
+} // namespace relbase

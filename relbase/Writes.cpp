@@ -1,0 +1,273 @@
+#include "relbase/Writes.h"
+
+#include "platform/TextEncoding.h"
+#include "relbase/Assignments.h"
+#include "relbase/Cursors.h"
+#include "relbase/Derived.h"
+#include "relbase/KeyCounter.h"
+#include "relbase/SqliteCalls.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace relbase {
+namespace {
+
+// The values of a whole row from an assignment string; the key column is left 0.
+std::optional<std::vector<Value>> RowFromAssignments(const TableDef& def,
+                                                     std::string_view assignments) {
+    std::string error;
+    auto pairs = ParseAssignments(assignments, error);
+    if (!pairs) {
+        Fail(error);
+        return std::nullopt;
+    }
+    std::vector<Value> values;
+    for (const FieldDef& f : def.columns) {
+        if (f.type == FieldType::Text) {
+            values.emplace_back(std::string());
+        } else if (f.type == FieldType::Number) {
+            values.emplace_back(0.0);
+        } else {
+            values.emplace_back(std::int64_t{0});
+        }
+    }
+    std::vector<bool> named(def.columns.size(), false);
+    for (const Assignment& pair : *pairs) {
+        int column = def.ColumnOf(pair.name);
+        if (column < 0) {
+            Fail("unknown field \"" + pair.name + "\" in table " + def.name);
+            return std::nullopt;
+        }
+        const FieldDef& field = def.columns[column];
+        if (field.type == FieldType::Key) {
+            Fail("the key " + field.name + " is assigned by the engine");
+            return std::nullopt;
+        }
+        if (named[column]) {
+            Fail("field " + field.name + " assigned twice");
+            return std::nullopt;
+        }
+        named[column] = true;
+        if (field.type == FieldType::Number) {
+            auto number = ParseEngineNumber(pair.value);
+            if (!number) {
+                Fail("\"" + pair.value + "\" is not a number for " + field.name);
+                return std::nullopt;
+            }
+            values[column] = *number;
+        } else {
+            values[column] = CutToChars(pair.value, static_cast<std::size_t>(field.size));
+        }
+    }
+    return values;
+}
+
+std::string InsertSql(const TableObject& obj) {
+    std::string cols;
+    std::string marks;
+    for (std::size_t c = 0; c < obj.def->columns.size(); ++c) {
+        cols += (c == 0 ? "" : ", ") + Col(static_cast<int>(c));
+        marks += c == 0 ? "?" : ", ?";
+    }
+    return "INSERT INTO " + obj.Qualified() + " (" + cols + ") VALUES (" + marks + ")";
+}
+
+enum class Inserted { Yes, KeyInUse, Failed };
+
+// Inserts values with the key given. A key in use is told apart and sets no error: the caller
+// takes another.
+Inserted TryInsert(Database& db, const TableObject& obj, std::vector<Value>& values,
+                   std::int64_t key) {
+    values[0] = key;
+    sqlite3_stmt* raw = Prepare(db, InsertSql(obj));
+    if (raw == nullptr) {
+        return Inserted::Failed;
+    }
+    StatementUse stmt(raw);
+    BindAll(raw, values);
+    if (sqlite3_step(raw) == SQLITE_DONE) {
+        return Inserted::Yes;
+    }
+    if (sqlite3_extended_errcode(db.conn.get()) == SQLITE_CONSTRAINT_UNIQUE) {
+        return Inserted::KeyInUse;
+    }
+    Fail(sqlite3_errmsg(db.conn.get()));
+    return Inserted::Failed;
+}
+
+bool InsertRow(Database& db, TableHandle& h, std::vector<Value> values) {
+    TableObject& obj = *h.obj;
+    if (!BeforeWrite(db, obj)) {
+        return false;
+    }
+    WriteScope scope(db);
+    if (!scope.Begun()) {
+        return false;
+    }
+    std::optional<std::int32_t> counter;
+    std::int64_t key;
+    if (obj.derived) {
+        auto maxKey = HighestKey(db, obj);
+        if (!maxKey) {
+            return false;
+        }
+        key = *maxKey + 1;
+    } else {
+        counter = obj.counter.Read();
+        if (!counter) {
+            return false;
+        }
+        key = static_cast<std::int64_t>(std::max<std::int32_t>(*counter, 0)) + 1;
+    }
+    Inserted inserted = TryInsert(db, obj, values, key);
+    if (inserted == Inserted::KeyInUse) {
+        // The counter is out of step with the rows: take the next free key.
+        auto free = NextFreeKey(db, obj, key);
+        if (!free) {
+            return false;
+        }
+        key = *free;
+        inserted = TryInsert(db, obj, values, key);
+    }
+    if (inserted == Inserted::KeyInUse) {
+        return Fail("the key " + std::to_string(key) + " is in use");
+    }
+    if (inserted == Inserted::Failed) {
+        return false;
+    }
+    if (key > INT32_MAX) {
+        return Fail("the key counter is exhausted");
+    }
+    const std::int64_t rid = sqlite3_last_insert_rowid(db.conn.get());
+    if (counter && !obj.counter.Write(static_cast<std::int32_t>(key))) {
+        return false;
+    }
+    if (!scope.Commit()) {
+        if (counter) {
+            const ErrorKept keep;
+            obj.counter.Write(*counter);
+        }
+        return false;
+    }
+    ++obj.generation;
+    RereadCurrent(db, h, rid);
+    return true;
+}
+
+// An UPDATE of the current row of h that changes one row; failing with noRow when there is
+// none left to change.
+bool UpdateRow(Database& db, TableHandle& h, const std::string& sql,
+               const std::vector<Value>& values, const char* noRow) {
+    WriteScope scope(db);
+    sqlite3_stmt* raw = scope.Begun() ? Prepare(db, sql) : nullptr;
+    if (raw == nullptr) {
+        return false;
+    }
+    {
+        StatementUse stmt(raw);
+        BindAll(raw, values);
+        if (!StepDone(db, raw)) {
+            return false;
+        }
+        if (sqlite3_changes(db.conn.get()) == 0) {
+            return Fail(noRow);
+        }
+    }
+    if (!scope.Commit()) {
+        return false;
+    }
+    ++h.obj->generation;
+    return true;
+}
+
+} // namespace
+
+bool InsertRecord(Database& db, TableHandle& h, std::string_view assignments) {
+    auto values = RowFromAssignments(*h.obj->def, assignments);
+    return values && InsertRow(db, h, std::move(*values));
+}
+
+bool UpdateCurrent(Database& db, TableHandle& h, std::string_view assignments) {
+    if (!h.current) {
+        return Fail("no current record");
+    }
+    auto values = RowFromAssignments(*h.obj->def, assignments);
+    if (!values || !BeforeWrite(db, *h.obj)) {
+        return false;
+    }
+    std::string sql = "UPDATE " + h.obj->Qualified() + " SET ";
+    for (std::size_t c = 1; c < values->size(); ++c) {
+        sql += (c == 1 ? "" : ", ") + Col(static_cast<int>(c)) + " = ?";
+    }
+    sql += " WHERE rid = ? AND del = 0";
+    // The fields, then the row id in place of the key.
+    const std::int64_t rid = h.current->rid;
+    std::vector<Value>& params = *values;
+    params.erase(params.begin());
+    params.emplace_back(rid);
+    if (!UpdateRow(db, h, sql, params, "the current record was deleted")) {
+        return false;
+    }
+    RereadCurrent(db, h, rid);
+    return true;
+}
+
+bool DeleteCurrent(Database& db, TableHandle& h) {
+    if (!h.current) {
+        return Fail("no current record");
+    }
+    if (!BeforeWrite(db, *h.obj) ||
+        !UpdateRow(db, h, "UPDATE " + h.obj->Qualified() + " SET del = 1 WHERE rid = ? AND del = 0",
+                   {h.current->rid}, "the current record is already deleted")) {
+        return false;
+    }
+    h.ahead.clear();
+    return true;
+}
+
+bool PackTable(Database& db, TableHandle& h) {
+    TableObject& obj = *h.obj;
+    if (obj.aliasOf) {
+        return true; // it reads another table's rows and has no marked rows of its own
+    }
+    {
+        WriteScope scope(db);
+        if (!scope.Begun() || !Exec(db, "DELETE FROM " + obj.Qualified() + " WHERE del = 1") ||
+            !scope.Commit()) {
+            return false;
+        }
+    }
+    ++obj.generation;
+    for (auto& [id, other] : db.handles) {
+        if (other.obj.get() == &obj) {
+            other.ahead.clear();
+        }
+    }
+    // Compacting needs a connection without an open transaction.
+    return db.inBatch || Exec(db, "VACUUM " + obj.schema);
+}
+
+bool BeginBatch(Database& db) {
+    if (db.inBatch) {
+        return Fail("a batch is already running");
+    }
+    if (!Exec(db, "BEGIN")) {
+        return false;
+    }
+    db.inBatch = true;
+    return true;
+}
+
+bool EndBatch(Database& db) {
+    if (!db.inBatch) {
+        return Fail("no batch is running");
+    }
+    db.inBatch = false;
+    return Exec(db, "COMMIT");
+}
+
+} // namespace relbase

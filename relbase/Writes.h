@@ -1,0 +1,24 @@
+#pragma once
+
+// Writing a table through a handle. Each write is its own transaction (a savepoint), durable when
+// the call returns; a batch puts many in one transaction.
+
+#include "relbase/EngineTypes.h"
+
+#include <string_view>
+
+namespace relbase {
+
+// Inserts a row from an assignment string; the new row gets the next key and becomes current.
+bool InsertRecord(Database& db, TableHandle& h, std::string_view assignments);
+// Rewrites the current row from an assignment string.
+bool UpdateCurrent(Database& db, TableHandle& h, std::string_view assignments);
+// Marks the current row deleted.
+bool DeleteCurrent(Database& db, TableHandle& h);
+// Removes the marked rows for good and compacts the table's file.
+bool PackTable(Database& db, TableHandle& h);
+
+bool BeginBatch(Database& db);
+bool EndBatch(Database& db);
+
+} // namespace relbase
