@@ -5,6 +5,7 @@
 // that is inserted as a new video or written over the video it was read from.
 
 #include "core/FieldCatalogue.h"
+#include "core/Miscellaneous.h"
 #include "core/RecordString.h"
 #include "relbase/Relbase.h"
 
