@@ -8,6 +8,7 @@
 
 #include "relbase/Relbase.h"
 
+#include "platform/FileContents.h"
 #include "platform/PathNames.h"
 #include "platform/TextEncoding.h"
 #include "relbase/Assignments.h"
@@ -27,7 +28,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 #include <variant>
 
@@ -1124,14 +1124,12 @@ bool RbAttachCatalog(RbDb dbHandle, std::string_view catalog, std::string_view s
         return Fail("bad schema path");
     }
     const fs::path path = ResolveFileName(given.parent_path(), given.filename().string());
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadWholeFile(path);
+    if (!text) {
         return Fail("cannot read the schema file " + path.string());
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto def = ParseSchema(text.str(), error);
+    auto def = ParseSchema(*text, error);
     if (!def) {
         return Fail(path.string() + ": " + error);
     }
@@ -1169,10 +1167,7 @@ bool RbOpenCatalog(RbDb dbHandle, std::string_view catalogName) {
         }
     }
     const fs::path sco = ResolveFileName(catalog.dir, Upper(catalog.def.name) + ".SCO");
-    std::ifstream old(sco, std::ios::binary);
-    std::stringstream oldText;
-    oldText << old.rdbuf();
-    if (oldText.str() != compiled) {
+    if (ReadWholeFile(sco) != compiled) {
         WriteTextFile(sco, compiled); // a cache: the catalogue opens without it
     }
     catalog.open = true;
