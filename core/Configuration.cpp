@@ -2,11 +2,9 @@
 
 #include "core/ProgramDir.h"
 #include "core/RecordBytes.h"
-#include "core/Utilities.h"
+#include "platform/FileContents.h"
 
-#include <cstdio>
 #include <fstream>
-#include <memory>
 
 namespace {
 

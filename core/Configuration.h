@@ -12,25 +12,6 @@
 // The program's lasting settings: one 550-byte record, the only record of "Reel2.CFG" in the
 // program directory, held in memory for the whole run (Config()).
 
-// A value for each field number 1..28. Only field numbers reach it: any other number reads as
-// T{} and is ignored when set, so a 0-based index cannot slip past either end.
-template <typename T>
-class FieldArray {
-public:
-    T operator[](int field) const { return IsFieldNumber(field) ? values_[Slot(field)] : T{}; }
-    void Set(int field, T value) {
-        if (IsFieldNumber(field)) {
-            values_[Slot(field)] = value;
-        }
-    }
-    bool operator==(const FieldArray&) const = default;
-
-private:
-    static std::size_t Slot(int field) { return static_cast<std::size_t>(field - 1); }
-
-    std::array<T, FieldCount> values_{};
-};
-
 // An array indexed only by its own enumeration.
 template <typename Index, typename T, int Count>
 class EnumArray {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -14,6 +15,25 @@ inline constexpr int FieldCount = 28;
 constexpr bool IsFieldNumber(int field) {
     return field >= 1 && field <= FieldCount;
 }
+
+// A value for each field number 1..28. Only field numbers reach it: any other number reads as
+// T{} and is ignored when set, so a 0-based index cannot slip past either end.
+template <typename T>
+class FieldArray {
+public:
+    T operator[](int field) const { return IsFieldNumber(field) ? values_[Slot(field)] : T{}; }
+    void Set(int field, T value) {
+        if (IsFieldNumber(field)) {
+            values_[Slot(field)] = value;
+        }
+    }
+    bool operator==(const FieldArray&) const = default;
+
+private:
+    static std::size_t Slot(int field) { return static_cast<std::size_t>(field - 1); }
+
+    std::array<T, FieldCount> values_{};
+};
 
 // Field numbers by name, for code that means one particular field: FieldNames[VideoField::Year].
 namespace VideoField {

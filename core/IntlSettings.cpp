@@ -1,14 +1,14 @@
 #include "core/IntlSettings.h"
 
 #include "core/Utilities.h"
+#include "platform/FileContents.h"
 #include "platform/PathNames.h"
 #include "platform/TextEncoding.h"
 
 #include <array>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -83,12 +83,12 @@ void ResetIntlSettings() {
 
 void ReadIntlSettings() {
     ResetIntlSettings();
-    std::ifstream file(ResolveFileName(WindowsDirectory(), "WIN.INI"), std::ios::binary);
-    if (!file) {
+    const std::optional<std::string> bytes =
+        ReadWholeFile(ResolveFileName(WindowsDirectory(), "WIN.INI"));
+    if (!bytes) {
         return;
     }
-    const std::string text = DecodeText(
-        std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+    const std::string text = DecodeText(*bytes);
 
     std::array<bool, Keys.size()> found{};
     std::size_t missing = Keys.size();

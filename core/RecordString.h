@@ -60,29 +60,3 @@ inline constexpr std::array<int, FieldCount> ConversionFieldOrder = {
     VideoField::ListPrice,    VideoField::OscarNom,    VideoField::Miscellaneous,
     VideoField::OscarAward,
 };
-
-// The Miscellaneous field as the input window shows it: four options and an Other text.
-struct MiscSelection {
-    std::array<bool, MiscOptionCount> options{}; // indexed like MiscOptionNames
-    bool other = false;
-    std::string otherText;
-
-    bool operator==(const MiscSelection&) const = default;
-};
-
-// The stored text as the input window saves it: the marked options in the order Noise
-// Reduction, Surround Sound, Close Captioned, THX, each followed by ", ", then the Other text as
-// typed when Other is marked; blanks trimmed from the whole, so it may end in ",".
-std::string EncodeMiscellaneous(const MiscSelection& selection);
-
-// The form's reading of a stored text (at most 80 characters of it are looked at). Each piece
-// before a comma that is an option name marks that option; any other piece marks Other and
-// sets the Other text to that piece and the rest of the text, so a later piece that is no
-// option name replaces it.
-MiscSelection DecodeMiscellaneous(std::string_view stored);
-
-// The text the conversion gives an old video from its three feature fields, each counting
-// only when it is exactly "Yes": the features in the order Noise Reduction, Close Captioned,
-// Surround Sound, joined by ", ".
-std::string JoinOldFeatures(std::string_view noiseRed, std::string_view closeCapt,
-                            std::string_view surroundSound);

@@ -44,9 +44,3 @@ void DeleteFileQuietly(const std::filesystem::path& file);
 // creates no target, and a copy that fails part way leaves no target behind. A target that is
 // the source itself is left as it is (0).
 int CopyFileKeepTime(const std::filesystem::path& source, const std::filesystem::path& target);
-
-// Writes bytes as the whole content of file: to a temporary file beside it, flushed to disk,
-// that then takes the old file's place, so a crash leaves the old content or the new, never a
-// torn file. A file the user may not write (read-only, or no file at all) keeps its content.
-// False when nothing was written.
-bool ReplaceFileContents(const std::filesystem::path& file, std::string_view bytes);

@@ -1,6 +1,7 @@
 #include "ctlaid/Help.h"
 
 #include "ctlaid/MessageService.h"
+#include "platform/FileContents.h"
 #include "platform/PathNames.h"
 #include "platform/TextEncoding.h"
 
@@ -17,8 +18,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -167,22 +166,6 @@ HelpViewer& Viewer() {
         viewer = new HelpViewer;
     }
     return *viewer;
-}
-
-std::optional<std::string> ReadWholeFile(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 class ViewerHelpService : public HelpService {

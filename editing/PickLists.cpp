@@ -1,13 +1,10 @@
 #include "editing/PickLists.h"
 
 #include "core/ProgramDir.h"
-#include "core/Utilities.h"
+#include "platform/FileContents.h"
 #include "platform/TextEncoding.h"
 
-#include <cstdio>
-#include <fstream>
-#include <memory>
-#include <sstream>
+#include <optional>
 
 namespace {
 
@@ -21,13 +18,12 @@ PickList lists[] = {
 void Load(PickList& list) {
     list.entries.clear();
     // A file that cannot be read to its end (a directory of that name, a read error) is taken
-    // as one that cannot be opened. Reading through the stream never throws.
-    std::ifstream in(ProgramFile(list.fileName), std::ios::binary);
-    std::ostringstream bytes;
-    if (!in || !(bytes << in.rdbuf())) {
+    // as one that cannot be opened.
+    const std::optional<std::string> bytes = ReadWholeFile(ProgramFile(list.fileName));
+    if (!bytes) {
         return;
     }
-    const std::string text = DecodeText(bytes.str());
+    const std::string text = DecodeText(*bytes);
     std::size_t pos = 0;
     while (pos < text.size() && static_cast<int>(list.entries.size()) < list.maximum) {
         std::size_t end = text.find('\n', pos);

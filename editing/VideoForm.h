@@ -4,8 +4,8 @@
 // video, read from the current video of RDEX2, emptied, and saved as a record assignment string
 // that is inserted as a new video or written over the video it was read from.
 
-#include "core/Configuration.h"
 #include "core/FieldCatalogue.h"
+#include "core/Miscellaneous.h"
 #include "core/RecordString.h"
 #include "core/VideoDatabase.h"
 #include "relbase/Relbase.h"

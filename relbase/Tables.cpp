@@ -1,5 +1,6 @@
 #include "relbase/Tables.h"
 
+#include "platform/FileContents.h"
 #include "platform/PathNames.h"
 #include "relbase/Derived.h"
 #include "relbase/SqliteCalls.h"
@@ -7,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -195,14 +195,12 @@ bool AttachCatalog(Database& db, std::string_view catalog, std::string_view sche
         return Fail("bad schema path");
     }
     const fs::path path = ResolveFileName(given.parent_path(), given.filename().string());
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadWholeFile(path);
+    if (!text) {
         return Fail("cannot read the schema file " + path.string());
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto def = ParseSchema(text.str(), error);
+    auto def = ParseSchema(*text, error);
     if (!def) {
         return Fail(path.string() + ": " + error);
     }
@@ -236,10 +234,7 @@ bool OpenCatalog(Database& db, std::string_view catalogName) {
         }
     }
     const fs::path sco = ResolveFileName(catalog.dir, Upper(catalog.def.name) + ".SCO");
-    std::ifstream old(sco, std::ios::binary);
-    std::stringstream oldText;
-    oldText << old.rdbuf();
-    if (oldText.str() != compiled) {
+    if (ReadWholeFile(sco) != compiled) {
         WriteTextFile(sco, compiled); // a cache: the catalogue opens without it
     }
     catalog.open = true;

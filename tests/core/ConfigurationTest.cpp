@@ -203,17 +203,6 @@ TEST(ConfigurationTest, TextsKeepToTheirBytesAndOldTextsLoad) {
     EXPECT_TRUE(decoded.viewer.used[VideoField::Title]);
 }
 
-TEST(ConfigurationTest, FieldArraysTakeOnlyFieldNumbers) {
-    FieldArray<std::int16_t> widths;
-    widths.Set(0, 5);
-    widths.Set(29, 6);
-    widths.Set(28, 7);
-    EXPECT_EQ(widths[0], 0);
-    EXPECT_EQ(widths[29], 0);
-    EXPECT_EQ(widths[28], 7);
-    EXPECT_EQ(widths[1], 0);
-}
-
 TEST(ConfigurationTest, DefaultGridColumns) {
     using namespace VideoField;
     const std::vector<GridColumn> expected = {

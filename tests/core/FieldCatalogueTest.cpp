@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -107,6 +108,17 @@ TEST(FieldCatalogueTest, CodedValuesFitTheirFields) {
     EXPECT_EQ(PictureValues[0], "B & W");
     EXPECT_EQ(MiscOptionNames[MiscOption::CloseCaptioned], "Close Captioned");
     EXPECT_EQ(MiscOptionNames[MiscOption::Thx], "THX");
+}
+
+TEST(FieldCatalogueTest, FieldArraysTakeOnlyFieldNumbers) {
+    FieldArray<std::int16_t> widths;
+    widths.Set(0, 5);
+    widths.Set(29, 6);
+    widths.Set(28, 7);
+    EXPECT_EQ(widths[0], 0);
+    EXPECT_EQ(widths[29], 0);
+    EXPECT_EQ(widths[28], 7);
+    EXPECT_EQ(widths[1], 0);
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+#include "platform/FileContents.h"
+
+#include "tests/platform/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FileContentsTest, ReadsEveryByteUndecoded) {
+    ScratchDir dir;
+    const std::string bytes("line\r\n\xE9t\xE9\0end", 13);
+    EXPECT_EQ(ReadWholeFile(dir.Write("Reel2.Hlp", bytes)), bytes);
+    EXPECT_EQ(ReadWholeFile(dir.Write("EMPTY.LST", "")), std::string());
+}
+
+TEST(FileContentsTest, NoRegularFileGivesNothing) {
+    ScratchDir dir;
+    fs::create_directory(dir.Path() / "RATING.LST");
+    EXPECT_EQ(ReadWholeFile(dir.Path() / "RATING.LST"), std::nullopt);
+    EXPECT_EQ(ReadWholeFile(dir.Path() / "missing.lst"), std::nullopt);
+}
+
+TEST(FileContentsTest, ReplacingLeavesOnlyTheNewContent) {
+    ScratchDir dir;
+    const fs::path file = dir.Write("Reel2.CFG", "the old, longer content");
+    EXPECT_TRUE(ReplaceFileContents(file, "new"));
+    EXPECT_EQ(ReadBytes(file), "new");
+    EXPECT_TRUE(ReplaceFileContents(dir.Path() / "OSCAR.LST", "Best Picture\r\n"));
+    EXPECT_EQ(ReadBytes(dir.Path() / "OSCAR.LST"), "Best Picture\r\n");
+    std::vector<fs::path> entries(fs::directory_iterator(dir.Path()), {});
+    EXPECT_EQ(entries.size(), 2u); // no temporary file is left behind
+}
+
+TEST(FileContentsTest, AFileThatCannotBeWrittenKeepsItsContent) {
+    ScratchDir dir;
+    EXPECT_FALSE(ReplaceFileContents(dir.Path() / "gone" / "Reel2.CFG", "new"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "gone"));
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes into a read-only file";
+    }
+    const fs::path file = dir.Write("Reel2.CFG", "old");
+    fs::permissions(file, fs::perms::owner_read);
+    EXPECT_FALSE(ReplaceFileContents(file, "new"));
+    fs::permissions(file, fs::perms::owner_all);
+    EXPECT_EQ(ReadBytes(file), "old");
+}
+
+} // namespace
