@@ -50,7 +50,7 @@ public:
     Catalogue() = default;
     ~Catalogue() {
         if (db_ != 0) {
-            RbCloseDatabase(db_);
+            (void)RbCloseDatabase(db_); // the work is done or failed already
         }
     }
     Catalogue(const Catalogue&) = delete;

@@ -281,7 +281,7 @@ public:
     explicit Session(RbDb db) : db_(db) {}
     ~Session() {
         if (db_ != 0) {
-            RbCloseDatabase(db_);
+            (void)RbCloseDatabase(db_); // the work is done or failed already
         }
     }
     Session(const Session&) = delete;

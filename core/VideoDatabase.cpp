@@ -27,25 +27,41 @@ void VideosChanged() {
     }
 }
 
+// Closing a handle or dropping a table fails only when it is gone already, which is what the
+// callers want; nothing is left to do about it.
+void CloseQuietly(RbTable table) {
+    (void)RbCloseTable(state.videoDb, table);
+}
+
+void DropQuietly(std::string_view name) {
+    (void)RbDropTable(state.videoDb, name);
+}
+
+// Every table of the catalogue and every result derived from RDEX2 has the Title order; on a
+// handle that failed to open the grid shows nothing, whatever the order.
+void OrderByTitle(RbTable table) {
+    (void)RbSetOrder(state.videoDb, table, TitleOrder);
+}
+
 std::string CurrentKey(RbTable table) {
     return RbGetText(state.videoDb, table, KeyFieldName);
 }
 
 // Closes and opens RDEX2 again, ordered by title, without telling anyone.
 void ReopenRdex2() {
-    RbCloseTable(state.videoDb, state.videoTable);
+    CloseQuietly(state.videoTable);
     state.videoTable = RbOpenTable(state.videoDb, VideoTableName);
-    RbSetOrder(state.videoDb, state.videoTable, TitleOrder);
+    OrderByTitle(state.videoTable);
 }
 
 // Closes the search result's handle and drops the table, when they exist.
 void DropSearchResult() {
     if (state.searchTable != 0) {
-        RbCloseTable(state.videoDb, state.searchTable);
+        CloseQuietly(state.searchTable);
         state.searchTable = 0;
     }
     if (state.searchResultExists) {
-        RbDropTable(state.videoDb, SearchTableName);
+        DropQuietly(SearchTableName);
         state.searchResultExists = false;
     }
 }
@@ -59,7 +75,7 @@ std::optional<RbTable> DeriveAndOpen(const char* name, std::string_view query,
     }
     const RbTable table = RbOpenTable(state.videoDb, name);
     if (table == 0) {
-        RbDropTable(state.videoDb, name);
+        DropQuietly(name);
         failure = SearchOutcome::OpenFailed;
         return std::nullopt;
     }
@@ -94,11 +110,11 @@ bool OpenVideoDatabase() {
     if (!RbAttachCatalog(state.videoDb, CatalogName, schema) ||
         !RbOpenCatalog(state.videoDb, CatalogName) ||
         (state.videoTable = RbOpenTable(state.videoDb, VideoTableName)) == 0) {
-        RbCloseDatabase(state.videoDb);
+        (void)RbCloseDatabase(state.videoDb); // the failure to open is what is reported
         state = {};
         return false;
     }
-    RbSetOrder(state.videoDb, state.videoTable, TitleOrder);
+    OrderByTitle(state.videoTable);
     return true;
 }
 
@@ -106,18 +122,18 @@ void CloseVideoDatabase() {
     if (state.videoDb == 0) {
         return;
     }
-    RbCloseTable(state.videoDb, state.videoTable);
+    CloseQuietly(state.videoTable);
     DropSearchResult();
-    RbCloseDatabase(state.videoDb);
+    (void)RbCloseDatabase(state.videoDb); // every write was durable when it returned
     state = {};
 }
 
 void ReopenVideoTable() {
     ReopenRdex2();
     if (state.searchMode) {
-        RbCloseTable(state.videoDb, state.searchTable);
+        CloseQuietly(state.searchTable);
         state.searchTable = RbOpenTable(state.videoDb, SearchTableName);
-        RbSetOrder(state.videoDb, state.searchTable, TitleOrder);
+        OrderByTitle(state.searchTable);
     }
     TablesRebound();
 }
@@ -139,16 +155,16 @@ SearchOutcome DeriveSearchResult(std::string_view query, std::string_view second
     std::optional<RbTable> table =
         DeriveAndOpen(twoSteps ? TempSearchTableName : SearchTableName, query, failure);
     if (table && twoSteps) {
-        RbCloseTable(state.videoDb, *table);
+        CloseQuietly(*table);
         table = DeriveAndOpen(SearchTableName, second, failure);
-        RbDropTable(state.videoDb, TempSearchTableName);
+        DropQuietly(TempSearchTableName);
     }
     if (!table) {
         return failure;
     }
     state.searchTable = *table;
     state.searchResultExists = true;
-    RbSetOrder(state.videoDb, state.searchTable, TitleOrder);
+    OrderByTitle(state.searchTable);
     return RbFirst(state.videoDb, state.searchTable) ? SearchOutcome::Found
                                                      : SearchOutcome::NotFound;
 }
@@ -208,34 +224,40 @@ SaveResult RewriteVideo(const StoredVideo& video, std::string_view record) {
     result.key = CurrentKey(state.videoTable);
     // The search result shown keeps in step: its row of the rewritten video is rewritten too.
     if (state.searchMode && LocateVideoByKey(state.searchTable, result.key)) {
-        RbUpdateCurrent(state.videoDb, state.searchTable, record);
+        // A result row that cannot be rewritten only shows the old values until the next
+        // search; the video itself was saved.
+        (void)RbUpdateCurrent(state.videoDb, state.searchTable, record);
     }
     VideosChanged();
     return result;
 }
 
-bool DeleteCurrentVideo() {
+DeleteOutcome DeleteCurrentVideo() {
     bool found = RbGetBookmark(state.videoDb, BrowsedTable()) != 0;
     if (found && state.searchMode) {
         found = LocateVideoByKey(state.videoTable, CurrentKey(state.searchTable));
     }
     if (!found) {
-        return false;
+        return {DeleteOutcome::Gone, {}};
     }
-    RbDeleteCurrent(state.videoDb, state.videoTable);
+    if (!RbDeleteCurrent(state.videoDb, state.videoTable)) {
+        return {DeleteOutcome::Failed, RbLastError()};
+    }
+    // The result's row goes too, so the grid shows the change at once; a row that cannot be
+    // marked only stays visible until the next search.
     if (state.searchMode) {
-        // The result's row goes too, so the grid shows the change at once.
-        RbDeleteCurrent(state.videoDb, state.searchTable);
+        (void)RbDeleteCurrent(state.videoDb, state.searchTable);
     }
     VideosChanged();
-    return true;
+    return {DeleteOutcome::Deleted, {}};
 }
 
 bool HasVideos() {
     const RbBookmark current = RbGetBookmark(state.videoDb, state.videoTable);
     const bool any = RbFirst(state.videoDb, state.videoTable);
+    // The row that was current is there still: HasVideos deletes nothing.
     if (current != 0) {
-        RbGotoBookmark(state.videoDb, state.videoTable, current);
+        (void)RbGotoBookmark(state.videoDb, state.videoTable, current);
     }
     return any;
 }
@@ -261,8 +283,8 @@ ResetKeyResult ResetKeyCounter() {
         ReopenVideoTable();
         return r;
     };
-    RbSetOrder(state.videoDb, state.videoTable, KeyOrder);
-    if (!RbLast(state.videoDb, state.videoTable)) {
+    if (!RbSetOrder(state.videoDb, state.videoTable, KeyOrder) ||
+        !RbLast(state.videoDb, state.videoTable)) {
         return result(ResetKeyResult::NoRecords);
     }
     const std::string text = TrimBlanks(CurrentKey(state.videoTable)).substr(0, 30);

@@ -98,8 +98,12 @@ SaveResult InsertVideo(std::string_view record);
 // the search result as well. Nothing is written when the video is gone.
 SaveResult RewriteVideo(const StoredVideo& video, std::string_view record);
 // Deletes the browsed table's current video from RDEX2 and, in search mode, from the search
-// result as well. False, with nothing deleted, when RDEX2 no longer holds it.
-bool DeleteCurrentVideo();
+// result as well. Nothing is deleted when RDEX2 no longer holds it or the engine refuses.
+struct DeleteOutcome {
+    enum Kind { Deleted, Gone, Failed } kind;
+    std::string error; // why the engine refused
+};
+DeleteOutcome DeleteCurrentVideo();
 
 // True when RDEX2 holds at least one video; no current record moves.
 bool HasVideos();

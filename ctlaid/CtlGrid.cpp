@@ -22,8 +22,9 @@ public:
     KeepCurrentRecord(RbDb db, RbTable table)
         : db_(db), table_(table), saved_(RbGetBookmark(db, table)) {}
     ~KeepCurrentRecord() {
+        // A row deleted meanwhile leaves no current record to return to.
         if (saved_ != 0) {
-            RbGotoBookmark(db_, table_, saved_);
+            (void)RbGotoBookmark(db_, table_, saved_);
         }
     }
     KeepCurrentRecord(const KeepCurrentRecord&) = delete;

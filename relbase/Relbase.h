@@ -15,70 +15,70 @@ using RbDb = std::uint16_t;
 using RbTable = std::uint16_t;
 
 // Opens the database NAME (its work file NAME.URP holds derived tables); 0 = failure.
-RbDb RbOpenDatabase(std::string_view name, int reserved = 0);
+[[nodiscard]] RbDb RbOpenDatabase(std::string_view name, int reserved = 0);
 // Reads and checks the schema file of a catalogue; false when it is missing or malformed.
-bool RbAttachCatalog(RbDb db, std::string_view catalog, std::string_view schemaPath);
+[[nodiscard]] bool RbAttachCatalog(RbDb db, std::string_view catalog, std::string_view schemaPath);
 // Makes an attached catalogue's tables available.
-bool RbOpenCatalog(RbDb db, std::string_view catalog);
+[[nodiscard]] bool RbOpenCatalog(RbDb db, std::string_view catalog);
 // Opens a table of an open catalogue, or a derived table, by name (any case); 0 = failure.
 // Missing table files are created empty; index files that are missing are rebuilt.
-RbTable RbOpenTable(RbDb db, std::string_view table);
+[[nodiscard]] RbTable RbOpenTable(RbDb db, std::string_view table);
 // Sets the order of later moves: a field name or fields joined by "+" ("Year + Title").
 // The current record stays current.
-bool RbSetOrder(RbDb db, RbTable table, std::string_view order);
+[[nodiscard]] bool RbSetOrder(RbDb db, RbTable table, std::string_view order);
 
-bool RbFirst(RbDb db, RbTable table);
-bool RbLast(RbDb db, RbTable table);
-bool RbNext(RbDb db, RbTable table);
-bool RbPrev(RbDb db, RbTable table);
+[[nodiscard]] bool RbFirst(RbDb db, RbTable table);
+[[nodiscard]] bool RbLast(RbDb db, RbTable table);
+[[nodiscard]] bool RbNext(RbDb db, RbTable table);
+[[nodiscard]] bool RbPrev(RbDb db, RbTable table);
 // Makes the first record in the current order that meets the condition current.
-bool RbLocate(RbDb db, RbTable table, std::string_view condition);
+[[nodiscard]] bool RbLocate(RbDb db, RbTable table, std::string_view condition);
 
 // A field of the current record; empty text or 0 when there is no current record.
-std::string RbGetText(RbDb db, RbTable table, std::string_view field);
-double RbGetNumber(RbDb db, RbTable table, std::string_view field);
+[[nodiscard]] std::string RbGetText(RbDb db, RbTable table, std::string_view field);
+[[nodiscard]] double RbGetNumber(RbDb db, RbTable table, std::string_view field);
 
 // Inserts a row from a record assignment string; the new row gets the next key and becomes
 // current. A field not named is empty (numbers 0).
-bool RbInsertRecord(RbDb db, RbTable table, std::string_view assignments);
+[[nodiscard]] bool RbInsertRecord(RbDb db, RbTable table, std::string_view assignments);
 // Rewrites the current row from a record assignment string (a field not named becomes empty).
-bool RbUpdateCurrent(RbDb db, RbTable table, std::string_view assignments);
+[[nodiscard]] bool RbUpdateCurrent(RbDb db, RbTable table, std::string_view assignments);
 // Marks the current row deleted: no move, locate or derivation sees it again.
-bool RbDeleteCurrent(RbDb db, RbTable table);
+[[nodiscard]] bool RbDeleteCurrent(RbDb db, RbTable table);
 // Removes the marked rows for good and compacts the table's file.
-bool RbPackTable(RbDb db, RbTable table);
+[[nodiscard]] bool RbPackTable(RbDb db, RbTable table);
 
 // Builds the table NAME from QUERY ("T" or "T RESTRICT (conditions)"), replacing an earlier
 // derived table of that name. Handles still open on the replaced table find no records.
-bool RbCreateDerivedTable(RbDb db, std::string_view catalog, std::string_view name,
-                          std::string_view query);
-bool RbDropTable(RbDb db, std::string_view name);
-bool RbCloseTable(RbDb db, RbTable table);
-bool RbCloseDatabase(RbDb db);
+[[nodiscard]] bool RbCreateDerivedTable(RbDb db, std::string_view catalog, std::string_view name,
+                                        std::string_view query);
+[[nodiscard]] bool RbDropTable(RbDb db, std::string_view name);
+[[nodiscard]] bool RbCloseTable(RbDb db, RbTable table);
+[[nodiscard]] bool RbCloseDatabase(RbDb db);
 
 // --- Beyond the classic interface ---
 
 // Inserts between these two calls share one transaction (bulk import and conversion). Each
 // call still returns its own result; RbEndBatch commits.
-bool RbBeginBatch(RbDb db);
-bool RbEndBatch(RbDb db);
+[[nodiscard]] bool RbBeginBatch(RbDb db);
+[[nodiscard]] bool RbEndBatch(RbDb db);
 
 // A position that can be returned to: the current row's identity, 0 when there is none.
 using RbBookmark = std::int64_t;
-RbBookmark RbGetBookmark(RbDb db, RbTable table);
+[[nodiscard]] RbBookmark RbGetBookmark(RbDb db, RbTable table);
 // Makes the bookmarked row current again; false when it is gone.
-bool RbGotoBookmark(RbDb db, RbTable table, RbBookmark bookmark);
+[[nodiscard]] bool RbGotoBookmark(RbDb db, RbTable table, RbBookmark bookmark);
 
 // The key field's name followed by the data fields in catalogue order.
-std::vector<std::string> RbFieldNames(RbDb db, RbTable table);
+[[nodiscard]] std::vector<std::string> RbFieldNames(RbDb db, RbTable table);
 
 // Writes value as the table's key counter: the signed 32-bit little-endian integer in bytes 0-3
 // of "<table>.DBB" in the catalogue's directory. Later inserts count on from it. Fails when that
 // file does not exist, and creates none; a derived table has no counter.
-bool RbSetKeyCounter(RbDb db, RbTable table, std::int32_t value);
+[[nodiscard]] bool RbSetKeyCounter(RbDb db, RbTable table, std::int32_t value);
 
 // Runs SQLite's integrity check over the table's file; true when it reports no problem.
-bool RbCheckIntegrity(RbDb db, RbTable table);
+[[nodiscard]] bool RbCheckIntegrity(RbDb db, RbTable table);
 
 // Why the last failed call failed.
-const std::string& RbLastError();
+[[nodiscard]] const std::string& RbLastError();

@@ -178,9 +178,10 @@ ReportRun::ReportRun(const ReportDefinition& definition, ReportSort sort)
 
 ReportRun::~ReportRun() {
     if (printTable_ != 0) {
+        // Both fail only when the table is gone already.
         const RbDb db = VideoData().videoDb;
-        RbCloseTable(db, printTable_);
-        RbDropTable(db, PrintTableName);
+        (void)RbCloseTable(db, printTable_);
+        (void)RbDropTable(db, PrintTableName);
     }
 }
 
@@ -196,7 +197,8 @@ std::optional<ReportMessage> ReportRun::Open() {
         return ReportMessage{"Print Failed", "Could not Open Table"};
     }
     printTable_ = table;
-    RbSetOrder(v.videoDb, printTable_, ReportSortOrder(sort_));
+    // Every sort choice is an order of the schema, which a derived table has too.
+    (void)RbSetOrder(v.videoDb, printTable_, ReportSortOrder(sort_));
     if (!RbFirst(v.videoDb, printTable_)) {
         return ReportMessage{"No Database elements found matching the sort criteria.",
                              "Nothing to Print"};
@@ -553,15 +555,16 @@ bool ReportRun::PreviousPage() {
     if (page_ == 1) {
         groupTotalsShown_ = false;
         lastGroup_ = NoGroupYet;
-        RbFirst(db, printTable_);
+        (void)RbFirst(db, printTable_); // Open found a first video; the table is a snapshot
     } else if (!exhausted_) {
         // The group state as it was when the page was first composed, so that the page comes
         // out as it did then.
         const PageStart& start = PageStartOf(page_);
         lastGroup_ = start.lastGroup;
         groupTotalsShown_ = start.groupTotalsShown;
-        RbLocate(db, printTable_,
-                 CutToChars("RDEXKEY = ^" + start.key + "^", LocateConditionChars));
+        // The page's first video was read from this snapshot, so it is found again.
+        (void)RbLocate(db, printTable_,
+                       CutToChars("RDEXKEY = ^" + start.key + "^", LocateConditionChars));
     }
     return true;
 }
@@ -571,7 +574,7 @@ int ReportRun::RestartReport(const std::function<bool()>& composePage) {
     const bool savedExhausted = ended_ && exhausted_;
     groupTotalsShown_ = false;
     lastGroup_ = NoGroupYet;
-    RbFirst(VideoData().videoDb, printTable_);
+    (void)RbFirst(VideoData().videoDb, printTable_); // as on the first page
     exhausted_ = false;
     ended_ = false;
     bool aborted = false;

@@ -136,6 +136,7 @@ constexpr int HeadingOrder[] = {
 
 constexpr const char* DeleteQuestion = "Are you sure you want to delete this Video?";
 constexpr const char* DeleteCaption = "Warning";
+constexpr const char* DeleteFailedText = "The video could not be deleted: ";
 constexpr const char* DeleteGoneText =
     "This video is no longer in the database, so nothing was deleted.";
 constexpr const char* MaintenanceCaption = "Maintenance";
@@ -467,13 +468,15 @@ void MainWindow::DeleteSelectedVideo() {
     CaBeginWait();
     // The selected video is gone when the grid cannot select it or RDEX2 no longer holds it:
     // nothing is deleted rather than another video.
-    if (!grid_->Sync() || !DeleteCurrentVideo()) {
-        CaEndWait();
-        Warn(this, DeleteGoneText, DeleteCaption);
-        grid_->setFocus();
-        return;
-    }
+    const DeleteOutcome outcome =
+        grid_->Sync() ? DeleteCurrentVideo() : DeleteOutcome{DeleteOutcome::Gone, {}};
     CaEndWait();
+    if (outcome.kind != DeleteOutcome::Deleted) {
+        const std::string text = outcome.kind == DeleteOutcome::Gone
+                                     ? std::string(DeleteGoneText)
+                                     : DeleteFailedText + outcome.error;
+        Warn(this, text.c_str(), DeleteCaption);
+    }
     grid_->setFocus();
 }
 

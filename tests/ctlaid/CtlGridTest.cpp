@@ -83,7 +83,7 @@ void CtlGridTest::init() {
 void CtlGridTest::cleanup() {
     grid_.reset();
     if (db_ != 0) {
-        RbCloseDatabase(db_);
+        QVERIFY(RbCloseDatabase(db_));
         db_ = 0;
     }
     dir_.reset();
@@ -96,12 +96,12 @@ void CtlGridTest::Insert(const QString& title, const QString& more) {
 }
 
 void CtlGridTest::InsertTitles(int count) {
-    RbBeginBatch(db_);
+    QVERIFY(RbBeginBatch(db_));
     // Inserted out of order: the grid shows the table's order, not the insertion order.
     for (int i = count; i >= 1; --i) {
         Insert(Title(i), QString("Year=^%1^").arg(1980 + i));
     }
-    RbEndBatch(db_);
+    QVERIFY(RbEndBatch(db_));
 }
 
 void CtlGridTest::Delete(const QString& title) {
@@ -447,7 +447,7 @@ void CtlGridTest::Screenshot() {
         {"T-003", "1200", "2450", "Some Like It Hot", "1959", "Marilyn Monroe", "Tony Curtis"},
         {"T-004", "0000", "1730", "Vertigo", "1958", "James Stewart", "Kim Novak"},
     };
-    RbBeginBatch(db_);
+    QVERIFY(RbBeginBatch(db_));
     for (const Video& v : videos) {
         Insert(QString::fromUtf8(v.title),
                QString::fromUtf8("MediaNum=^%1^,CounterStart=^%2^,CounterStop=^%3^,Year=^%4^,"
@@ -457,7 +457,7 @@ void CtlGridTest::Screenshot() {
     for (int i = 1; i <= 60; ++i) {
         Insert(QString("Zz Home Video %1").arg(i), "MediaNum=^H-100^,Year=^1995^");
     }
-    RbEndBatch(db_);
+    QVERIFY(RbEndBatch(db_));
 
     grid_->Bind(db_, table_);
     grid_->SetColumns("MediaNum,CounterStart,CounterStop,Title,Year,Star1,Star2,RunTime,Rating");

@@ -115,7 +115,7 @@ QStringList Catalogue() {
     const VideoDatabaseState& v = VideoData();
     QStringList rows;
     const RbTable t = RbOpenTable(v.videoDb, VideoTableName);
-    RbSetOrder(v.videoDb, t, TitleOrder);
+    (void)RbSetOrder(v.videoDb, t, TitleOrder);
     for (bool found = RbFirst(v.videoDb, t); found; found = RbNext(v.videoDb, t)) {
         QStringList fields;
         for (const std::string& name : RbFieldNames(v.videoDb, t)) {
@@ -123,7 +123,7 @@ QStringList Catalogue() {
         }
         rows << fields.join('|');
     }
-    RbCloseTable(v.videoDb, t);
+    (void)RbCloseTable(v.videoDb, t);
     return rows;
 }
 

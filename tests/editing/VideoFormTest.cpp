@@ -231,7 +231,7 @@ private slots:
         VideoForm form = ReadVideoForm();
         form.texts.Set(VideoField::Title, "Brazil (Director's Cut)");
         // The current record moving meanwhile does not matter: the video read is rewritten.
-        RbFirst(VideoData().videoDb, VideoData().videoTable);
+        QVERIFY(RbFirst(VideoData().videoDb, VideoData().videoTable));
         const SaveResult saved = SaveVideoForm(form, false, *video);
         QVERIFY(saved.saved);
         QCOMPARE(saved.key, second);
@@ -258,7 +258,7 @@ private slots:
         QVERIFY(EnterSearch("RDEX2 RESTRICT (Title~B* .OR. Title~C*)"));
 
         QVERIFY(RbLast(v.videoDb, v.searchTable));
-        RbFirst(v.videoDb, v.videoTable);
+        QVERIFY(RbFirst(v.videoDb, v.videoTable));
         std::optional<StoredVideo> video = FindCurrentVideo();
         QVERIFY(video.has_value());
         QCOMPARE(video->key, casablanca);

@@ -54,7 +54,7 @@ int VideoCount() {
     for (bool found = RbFirst(v.videoDb, t); found; found = RbNext(v.videoDb, t)) {
         ++n;
     }
-    RbCloseTable(v.videoDb, t);
+    (void)RbCloseTable(v.videoDb, t);
     return n;
 }
 

@@ -135,7 +135,7 @@ protected:
         RbTable t = RbOpenTable(db_, "Result");
         EXPECT_TRUE(RbSetOrder(db_, t, "Title"));
         std::vector<std::string> titles = Column(t, "Title");
-        RbCloseTable(db_, t);
+        EXPECT_TRUE(RbCloseTable(db_, t));
         return titles;
     }
 
@@ -835,8 +835,8 @@ TEST_F(Engine, KilledWriterLosesNoReturnedInsert) {
                                         "^")) {
                     _exit(3);
                 }
-                if (i % 7 == 0) {
-                    RbUpdateCurrent(db, t, "Title=^" + title + "^,Year=^2000^");
+                if (i % 7 == 0 && !RbUpdateCurrent(db, t, "Title=^" + title + "^,Year=^2000^")) {
+                    _exit(4);
                 }
                 const std::string key = RbGetText(db, t, "RDEXKey") + "\n";
                 if (write(fds[1], key.data(), key.size()) < 0) {

@@ -75,7 +75,7 @@ int RowsOf(const char* table) {
     for (bool found = RbFirst(v.videoDb, t); found; found = RbNext(v.videoDb, t)) {
         ++n;
     }
-    RbCloseTable(v.videoDb, t);
+    (void)RbCloseTable(v.videoDb, t);
     return n;
 }
 

@@ -42,7 +42,7 @@ bool TableExists(const char* name) {
     const VideoDatabaseState& v = VideoData();
     const RbTable table = RbOpenTable(v.videoDb, name);
     if (table != 0) {
-        RbCloseTable(v.videoDb, table);
+        (void)RbCloseTable(v.videoDb, table);
     }
     return table != 0;
 }
