@@ -1,33 +1,26 @@
 #pragma once
 
-// A temporary program directory holding the shipped data files, made the current directory,
-// with the message, exit and program-start services scripted.
+// A scratch program directory holding the shipped data files, made the current directory,
+// with the message, help, exit and program-start services scripted.
 
 #include "core/VideoDatabase.h"
-#include "ctlaid/MessageService.h"
 #include "platform/ProgramExit.h"
 #include "platform/ProgramStart.h"
 #include "relbase/Relbase.h"
-
-#include <QDir>
-#include <QString>
-#include <QTemporaryDir>
-#include <QWidget>
+#include "tests/support/Files.h"
+#include "tests/support/ScriptedHelpService.h"
+#include "tests/support/ScriptedMessageService.h"
 
 #include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 class ProgramFixture {
 public:
-    ProgramFixture() : dir_(QDir::tempPath() + "/reeldex-test-XXXXXX") {
-        for (const auto& entry : std::filesystem::directory_iterator(RV_DATA_DIR)) {
-            std::filesystem::copy_file(entry.path(), path() / entry.path().filename());
-        }
+    ProgramFixture() {
+        dir_.CopyAllShipped();
         previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(path());
+        std::filesystem::current_path(Path());
         SetExitHandler([this](int code) { exitCodes.push_back(code); });
         SetStartHandler([this](const std::filesystem::path& program) {
             started.push_back(program);
@@ -42,23 +35,17 @@ public:
     ProgramFixture(const ProgramFixture&) = delete;
     ProgramFixture& operator=(const ProgramFixture&) = delete;
 
-    std::filesystem::path path() const { return dir_.path().toStdString(); }
+    const std::filesystem::path& Path() const { return dir_.Path(); }
 
     ScriptedMessageService messages;
+    ScriptedHelpService help;
     std::vector<int> exitCodes;
     std::vector<std::filesystem::path> started;
 
 private:
-    QTemporaryDir dir_;
+    ScratchDir dir_;
     std::filesystem::path previous_;
 };
-
-// A picture of widget in SCREENSHOT_DIR, for a person to look at.
-inline void SaveScreenshot(QWidget* widget, const QString& name) {
-    const QString dir = QStringLiteral(SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-    widget->grab().save(dir + "/" + name + ".png");
-}
 
 // A search result made through the engine as the search window makes it, shown in search mode;
 // false when it could not be made.
