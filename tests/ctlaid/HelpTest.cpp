@@ -8,7 +8,6 @@
 #include "tests/support/ScriptedHelpService.h"
 #include "tests/support/ScriptedMessageService.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>

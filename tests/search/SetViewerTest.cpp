@@ -421,13 +421,7 @@ private slots:
     void okInSearchModeKeepsTheResult() {
         InsertVideos(4, "Video");
         InsertVideos(2, "Other");
-        VideoDatabaseState& v = VideoData();
-        QVERIFY(RbCreateDerivedTable(v.videoDb, CatalogName, SearchTableName,
-                                     "RDEX2 RESTRICT (Title ~ ^Other*^)"));
-        v.searchTable = RbOpenTable(v.videoDb, SearchTableName);
-        RbSetOrder(v.videoDb, v.searchTable, TitleOrder);
-        v.searchResultExists = true;
-        v.searchMode = true;
+        QVERIFY(EnterSearch("RDEX2 RESTRICT (Title ~ ^Other*^)"));
         QPointer<QWidget> viewer = OpenViewer();
         QCOMPARE(main_->Grid()->RowCount(), 2);
         Edit(viewer, {ColWidth(VideoField::Title) + "=40"});

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -74,10 +75,21 @@ std::string RunAs(uid_t uid, gid_t gid, const fs::path& dir, const std::function
             [[maybe_unused]] const ssize_t written = ::write(reasons[1], why.data(), why.size());
             ::_exit(NoUser);
         }
+        // The child never returns into the test: it ends here whatever the check does.
         const int before = FailedParts();
-        check();
+        bool failed = false;
+        try {
+            check();
+            failed = FailedParts() > before;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "the check threw: %s\n", e.what());
+            failed = true;
+        } catch (...) {
+            std::fprintf(stderr, "the check threw\n");
+            failed = true;
+        }
         std::fflush(nullptr);
-        ::_exit(FailedParts() > before ? CheckFailed : 0);
+        ::_exit(failed ? CheckFailed : 0);
     }
     ::close(reasons[1]);
     std::string reason;
