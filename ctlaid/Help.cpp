@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 namespace fs = std::filesystem;
 

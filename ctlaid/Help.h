@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
 
 enum : int {
     CaHelpContents = 0x0003, // show the contents
@@ -31,27 +30,3 @@ void InstallHelpService(HelpService* service);
 // matched without regard to case; an unknown keyword shows the contents with a note). The file
 // is found without regard to case; a missing file is reported in a message box.
 void CaShowHelp(const std::filesystem::path& helpFile, int command, std::string_view keyword);
-
-// Records every request and shows nothing.
-class ScriptedHelpService : public HelpService {
-public:
-    struct Request {
-        std::filesystem::path helpFile;
-        int command = 0;
-        std::string keyword;
-    };
-
-    ScriptedHelpService() { InstallHelpService(this); }
-    ~ScriptedHelpService() override { InstallHelpService(nullptr); }
-    ScriptedHelpService(const ScriptedHelpService&) = delete;
-    ScriptedHelpService& operator=(const ScriptedHelpService&) = delete;
-
-    void Show(const std::filesystem::path& helpFile, int command,
-              const std::string& keyword) override {
-        requests_.push_back({helpFile, command, keyword});
-    }
-    const std::vector<Request>& Requests() const { return requests_; }
-
-private:
-    std::vector<Request> requests_;
-};

@@ -94,33 +94,3 @@ MessageService& Messages() {
 void InstallMessageService(MessageService* service) {
     installed = service;
 }
-
-void ScriptedMessageService::Beep(BeepSound sound) {
-    Event event;
-    event.isBeep = true;
-    event.sound = sound;
-    events_.push_back(event);
-}
-
-MsgAnswer ScriptedMessageService::Show(const MessageRequest& request) {
-    MsgAnswer answer = request.defaultAnswer;
-    if (!answers_.empty()) {
-        answer = answers_.front();
-        answers_.pop_front();
-    }
-    Event event;
-    event.request = request;
-    event.answer = answer;
-    events_.push_back(event);
-    return answer;
-}
-
-std::vector<MessageRequest> ScriptedMessageService::Boxes() const {
-    std::vector<MessageRequest> boxes;
-    for (const Event& e : events_) {
-        if (!e.isBeep) {
-            boxes.push_back(e.request);
-        }
-    }
-    return boxes;
-}

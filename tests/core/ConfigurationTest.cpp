@@ -1,14 +1,14 @@
 #include "core/Configuration.h"
 
 #include "core/ProgramDir.h"
-#include "tests/platform/TestEnv.h"
+#include "tests/support/Catalogue.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -58,11 +58,7 @@ std::string DefaultBytes() {
 
 class ConfigurationFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetProgramDir(dir_.Path());
-        SetDefaultConfiguration(Config());
-    }
-    void TearDown() override { SetProgramDir(fs::path()); }
+    void SetUp() override { SetDefaultConfiguration(Config()); }
 
     fs::path File() const { return dir_.Path() / "Reel2.CFG"; }
     std::vector<std::string> Entries() const {
@@ -73,7 +69,7 @@ protected:
         return names;
     }
 
-    ScratchDir dir_;
+    ScratchProgramDir dir_;
 };
 
 TEST(ConfigurationTest, DefaultsAtTheirOffsets) {
@@ -254,7 +250,7 @@ TEST_F(ConfigurationFileTest, MissingOrShortFileGivesDefaultsWrittenBack) {
         Config().rowsPerPage = 7;
         ReadConfiguration();
         EXPECT_EQ(Config(), Defaults());
-        EXPECT_EQ(ReadBytes(File()), DefaultBytes());
+        EXPECT_EQ(FileBytes(File()), DefaultBytes());
     }
 }
 
@@ -270,14 +266,14 @@ TEST_F(ConfigurationFileTest, RecordOfAnotherVersionIsRead) {
 
     ReadConfiguration();
     EXPECT_EQ(Config(), stored);
-    EXPECT_EQ(ReadBytes(dir_.Path() / "reel2.cfg"), contents);
+    EXPECT_EQ(FileBytes(dir_.Path() / "reel2.cfg"), contents);
 
     WriteConfiguration();
     EXPECT_EQ(Config().version, "2.07");
     stored.version = "2.07";
     const ConfigurationBytes written = EncodeConfiguration(stored);
     // The file kept its own spelling and no temporary file is left behind.
-    EXPECT_EQ(ReadBytes(dir_.Path() / "reel2.cfg"), std::string(written.begin(), written.end()));
+    EXPECT_EQ(FileBytes(dir_.Path() / "reel2.cfg"), std::string(written.begin(), written.end()));
     EXPECT_EQ(Entries(), std::vector<std::string>{"reel2.cfg"});
 }
 
@@ -290,17 +286,19 @@ TEST_F(ConfigurationFileTest, UnwritableDirectoryStoresNothing) {
     EXPECT_EQ(Config(), Defaults());
     EXPECT_FALSE(fs::exists(missing));
 
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into a read-only directory";
-    }
     SetProgramDir(dir_.Path());
     dir_.Write("Reel2.CFG", DefaultBytes());
-    fs::permissions(dir_.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-    Config().rowsPerPage = 20;
-    WriteConfiguration();
-    fs::permissions(dir_.Path(), fs::perms::owner_all);
-    EXPECT_EQ(ReadBytes(File()), DefaultBytes());
-    EXPECT_EQ(Entries(), std::vector<std::string>{"Reel2.CFG"});
+    const std::string skipped = RunUnprivileged(dir_.Path(), [&] {
+        fs::permissions(dir_.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+        Config().rowsPerPage = 20;
+        WriteConfiguration();
+        fs::permissions(dir_.Path(), fs::perms::owner_all);
+        EXPECT_EQ(FileBytes(File()), DefaultBytes());
+        EXPECT_EQ(Entries(), std::vector<std::string>{"Reel2.CFG"});
+    });
+    if (!skipped.empty()) {
+        GTEST_SKIP() << skipped;
+    }
 }
 
 } // namespace

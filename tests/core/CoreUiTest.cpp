@@ -1,11 +1,10 @@
 #include "core/ui/Drawing.h"
 #include "core/ui/FatalError.h"
-#include "ctlaid/MessageService.h"
 #include "platform/ProgramExit.h"
+#include "tests/support/ScriptedMessageService.h"
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -132,13 +131,3 @@ TEST(DrawingNullTest, NoPainterDrawsNothing) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    // Listing the tests needs no display; running them paints on the offscreen platform.
-    if (GTEST_FLAG_GET(list_tests)) {
-        return RUN_ALL_TESTS();
-    }
-    QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,6 +1,6 @@
 #include "core/IntlSettings.h"
 
-#include "tests/platform/TestEnv.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 

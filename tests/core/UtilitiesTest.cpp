@@ -1,7 +1,7 @@
 #include "core/Utilities.h"
 
 #include "platform/TextEncoding.h"
-#include "tests/platform/TestEnv.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +156,7 @@ TEST_F(CopyFileKeepTimeTest, CopiesTheContentsAndKeepsTheTimeStamp) {
 
     const auto target = dir_.Path() / "copy";
     EXPECT_EQ(CopyFileKeepTime(source, target), 0);
-    EXPECT_EQ(ReadBytes(target), bytes);
+    EXPECT_EQ(FileBytes(target), bytes);
     EXPECT_EQ(std::filesystem::last_write_time(target), stamp);
 }
 
@@ -164,11 +164,11 @@ TEST_F(CopyFileKeepTimeTest, OverwritesALongerTargetAndCopiesAnEmptyFile) {
     const auto source = dir_.Write("RATING.LST", "G\r\nPG\r\n");
     const auto target = dir_.Write("target.lst", std::string(10000, 'x'));
     EXPECT_EQ(CopyFileKeepTime(source, target), 0);
-    EXPECT_EQ(ReadBytes(target), "G\r\nPG\r\n");
+    EXPECT_EQ(FileBytes(target), "G\r\nPG\r\n");
 
     const auto empty = dir_.Write("OSCAR.LST", "");
     EXPECT_EQ(CopyFileKeepTime(empty, target), 0);
-    EXPECT_EQ(ReadBytes(target), "");
+    EXPECT_EQ(FileBytes(target), "");
 }
 
 TEST_F(CopyFileKeepTimeTest, MissingSourceCreatesNoTarget) {
@@ -184,14 +184,14 @@ TEST_F(CopyFileKeepTimeTest, FailuresReportTheirCode) {
     EXPECT_EQ(CopyFileKeepTime(dir_.Path() / "SUB", dir_.Path() / "copy"), EISDIR);
     EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "copy"));
     EXPECT_NE(CopyFileKeepTime(source, dir_.Path() / "SUB"), 0);
-    EXPECT_EQ(ReadBytes(source), "help");
+    EXPECT_EQ(FileBytes(source), "help");
 }
 
 TEST_F(CopyFileKeepTimeTest, CopyOntoItselfKeepsTheFile) {
     const auto source = dir_.Write("PERSRATE.LST", "Excellent\r\n");
     EXPECT_EQ(CopyFileKeepTime(source, source), 0);
     EXPECT_EQ(CopyFileKeepTime(source, dir_.Path() / "." / "PERSRATE.LST"), 0);
-    EXPECT_EQ(ReadBytes(source), "Excellent\r\n");
+    EXPECT_EQ(FileBytes(source), "Excellent\r\n");
 }
 
 } // namespace

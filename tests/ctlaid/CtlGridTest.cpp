@@ -1,14 +1,14 @@
-// The grid over a real catalogue in a temporary directory.
+// The grid over a real catalogue in a scratch directory.
 
 #include "ctlaid/CtlGrid.h"
 #include "ctlaid/CtlAid.h"
 #include "relbase/Relbase.h"
+#include "tests/support/Catalogue.h"
+#include "tests/support/Screenshot.h"
 
-#include <QDir>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <filesystem>
@@ -57,21 +57,17 @@ private:
     QStringList Titles() const;
     QStringList Expected(int from, int to) const;
 
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<ScratchDir> dir_;
     RbDb db_ = 0;
     RbTable table_ = 0;
     std::unique_ptr<CtlGrid> grid_;
 };
 
 void CtlGridTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    const fs::path dir = dir_->path().toStdString();
-    fs::copy_file(fs::path(RV_DATA_DIR) / "Reel2.SC", dir / "Reel2.SC");
-    db_ = RbOpenDatabase("VIDEO", 0);
+    dir_ = std::make_unique<ScratchDir>();
+    dir_->CopyShipped("Reel2.SC");
+    db_ = OpenCatalogue(dir_->Path());
     QVERIFY2(db_ != 0, RbLastError().c_str());
-    QVERIFY2(RbAttachCatalog(db_, "Reel2", (dir / "Reel2.SC").string()), RbLastError().c_str());
-    QVERIFY2(RbOpenCatalog(db_, "Reel2"), RbLastError().c_str());
     table_ = RbOpenTable(db_, "RDEX2");
     QVERIFY2(table_ != 0, RbLastError().c_str());
     QVERIFY(RbSetOrder(db_, table_, "Title"));
@@ -479,10 +475,7 @@ void CtlGridTest::Screenshot() {
     grid_->show();
     QVERIFY(QTest::qWaitForWindowExposed(grid_.get()));
 
-    QVERIFY(QDir().mkpath(RV_SCREENSHOT_DIR));
-    const QString file = QString(RV_SCREENSHOT_DIR) + "/ctlaid_grid_page.png";
-    QVERIFY(grid_->grab().save(file));
-    qInfo("screenshot: %s", qPrintable(file));
+    QVERIFY(SaveScreenshot(grid_.get(), "ctlaid_grid_page"));
 }
 
 QTEST_MAIN(CtlGridTest)

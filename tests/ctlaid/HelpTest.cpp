@@ -2,16 +2,16 @@
 // help file itself.
 
 #include "ctlaid/Help.h"
-#include "ctlaid/MessageService.h"
+#include "tests/support/Controls.h"
+#include "tests/support/Files.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/ScriptedHelpService.h"
+#include "tests/support/ScriptedMessageService.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QtTest>
@@ -22,21 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString HelpFileText() {
-    QFile file(QString(RV_DATA_DIR) + "/Reel2.Hlp");
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return QString::fromUtf8(file.readAll());
-}
-
 QWidget* ViewerWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == "HelpViewer") {
-            return w;
-        }
-    }
-    return nullptr;
+    return FindWindow("HelpViewer");
 }
 
 // The text of the first line the viewer shows.
@@ -71,10 +58,10 @@ void HelpTest::ScriptedServiceRecordsTheRequests() {
 }
 
 void HelpTest::ViewerJumpsToTheKeywordsTopic() {
-    QTemporaryDir dir;
+    ScratchDir dir;
     // The file is found without regard to case.
-    QVERIFY(QFile::copy(QString(RV_DATA_DIR) + "/Reel2.Hlp", dir.filePath("REEL2.HLP")));
-    const fs::path helpFile = fs::path(dir.path().toStdString()) / "Reel2.Hlp";
+    dir.Write("REEL2.HLP", FileBytes(fs::path(RV_DATA_DIR) / "Reel2.Hlp"));
+    const fs::path helpFile = dir.Path() / "Reel2.Hlp";
 
     CaShowHelp(helpFile, CaHelpKey, "maintenance");
     QWidget* viewer = ViewerWindow();
@@ -98,10 +85,9 @@ void HelpTest::ViewerJumpsToTheKeywordsTopic() {
     QCOMPARE(browser->verticalScrollBar()->value(), 0);
     QCOMPARE(TopLine(browser), QString("Reelvault Videos Help"));
 
-    QVERIFY(QDir().mkpath(RV_SCREENSHOT_DIR));
     CaShowHelp(helpFile, CaHelpKey, "Main Window");
     QTRY_COMPARE(TopLine(browser), QString("Main Window"));
-    QVERIFY(viewer->grab().save(QString(RV_SCREENSHOT_DIR) + "/ctlaid_help_main_window.png"));
+    QVERIFY(SaveScreenshot(viewer, "ctlaid_help_main_window"));
 }
 
 void HelpTest::UnknownKeywordShowsTheContentsWithANote() {
@@ -123,8 +109,8 @@ void HelpTest::UnknownKeywordShowsTheContentsWithANote() {
 
 void HelpTest::MissingFileIsReported() {
     ScriptedMessageService messages;
-    QTemporaryDir dir;
-    const fs::path helpFile = fs::path(dir.path().toStdString()) / "Reel2.Hlp";
+    ScratchDir dir;
+    const fs::path helpFile = dir.Path() / "Reel2.Hlp";
     CaShowHelp(helpFile, CaHelpContents, "");
     const std::vector<MessageRequest> boxes = messages.Boxes();
     QCOMPARE(boxes.size(), std::size_t{1});
@@ -136,7 +122,7 @@ void HelpTest::MissingFileIsReported() {
 }
 
 void HelpTest::EveryContentsLinkHasItsTopic() {
-    const QString html = HelpFileText();
+    const QString html = QString::fromStdString(FileBytes(fs::path(RV_DATA_DIR) / "Reel2.Hlp"));
     QVERIFY(!html.isEmpty());
     QStringList anchors;
     for (const auto& m : QRegularExpression("<a name=\"([^\"]+)\"").globalMatch(html)) {

@@ -1,8 +1,11 @@
-// The video input window over the main window on a real catalogue in a temporary program
+// The video input window over the main window on a real catalogue in a scratch program
 // directory, opened by the main window's commands and driven by keys and clicks.
 
 #include "core/ui/WindowKinds.h"
-#include "tests/reeldex/ProgramFixture.h"
+#include "tests/support/Catalogue.h"
+#include "tests/support/Controls.h"
+#include "tests/support/ProgramFixture.h"
+#include "tests/support/Screenshot.h"
 
 #include "core/app/MainWindow.h"
 #include "core/app/Program.h"
@@ -24,7 +27,6 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -33,23 +35,8 @@ namespace {
 
 constexpr const char* Prefix = "EditATitle_";
 
-void WriteFile(const fs::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-}
-
-// The open window of that name (a closed one is hidden until it is deleted).
-QWidget* TopLevel(const char* name) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == name && w->isVisible()) {
-            return w;
-        }
-    }
-    return nullptr;
-}
-
 QWidget* InputWindow() {
-    return TopLevel("EditATitle");
+    return FindWindow("EditATitle");
 }
 
 int InputWindows() {
@@ -62,8 +49,7 @@ int InputWindows() {
 
 template <typename T = QWidget>
 T* Control(const char* name) {
-    QWidget* w = InputWindow();
-    return w == nullptr ? nullptr : w->findChild<T*>(QString(Prefix) + name);
+    return FindControl<T>(InputWindow(), QString(Prefix) + name);
 }
 
 QLineEdit* Edit(const char* name) {
@@ -92,14 +78,6 @@ QStringList Marked() {
         }
     }
     return names;
-}
-
-std::string Insert(const std::string& record) {
-    const VideoDatabaseState& v = VideoData();
-    if (!RbInsertRecord(v.videoDb, v.videoTable, record)) {
-        return {};
-    }
-    return RbGetText(v.videoDb, v.videoTable, KeyFieldName);
 }
 
 QString Stored(const std::string& key, const char* field) {
@@ -146,12 +124,11 @@ class EditATitleTest : public QObject {
 private slots:
     void init() {
         fixture_ = std::make_unique<ProgramFixture>();
-        help_ = std::make_unique<ScriptedHelpService>();
-        WriteFile(fixture_->path() / "CATEGORY.LST", "Drama\r\nComedy\r\naction\r\n");
-        WriteFile(fixture_->path() / "RATING.LST", "PG\r\nG\r\nR\r\n");
-        WriteFile(fixture_->path() / "PERSRATE.LST", "Good\r\nExcellent\r\n");
-        WriteFile(fixture_->path() / "OSCAR.LST",
-                  "Best Picture\r\nBest Director\r\nBest Actor\r\n");
+        QVERIFY(WriteWholeFile(fixture_->Path() / "CATEGORY.LST", "Drama\r\nComedy\r\naction\r\n"));
+        QVERIFY(WriteWholeFile(fixture_->Path() / "RATING.LST", "PG\r\nG\r\nR\r\n"));
+        QVERIFY(WriteWholeFile(fixture_->Path() / "PERSRATE.LST", "Good\r\nExcellent\r\n"));
+        QVERIFY(WriteWholeFile(fixture_->Path() / "OSCAR.LST",
+                               "Best Picture\r\nBest Director\r\nBest Actor\r\n"));
         QVERIFY(StartUp());
     }
     void cleanup() {
@@ -159,7 +136,6 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(InputWindow() == nullptr);
         ShutDown();
-        help_.reset();
         fixture_.reset();
     }
 
@@ -312,7 +288,7 @@ private slots:
     }
 
     void copyMakesASecondVideoAndLeavesTheFirst() {
-        const std::string key = Insert(Casablanca);
+        const std::string key = AddVideo(Casablanca);
         OpenMain();
         const QStringList before = Catalogue();
         QWidget* w = Open(CmdCopyButton);
@@ -338,8 +314,8 @@ private slots:
     }
 
     void editRewritesTheSelectedVideo() {
-        const std::string alien = Insert("Title=^Alien^,Year=^1979^,Format=^DVD^");
-        const std::string casablanca = Insert(Casablanca);
+        const std::string alien = AddVideo("Title=^Alien^,Year=^1979^,Format=^DVD^");
+        const std::string casablanca = AddVideo(Casablanca);
         OpenMain();
         // A double click on the second row edits that video.
         CtlGrid* grid = main_->Grid();
@@ -372,9 +348,9 @@ private slots:
     }
 
     void editInSearchModeRewritesTheVideoOfTheResult() {
-        const std::string alien = Insert("Title=^Alien^,Year=^1979^");
-        const std::string brazil = Insert("Title=^Brazil^,Year=^1985^");
-        const std::string casablanca = Insert("Title=^Casablanca^,Year=^1942^");
+        const std::string alien = AddVideo("Title=^Alien^,Year=^1979^");
+        const std::string brazil = AddVideo("Title=^Brazil^,Year=^1985^");
+        const std::string casablanca = AddVideo("Title=^Casablanca^,Year=^1942^");
         QVERIFY(EnterSearch("RDEX2 RESTRICT (Year=^1985^ .OR. Year=^1942^)"));
         OpenMain();
         CtlGrid* grid = main_->Grid();
@@ -400,8 +376,8 @@ private slots:
     }
 
     void aResultRowWhoseVideoIsGoneOpensNoForm() {
-        Insert("Title=^Alien^");
-        const std::string brazil = Insert("Title=^Brazil^");
+        AddVideo("Title=^Alien^");
+        const std::string brazil = AddVideo("Title=^Brazil^");
         QVERIFY(EnterSearch("RDEX2 RESTRICT (Title~B*)"));
         const VideoDatabaseState& v = VideoData();
         QVERIFY(LocateVideoByKey(v.videoTable, brazil));
@@ -567,7 +543,7 @@ private slots:
     }
 
     void aGroupWithNothingMarkedIsPassedOver() {
-        Insert("Title=^Koyaanisqatsi^,Content=^Documentary^,Sound=^Stereo^,Format=^VHS^");
+        AddVideo("Title=^Koyaanisqatsi^,Content=^Documentary^,Sound=^Stereo^,Format=^VHS^");
         OpenMain();
         QVERIFY(Open(CmdEditButton) != nullptr);
         QCOMPARE(Marked(), QStringList({"Stereo", "VHS"}));
@@ -659,8 +635,8 @@ private slots:
     }
 
     void listsKeepOnlyWhatTheyOffer() {
-        const std::string key = Insert("Title=^Shane^,Category=^Western^,Rating=^pg^,"
-                                       "PersonalRate=^Good^,LaserFormat=^Matted^");
+        const std::string key = AddVideo("Title=^Shane^,Category=^Western^,Rating=^pg^,"
+                                         "PersonalRate=^Good^,LaserFormat=^Matted^");
         OpenMain();
         QVERIFY(Open(CmdEditButton) != nullptr);
         QCOMPARE(List("Category")->currentIndex(), -1);
@@ -690,8 +666,8 @@ private slots:
     void storedTextsLongerThanTheLimitsAreKept() {
         const QString title(200, 'T');
         const QString summary(150, 's');
-        const std::string key = Insert("Title=^" + title.toStdString() + "^,Description=^" +
-                                       summary.toStdString() + "^");
+        const std::string key = AddVideo("Title=^" + title.toStdString() + "^,Description=^" +
+                                         summary.toStdString() + "^");
         OpenMain();
         QVERIFY(Open(CmdEditButton) != nullptr);
         QCOMPARE(Edit("Title")->text(), title);
@@ -730,8 +706,8 @@ private slots:
         QTest::keyClick(Button("Beta"), Qt::Key_H, Qt::AltModifier);
         Button("Help")->setFocus();
         QTest::keyClick(Button("Help"), Qt::Key_Return);
-        QCOMPARE(help_->Requests().size(), std::size_t{2});
-        for (const auto& request : help_->Requests()) {
+        QCOMPARE(fixture_->help.Requests().size(), std::size_t{2});
+        for (const auto& request : fixture_->help.Requests()) {
             QCOMPARE(request.command, int(CaHelpKey));
             QCOMPARE(request.keyword, std::string("Video Input Window"));
             QCOMPARE(request.helpFile, ProgramFile("Reel2.Hlp"));
@@ -760,7 +736,7 @@ private slots:
         QWidget* w = Open(CmdAddButton);
         QVERIFY(w != nullptr);
         QTest::mouseClick(Button("SelOscarNom"), Qt::LeftButton);
-        QWidget* picker = TopLevel("GetOscars");
+        QWidget* picker = FindWindow("GetOscars");
         QVERIFY(picker != nullptr);
         QCOMPARE(picker->windowTitle(), QString("Oscar Nominations"));
         QVERIFY(!w->isEnabled());
@@ -778,7 +754,7 @@ private slots:
         List("Rating")->setCurrentText("G");
         List("PersonalRate")->setCurrentText("Good");
         QTest::keyClick(Edit("Title"), Qt::Key_A, Qt::AltModifier);
-        QWidget* lists = TopLevel("MaintainLists");
+        QWidget* lists = FindWindow("MaintainLists");
         QVERIFY(lists != nullptr);
         QVERIFY(!w->isEnabled());
         QTest::keyClicks(lists->findChild<QLineEdit*>("MaintainLists_Catalog"), "Western");
@@ -823,9 +799,7 @@ private slots:
     }
 
     void theHelpFileHasTheTopic() {
-        std::ifstream in(ProgramFile("Reel2.Hlp"));
-        const std::string help((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
+        const std::string help = FileBytes(ProgramFile("Reel2.Hlp"));
         QVERIFY(help.find("<a name=\"Video Input Window\"></a>") != std::string::npos);
         QVERIFY(help.find("href=\"#Video Input Window\"") != std::string::npos);
     }
@@ -843,18 +817,13 @@ private:
         return WaitActive();
     }
 
-    // The input window once it is the active window (a transient window counts as active
-    // with its parent: wait for the window itself).
+    // The input window once it is the active window.
     static QWidget* WaitActive() {
         QWidget* w = InputWindow();
-        if (w == nullptr || !QTest::qWaitFor([w] { return QApplication::activeWindow() == w; })) {
-            return nullptr;
-        }
-        return w;
+        return WaitUntilActive(w) ? w : nullptr;
     }
 
     std::unique_ptr<ProgramFixture> fixture_;
-    std::unique_ptr<ScriptedHelpService> help_;
     std::unique_ptr<MainWindow> main_;
 };
 

@@ -1,7 +1,9 @@
 // The Oscar picker, opened from a stand-in of the input window that holds the two Oscar boxes.
 
 #include "core/ui/WindowKinds.h"
-#include "tests/reeldex/ProgramFixture.h"
+#include "tests/support/Controls.h"
+#include "tests/support/ProgramFixture.h"
+#include "tests/support/Screenshot.h"
 
 #include "core/app/Program.h"
 #include "core/ProgramDir.h"
@@ -15,32 +17,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include <fstream>
-
 Q_DECLARE_METATYPE(OscarTarget)
 
 namespace {
-
-void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-QStringList Items(QListWidget* list) {
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i) {
-        items << list->item(i)->text();
-    }
-    return items;
-}
-
-QWidget* Picker() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == "GetOscars" && w->isVisible()) {
-            return w;
-        }
-    }
-    return nullptr;
-}
 
 // The two Oscar boxes as the input window has them.
 class InputWindow : public QWidget {
@@ -74,7 +53,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(input_.get()));
     }
     void cleanup() {
-        if (QWidget* w = Picker()) {
+        if (QWidget* w = FindWindow("GetOscars")) {
             w->close();
         }
         input_.reset();
@@ -136,7 +115,7 @@ private slots:
             loaded << QString::fromStdString(entry);
         }
         loaded.sort();
-        QCOMPARE(Items(Box()), loaded);
+        QCOMPARE(ItemTexts(Box()), loaded);
         QVERIFY(Box()->selectedItems().isEmpty());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Box()));
         QTest::keyClick(Box(), Qt::Key_Tab);
@@ -150,7 +129,7 @@ private slots:
         Click("GetOscars_OK");
         QCOMPARE(box->text(), QString("Best Actress, Best Director"));
         QCOMPARE(other->text(), QString("Best Picture"));
-        QVERIFY(Picker() == nullptr);
+        QVERIFY(FindWindow("GetOscars") == nullptr);
         QVERIFY(input_->isEnabled());
     }
 
@@ -202,7 +181,8 @@ private slots:
     void longSelectionsAreCutAt110Characters() {
         QFETCH(QStringList, categories);
         QFETCH(QString, expected);
-        WriteBytes(ProgramFile("OSCAR.LST"), (categories.join("\r\n") + "\r\n").toStdString());
+        QVERIFY(WriteWholeFile(ProgramFile("OSCAR.LST"),
+                               (categories.join("\r\n") + "\r\n").toStdString()));
         LoadPickLists();
         Open(input_->awards, OscarTarget::Awards);
         Select(categories);
@@ -217,7 +197,7 @@ private slots:
         Select({"Best Picture"});
         Click("GetOscars_Cancel");
         QCOMPARE(input_->nominations->text(), QString("Best Sound"));
-        QVERIFY(Picker() == nullptr);
+        QVERIFY(FindWindow("GetOscars") == nullptr);
         QVERIFY(input_->isEnabled());
         Open(input_->nominations, OscarTarget::Nominations);
         Select({"Best Picture"});
@@ -241,16 +221,16 @@ private slots:
         Open(input_->nominations, OscarTarget::Nominations);
         Select({"Best Sound"});
         QTest::keyClick(Box(), Qt::Key_Return);
-        QVERIFY(Picker() == window_);
+        QVERIFY(FindWindow("GetOscars") == window_);
         auto* ok = window_->findChild<QPushButton*>("GetOscars_OK");
         ok->setFocus();
         QTest::keyClick(ok, Qt::Key_Return);
         QCOMPARE(input_->nominations->text(), QString("Best Sound"));
-        QVERIFY(Picker() == nullptr);
+        QVERIFY(FindWindow("GetOscars") == nullptr);
     }
 
     void anEmptyListEmptiesTheBox() {
-        WriteBytes(ProgramFile("OSCAR.LST"), "");
+        QVERIFY(WriteWholeFile(ProgramFile("OSCAR.LST"), ""));
         LoadPickLists();
         input_->awards->setText("Best Sound");
         Open(input_->awards, OscarTarget::Awards);
@@ -284,7 +264,7 @@ private slots:
         QCOMPARE(boxes[0].text, text);
         QCOMPARE(boxes[0].caption, QString("System Error"));
         QCOMPARE(fixture_->exitCodes, std::vector<int>{0});
-        QVERIFY(Picker() == nullptr);
+        QVERIFY(FindWindow("GetOscars") == nullptr);
         if (name.contains('_')) { // a window that could not be made ends the program anyway
             QVERIFY(input_->isEnabled());
         }
@@ -294,8 +274,7 @@ private:
     void Open(QLineEdit* target, OscarTarget which) {
         window_ = OpenGetOscars(input_.get(), target, which);
         QVERIFY(window_ != nullptr);
-        // A transient window counts as active with its owner: wait for this one itself.
-        QTRY_VERIFY(QApplication::activeWindow() == window_);
+        QVERIFY(WaitUntilActive(window_));
     }
 
     QListWidget* Box() { return window_->findChild<QListWidget*>("GetOscars_OscarBox"); }

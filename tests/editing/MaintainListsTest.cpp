@@ -2,7 +2,9 @@
 // from another window with an action after Ok), driven by clicks and keys.
 
 #include "core/ui/WindowKinds.h"
-#include "tests/reeldex/ProgramFixture.h"
+#include "tests/support/Controls.h"
+#include "tests/support/ProgramFixture.h"
+#include "tests/support/Screenshot.h"
 
 #include "core/app/MainWindow.h"
 #include "core/app/Program.h"
@@ -18,8 +20,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -62,23 +62,6 @@ constexpr ColumnNames Columns[] = {
      "Are you sure you want to delete this Oscar?", "No Oscars are available for deletion."},
 };
 
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-QStringList Items(QListWidget* list) {
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i) {
-        items << list->item(i)->text();
-    }
-    return items;
-}
-
 QString Selected(QListWidget* list) {
     const QList<QListWidgetItem*> selected = list->selectedItems();
     return selected.size() == 1 ? selected.front()->text()
@@ -98,15 +81,6 @@ QStringList Sorted(QStringList items) {
     return items;
 }
 
-QWidget* ListsWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == "MaintainLists" && w->isVisible()) {
-            return w;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class MaintainListsTest : public QObject {
@@ -115,7 +89,6 @@ class MaintainListsTest : public QObject {
 private slots:
     void init() {
         fixture_ = std::make_unique<ProgramFixture>();
-        help_ = std::make_unique<ScriptedHelpService>();
         QVERIFY(StartUp());
         main_ = std::make_unique<MainWindow>();
         InstallMaintainLists(*main_);
@@ -124,14 +97,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
     }
     void cleanup() {
-        if (QWidget* w = ListsWindow()) {
+        if (QWidget* w = FindWindow("MaintainLists")) {
             w->close();
         }
         main_.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ShutDown();
         ClearCreationFailures();
-        help_.reset();
         fixture_.reset();
         mainAdds_ = 0;
     }
@@ -190,10 +162,10 @@ private slots:
             for (const std::string& line : PickLists(c.id).entries) {
                 loaded << QString::fromStdString(line);
             }
-            QCOMPARE(Items(list), Sorted(loaded));
+            QCOMPARE(ItemTexts(list), Sorted(loaded));
             QCOMPARE(Selected(list), list->item(0)->text());
         }
-        QCOMPARE(Items(List("MaintainLists_TopicList")),
+        QCOMPARE(ItemTexts(List("MaintainLists_TopicList")),
                  (QStringList{"* Poor", "** Fair", "*** Good", "**** Very Good", "***** Classic"}));
 
         // The focus starts in the Category box; Tab goes round in the documented order.
@@ -224,15 +196,15 @@ private slots:
         QTest::keyClick(window_->findChild<QWidget*>("MaintainLists_Catalog"), Qt::Key_A,
                         Qt::AltModifier);
         QCOMPARE(mainAdds_, 0);
-        QVERIFY(ListsWindow() == window_);
+        QVERIFY(FindWindow("MaintainLists") == window_);
 
         // Cancel, Ok and the system close all give the opener back.
         Click("MaintainLists_Cancel");
-        QVERIFY(ListsWindow() == nullptr);
+        QVERIFY(FindWindow("MaintainLists") == nullptr);
         QVERIFY(main_->isEnabled());
         Open();
         Click("MaintainLists_Ok");
-        QVERIFY(ListsWindow() == nullptr);
+        QVERIFY(FindWindow("MaintainLists") == nullptr);
         QVERIFY(main_->isEnabled());
         Open();
         window_->close();
@@ -263,10 +235,10 @@ private slots:
         const ColumnNames& c = Columns[column];
         Open();
         QListWidget* list = List(c.list);
-        const QStringList before = Items(list);
+        const QStringList before = ItemTexts(list);
         Type(c.entry, typed);
         Click(c.add);
-        QCOMPARE(Items(list), Sorted(before + QStringList{added}));
+        QCOMPARE(ItemTexts(list), Sorted(before + QStringList{added}));
         QCOMPARE(Selected(list), added);
         QCOMPARE(Entry(c.entry)->text(), QString());
         QCOMPARE(QApplication::focusWidget(), Entry(c.entry));
@@ -286,11 +258,11 @@ private slots:
         QFETCH(QString, typed);
         const ColumnNames& c = Columns[column];
         Open();
-        const QStringList before = Items(List(c.list));
+        const QStringList before = ItemTexts(List(c.list));
         Type(c.entry, typed);
         Click(c.add);
         ExpectWarning("No valid information has been entered.", c.emptyCaption);
-        QCOMPARE(Items(List(c.list)), before);
+        QCOMPARE(ItemTexts(List(c.list)), before);
         QCOMPARE(QApplication::focusWidget(), Entry(c.entry));
     }
 
@@ -318,7 +290,7 @@ private slots:
         for (int i = 1; i <= c.maximum; ++i) {
             full += "Entry " + std::to_string(i) + "\r\n";
         }
-        WriteBytes(ProgramFile(c.file), full);
+        QVERIFY(WriteWholeFile(ProgramFile(c.file), full));
         LoadPickLists();
         Open();
         QListWidget* list = List(c.list);
@@ -350,7 +322,7 @@ private slots:
         const ColumnNames& c = Columns[column];
         Open();
         QListWidget* list = List(c.list);
-        const QStringList before = Items(list);
+        const QStringList before = ItemTexts(list);
         list->setCurrentRow(1);
 
         // No (the default answer) keeps the list.
@@ -366,7 +338,7 @@ private slots:
         QCOMPARE(question.buttons, MsgButtons::YesNo);
         QCOMPARE(question.defaultAnswer, MsgAnswer::No);
         QCOMPARE(question.owner, window_);
-        QCOMPARE(Items(list), before);
+        QCOMPARE(ItemTexts(list), before);
         QCOMPARE(QApplication::focusWidget(), window_->findChild<QWidget*>(c.remove));
 
         // Yes deletes the selected item; the one after it is selected.
@@ -374,7 +346,7 @@ private slots:
         Click(c.remove);
         QStringList after = before;
         after.removeAt(1);
-        QCOMPARE(Items(list), after);
+        QCOMPARE(ItemTexts(list), after);
         QCOMPARE(Selected(list), before.at(2));
 
         // Emptied, the list has nothing to delete.
@@ -389,11 +361,11 @@ private slots:
     }
 
     void deletingTheLastItemSelectsTheNewLast() {
-        WriteBytes(ProgramFile("RATING.LST"), "R\r\nG\r\nPG\r\n");
+        QVERIFY(WriteWholeFile(ProgramFile("RATING.LST"), "R\r\nG\r\nPG\r\n"));
         LoadPickLists();
         Open();
         QListWidget* list = List("MaintainLists_RatingList");
-        QCOMPARE(Items(list), (QStringList{"G", "PG", "R"}));
+        QCOMPARE(ItemTexts(list), (QStringList{"G", "PG", "R"}));
         // A click beside the items or a Ctrl+click keeps the selection.
         list->setCurrentRow(2);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -403,7 +375,7 @@ private slots:
         QCOMPARE(Selected(list), QString("R"));
         fixture_->messages.Answer(MsgAnswer::Yes);
         Click("MaintainLists_DeleteRating");
-        QCOMPARE(Items(list), (QStringList{"G", "PG"}));
+        QCOMPARE(ItemTexts(list), (QStringList{"G", "PG"}));
         QCOMPARE(Selected(list), QString("PG"));
         fixture_->messages.Answer(MsgAnswer::Yes);
         Click("MaintainLists_DeleteRating");
@@ -426,7 +398,7 @@ private slots:
         });
         QVERIFY(!opener.isEnabled());
         QListWidget* categories = List("MaintainLists_CategoryList");
-        const QStringList shippedRatings = Items(List("MaintainLists_RatingList"));
+        const QStringList shippedRatings = ItemTexts(List("MaintainLists_RatingList"));
         Type("MaintainLists_Catalog", "Anime");
         Click("MaintainLists_AddCountry");
         Type("MaintainLists_Catalog", "Drama");
@@ -436,26 +408,26 @@ private slots:
         Click("MaintainLists_DeleteCategory");
         Type("MaintainLists_Oscar", "Best Dance Direction");
         Click("MaintainLists_AddOscar");
-        const QStringList expectedCategories = Items(categories);
+        const QStringList expectedCategories = ItemTexts(categories);
         QCOMPARE(expectedCategories.count("Drama"), 2);
         QVERIFY(!expectedCategories.contains("Action"));
-        const QStringList expectedOscars = Items(List("MaintainLists_OscarList"));
+        const QStringList expectedOscars = ItemTexts(List("MaintainLists_OscarList"));
 
         Click("MaintainLists_Ok");
         QCOMPARE(fixture_->messages.Boxes().size(), std::size_t(1)); // the delete question
-        QCOMPARE(ReadBytes(ProgramFile("CATEGORY.LST")), FileOf(expectedCategories));
-        QCOMPARE(ReadBytes(ProgramFile("OSCAR.LST")), FileOf(expectedOscars));
+        QCOMPARE(FileBytes(ProgramFile("CATEGORY.LST")), FileOf(expectedCategories));
+        QCOMPARE(FileBytes(ProgramFile("OSCAR.LST")), FileOf(expectedOscars));
         // The shipped Rating file is in its own order; it is written in the list's order.
-        QCOMPARE(ReadBytes(ProgramFile("RATING.LST")), FileOf(Sorted(shippedRatings)));
+        QCOMPARE(FileBytes(ProgramFile("RATING.LST")), FileOf(Sorted(shippedRatings)));
         QCOMPARE(categoriesSeen, expectedCategories);
-        QVERIFY(ListsWindow() == nullptr);
+        QVERIFY(FindWindow("MaintainLists") == nullptr);
         QVERIFY(opener.isEnabled());
     }
 
     void cancelLeavesTheFilesAndListsAlone() {
         std::vector<std::string> files;
         for (const char* file : ListFiles) {
-            files.push_back(ReadBytes(ProgramFile(file)));
+            files.push_back(FileBytes(ProgramFile(file)));
         }
         const std::vector<std::string> categories = PickLists(PickListId::Category).entries;
         bool ran = false;
@@ -468,11 +440,11 @@ private slots:
         fixture_->messages.Answer(MsgAnswer::Yes);
         Click("MaintainLists_DeleteTopic");
         Click("MaintainLists_Cancel");
-        QVERIFY(ListsWindow() == nullptr);
+        QVERIFY(FindWindow("MaintainLists") == nullptr);
         QVERIFY(!ran);
         QVERIFY(opener.isEnabled());
         for (std::size_t i = 0; i < files.size(); ++i) {
-            QCOMPARE(ReadBytes(ProgramFile(ListFiles[i])), files[i]);
+            QCOMPARE(FileBytes(ProgramFile(ListFiles[i])), files[i]);
         }
         QCOMPARE(PickLists(PickListId::Category).entries, categories);
     }
@@ -480,16 +452,16 @@ private slots:
     // A file that cannot be written is reported with its list's message; the others are saved.
     void unwritableFileIsReportedAndTheOthersSaved() {
         fs::remove(ProgramFile("OSCAR.LST"));
-        fs::create_directory(fixture_->path() / "OSCAR.LST");
+        fs::create_directory(fixture_->Path() / "OSCAR.LST");
         Open();
         Type("MaintainLists_Catalog", "Anime");
         Click("MaintainLists_AddCountry");
         Click("MaintainLists_Ok");
         ExpectWarning("Unable to save Oscars to disk.", "Disk Error");
-        QVERIFY(fs::is_directory(fixture_->path() / "OSCAR.LST"));
-        const std::string categories = ReadBytes(ProgramFile("CATEGORY.LST"));
+        QVERIFY(fs::is_directory(fixture_->Path() / "OSCAR.LST"));
+        const std::string categories = FileBytes(ProgramFile("CATEGORY.LST"));
         QVERIFY(categories.find("Animation\r\nAnime\r\n") != std::string::npos);
-        QVERIFY(ListsWindow() == nullptr);
+        QVERIFY(FindWindow("MaintainLists") == nullptr);
         QVERIFY(main_->isEnabled());
     }
 
@@ -497,7 +469,7 @@ private slots:
     void everyUnwritableFileIsReportedInOrder() {
         for (const char* file : ListFiles) {
             fs::remove(ProgramFile(file));
-            fs::create_directory(fixture_->path() / file);
+            fs::create_directory(fixture_->Path() / file);
         }
         Open();
         Click("MaintainLists_Ok");
@@ -516,12 +488,12 @@ private slots:
     void helpShowsTheListMaintenanceTopic() {
         Open();
         Click("MaintainLists_Help");
-        QCOMPARE(help_->Requests().size(), std::size_t(1));
-        QCOMPARE(help_->Requests()[0].helpFile, ProgramFile("Reel2.Hlp"));
-        QCOMPARE(help_->Requests()[0].command, int(CaHelpKey));
-        QCOMPARE(help_->Requests()[0].keyword, std::string("List Maintenance"));
-        QVERIFY(ListsWindow() == window_);
-        QVERIFY(ReadBytes(ProgramFile("Reel2.Hlp")).find("<a name=\"List Maintenance\">") !=
+        QCOMPARE(fixture_->help.Requests().size(), std::size_t(1));
+        QCOMPARE(fixture_->help.Requests()[0].helpFile, ProgramFile("Reel2.Hlp"));
+        QCOMPARE(fixture_->help.Requests()[0].command, int(CaHelpKey));
+        QCOMPARE(fixture_->help.Requests()[0].keyword, std::string("List Maintenance"));
+        QVERIFY(FindWindow("MaintainLists") == window_);
+        QVERIFY(FileBytes(ProgramFile("Reel2.Hlp")).find("<a name=\"List Maintenance\">") !=
                 std::string::npos);
     }
 
@@ -543,13 +515,13 @@ private slots:
         // The buttons have no Alt keys: Alt+O and Alt+C do nothing.
         QTest::keyClick(entry, Qt::Key_O, Qt::AltModifier);
         QTest::keyClick(entry, Qt::Key_C, Qt::AltModifier);
-        QVERIFY(ListsWindow() == window_);
+        QVERIFY(FindWindow("MaintainLists") == window_);
 
         auto* ok = window_->findChild<QPushButton*>("MaintainLists_Ok");
         ok->setFocus();
         QTest::keyClick(ok, Qt::Key_Enter, Qt::KeypadModifier);
-        QVERIFY(ListsWindow() == nullptr);
-        QVERIFY(ReadBytes(ProgramFile("CATEGORY.LST")).find("Anime\r\n") != std::string::npos);
+        QVERIFY(FindWindow("MaintainLists") == nullptr);
+        QVERIFY(FileBytes(ProgramFile("CATEGORY.LST")).find("Anime\r\n") != std::string::npos);
     }
 
     void resizingSnapsBack() {
@@ -562,7 +534,7 @@ private slots:
 
     void theMenuCommandOpensIt() {
         main_->Command(CmdEditLists);
-        QVERIFY(ListsWindow() != nullptr);
+        QVERIFY(FindWindow("MaintainLists") != nullptr);
         QVERIFY(!main_->isEnabled());
     }
 
@@ -584,7 +556,7 @@ private slots:
         QCOMPARE(boxes[0].text, text);
         QCOMPARE(boxes[0].caption, QString("System Error"));
         QCOMPARE(fixture_->exitCodes, std::vector<int>{0});
-        QVERIFY(ListsWindow() == nullptr);
+        QVERIFY(FindWindow("MaintainLists") == nullptr);
         if (name.contains('_')) { // a window that could not be made ends the program anyway
             QVERIFY(main_->isEnabled());
         }
@@ -597,8 +569,7 @@ private:
         fixture_->messages.Clear();
         window_ = OpenMaintainLists(opener, std::move(afterOk));
         QVERIFY(window_ != nullptr);
-        // A transient window counts as active with its owner: wait for this one itself.
-        QTRY_VERIFY(QApplication::activeWindow() == window_);
+        QVERIFY(WaitUntilActive(window_));
     }
 
     QListWidget* List(const char* name) { return window_->findChild<QListWidget*>(name); }
@@ -617,21 +588,10 @@ private:
 
     // The last events: an exclamation beep, then the box owned by the window.
     void ExpectWarning(const char* text, const char* caption) {
-        const auto& events = fixture_->messages.Events();
-        QVERIFY(events.size() >= 2);
-        const auto& beep = events[events.size() - 2];
-        QVERIFY(beep.isBeep);
-        QCOMPARE(beep.sound, BeepSound::Exclamation);
-        const MessageRequest& box = events.back().request;
-        QCOMPARE(box.text, QString(text));
-        QCOMPARE(box.caption, QString(caption));
-        QCOMPARE(box.icon, MsgIcon::Exclamation);
-        QCOMPARE(box.buttons, MsgButtons::Ok);
-        QCOMPARE(box.owner, window_);
+        ::ExpectWarning(fixture_->messages, window_, text, caption);
     }
 
     std::unique_ptr<ProgramFixture> fixture_;
-    std::unique_ptr<ScriptedHelpService> help_;
     std::unique_ptr<MainWindow> main_;
     QWidget* window_ = nullptr;
     int mainAdds_ = 0;

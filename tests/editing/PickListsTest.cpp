@@ -1,40 +1,30 @@
 // The pick-list files: the shipped lists, reading them into memory, writing them back.
 
-#include "tests/reeldex/ProgramFixture.h"
-
-#include "core/app/Program.h"
-#include "core/ProgramDir.h"
 #include "editing/PickLists.h"
+
+#include "core/ProgramDir.h"
 #include "platform/TextEncoding.h"
+#include "tests/support/Catalogue.h"
+#include "tests/support/Unprivileged.h"
 
-#include <QTest>
+#include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <unistd.h>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using Entries = std::vector<std::string>;
+
 constexpr PickListId AllLists[] = {PickListId::Category, PickListId::PersonalRating,
                                    PickListId::Rating, PickListId::Oscar};
 
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-QStringList Entries(PickListId id) {
-    QStringList entries;
-    for (const std::string& entry : PickLists(id).entries) {
-        entries << QString::fromStdString(entry);
-    }
-    return entries;
+bool Holds(PickListId id, const std::string& entry) {
+    const Entries& entries = PickLists(id).entries;
+    return std::find(entries.begin(), entries.end(), entry) != entries.end();
 }
 
 std::string Lines(int count, const char* prefix) {
@@ -45,169 +35,169 @@ std::string Lines(int count, const char* prefix) {
     return text;
 }
 
-} // namespace
-
-class PickListsTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void init() {
-        fixture_ = std::make_unique<ProgramFixture>();
-        QVERIFY(StartUp());
-    }
-    void cleanup() {
-        ShutDown();
-        fixture_.reset();
-    }
-
-    // Every shipped file loads whole: CR LF line ends, within its capacity and maximum.
-    void shippedListsAreWithinTheirLimits() {
-        for (PickListId id : AllLists) {
-            const PickList& list = PickLists(id);
-            const std::string bytes = ReadBytes(fs::path(RV_DATA_DIR) / list.fileName);
-            QVERIFY2(!bytes.empty(), list.fileName);
-            QVERIFY2(IsValidUtf8(bytes), list.fileName);
-            QVERIFY2(bytes.ends_with("\r\n"), list.fileName);
-            int lines = 0;
-            for (std::size_t pos = 0; pos < bytes.size(); ++lines) {
-                const std::size_t end = bytes.find("\r\n", pos);
-                QVERIFY2(end != std::string::npos, list.fileName);
-                const std::string line = bytes.substr(pos, end - pos);
-                QVERIFY2(line.find_first_of("\r\n") == std::string::npos, list.fileName);
-                QVERIFY2(!line.empty(), list.fileName);
-                QVERIFY2(CountChars(line) <= static_cast<std::size_t>(list.capacity), line.c_str());
-                pos = end + 2;
-            }
-            QVERIFY2(lines <= list.maximum, list.fileName);
-            QCOMPARE(static_cast<int>(list.entries.size()), lines);
-        }
-        QVERIFY(Entries(PickListId::Category).contains("Science Fiction"));
-        QVERIFY(Entries(PickListId::Rating).contains("PG-13"));
-        QVERIFY(Entries(PickListId::Oscar).contains("Best Supporting Actress"));
-    }
-
-    void readingKeepsLinesAsTheyStand_data() {
-        QTest::addColumn<int>("list");
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QStringList>("expected");
-        const auto category = static_cast<int>(PickListId::Category);
-        const auto oscar = static_cast<int>(PickListId::Oscar);
-        QTest::newRow("long lines are cut to the capacity")
-            << category << QByteArray("Action Adventure Comedy\r\nDrama\r\n")
-            << QStringList{"Action Adventure Com", "Drama"};
-        QTest::newRow("the Oscar capacity is 30")
-            << oscar << QByteArray("Best Achievement in Something Very Long Indeed\r\n")
-            << QStringList{"Best Achievement in Something "};
-        QTest::newRow("the cut counts characters")
-            << category
-            << QByteArray("Com\xc3\xa9"
-                          "die dramatique extra\r\n")
-            << QStringList{QString::fromUtf8("Com\xc3\xa9"
-                                             "die dramatique e")};
-        QTest::newRow("blanks are kept")
-            << category << QByteArray("  Drama  \r\n") << QStringList{"  Drama  "};
-        QTest::newRow("an empty line is an empty entry")
-            << category << QByteArray("Action\r\n\r\nWar\r\n") << QStringList{"Action", "", "War"};
-        QTest::newRow("a last line without line end")
-            << category << QByteArray("Action\r\nWar") << QStringList{"Action", "War"};
-        QTest::newRow("line feeds alone end lines too")
-            << category << QByteArray("Action\nWar\n") << QStringList{"Action", "War"};
-        QTest::newRow("file order, duplicates kept")
-            << category << QByteArray("War\r\nAction\r\nWar\r\n")
-            << QStringList{"War", "Action", "War"};
-        QTest::newRow("a Windows-1252 file")
-            << category
-            << QByteArray("Com\xe9"
-                          "die\r\nFilm \x96 Noir\r\n")
-            << QStringList{QString::fromUtf8("Com\xc3\xa9"
-                                             "die"),
-                           QString::fromUtf8("Film \xe2\x80\x93 Noir")};
-        QTest::newRow("an empty file") << category << QByteArray() << QStringList{};
-    }
-    void readingKeepsLinesAsTheyStand() {
-        QFETCH(int, list);
-        QFETCH(QByteArray, bytes);
-        QFETCH(QStringList, expected);
-        const auto id = static_cast<PickListId>(list);
-        WriteBytes(ProgramFile(PickLists(id).fileName), bytes.toStdString());
+// A scratch program directory with the shipped data files, the lists loaded from it.
+class PickListsTest : public ::testing::Test {
+protected:
+    PickListsTest() {
+        dir_.CopyAllShipped();
         LoadPickLists();
-        QCOMPARE(Entries(id), expected);
-        // Loading again gives the same list.
-        LoadPickLists();
-        QCOMPARE(Entries(id), expected);
     }
 
-    // A missing file, or a directory in its place, gives an empty list; the others load.
-    void unreadableFileGivesAnEmptyList() {
-        fs::remove(ProgramFile("PERSRATE.LST"));
-        fs::remove(ProgramFile("OSCAR.LST"));
-        fs::create_directory(fixture_->path() / "OSCAR.LST");
-        LoadPickLists();
-        QVERIFY(PickLists(PickListId::PersonalRating).entries.empty());
-        QVERIFY(PickLists(PickListId::Oscar).entries.empty());
-        QVERIFY(!PickLists(PickListId::Category).entries.empty());
-        QVERIFY(!PickLists(PickListId::Rating).entries.empty());
-    }
-
-    // Surplus lines beyond the maximum are ignored; the first ones are kept.
-    void linesBeyondTheMaximumAreIgnored() {
-        WriteBytes(ProgramFile("CATEGORY.LST"), Lines(610, "Category "));
-        WriteBytes(ProgramFile("RATING.LST"), Lines(305, "R"));
-        LoadPickLists();
-        const auto& categories = PickLists(PickListId::Category).entries;
-        QCOMPARE(static_cast<int>(categories.size()), 600);
-        QCOMPARE(categories.front(), std::string("Category 1"));
-        QCOMPARE(categories.back(), std::string("Category 600"));
-        const auto& ratings = PickLists(PickListId::Rating).entries;
-        QCOMPARE(static_cast<int>(ratings.size()), 300);
-        QCOMPARE(ratings.back(), std::string("R300"));
-    }
-
-    void writingGivesOneCrLfLinePerItem() {
-        const PickList& list = PickLists(PickListId::Oscar);
-        QVERIFY(WritePickListFile(list, {"Best Sound", "", "  Best Score "}));
-        QCOMPARE(ReadBytes(ProgramFile("OSCAR.LST")),
-                 std::string("Best Sound\r\n\r\n  Best Score \r\n"));
-        QVERIFY(!fs::exists(ProgramFile("OSCAR.LST.tmp")));
-        LoadPickLists();
-        QCOMPARE(Entries(PickListId::Oscar), (QStringList{"Best Sound", "", "  Best Score "}));
-        QVERIFY(WritePickListFile(list, {}));
-        QCOMPARE(ReadBytes(ProgramFile("OSCAR.LST")), std::string());
-    }
-
-    // A file named without regard to case is the list's file, and keeps its spelling.
-    void writingReplacesAFileOfAnotherSpelling() {
-        fs::rename(ProgramFile("RATING.LST"), fixture_->path() / "rating.lst");
-        QVERIFY(WritePickListFile(PickLists(PickListId::Rating), {"PG"}));
-        QCOMPARE(ReadBytes(fixture_->path() / "rating.lst"), std::string("PG\r\n"));
-        QVERIFY(!fs::exists(fixture_->path() / "RATING.LST"));
-    }
-
-    void fileThatCannotBeWrittenKeepsItsContents() {
-        // In place of the file, a directory: it cannot be written.
-        fs::remove(ProgramFile("CATEGORY.LST"));
-        fs::create_directory(fixture_->path() / "CATEGORY.LST");
-        QVERIFY(!WritePickListFile(PickLists(PickListId::Category), {"Drama"}));
-        QVERIFY(fs::is_directory(fixture_->path() / "CATEGORY.LST"));
-        QVERIFY(!fs::exists(fixture_->path() / "CATEGORY.LST.tmp"));
-        if (::geteuid() != 0) {
-            // A read-only file, and a directory the user may not write in.
-            const fs::path rating = ProgramFile("RATING.LST");
-            const std::string before = ReadBytes(rating);
-            fs::permissions(rating, fs::perms::owner_read);
-            QVERIFY(!WritePickListFile(PickLists(PickListId::Rating), {"PG"}));
-            QCOMPARE(ReadBytes(rating), before);
-            fs::permissions(rating, fs::perms::owner_read | fs::perms::owner_write);
-            fs::permissions(fixture_->path(), fs::perms::owner_read | fs::perms::owner_exec);
-            QVERIFY(!WritePickListFile(PickLists(PickListId::Rating), {"PG"}));
-            fs::permissions(fixture_->path(), fs::perms::owner_all);
-            QCOMPARE(ReadBytes(rating), before);
-        }
-    }
-
-private:
-    std::unique_ptr<ProgramFixture> fixture_;
+    ScratchProgramDir dir_;
 };
 
-QTEST_MAIN(PickListsTest)
-#include "PickListsTest.moc"
+// Every shipped file loads whole: CR LF line ends, within its capacity and maximum.
+TEST_F(PickListsTest, ShippedListsAreWithinTheirLimits) {
+    for (PickListId id : AllLists) {
+        const PickList& list = PickLists(id);
+        SCOPED_TRACE(list.fileName);
+        const std::string bytes = FileBytes(fs::path(RV_DATA_DIR) / list.fileName);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_TRUE(IsValidUtf8(bytes));
+        ASSERT_TRUE(bytes.ends_with("\r\n"));
+        int lines = 0;
+        for (std::size_t pos = 0; pos < bytes.size(); ++lines) {
+            const std::size_t end = bytes.find("\r\n", pos);
+            ASSERT_NE(end, std::string::npos);
+            const std::string line = bytes.substr(pos, end - pos);
+            EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+            EXPECT_FALSE(line.empty());
+            EXPECT_LE(CountChars(line), static_cast<std::size_t>(list.capacity)) << line;
+            pos = end + 2;
+        }
+        EXPECT_LE(lines, list.maximum);
+        EXPECT_EQ(static_cast<int>(list.entries.size()), lines);
+    }
+    EXPECT_TRUE(Holds(PickListId::Category, "Science Fiction"));
+    EXPECT_TRUE(Holds(PickListId::Rating, "PG-13"));
+    EXPECT_TRUE(Holds(PickListId::Oscar, "Best Supporting Actress"));
+}
+
+TEST_F(PickListsTest, ReadingKeepsLinesAsTheyStand) {
+    struct Case {
+        const char* name;
+        PickListId list;
+        std::string bytes;
+        Entries expected;
+    };
+    const Case cases[] = {
+        {"long lines are cut to the capacity",
+         PickListId::Category,
+         "Action Adventure Comedy\r\nDrama\r\n",
+         {"Action Adventure Com", "Drama"}},
+        {"the Oscar capacity is 30",
+         PickListId::Oscar,
+         "Best Achievement in Something Very Long Indeed\r\n",
+         {"Best Achievement in Something "}},
+        {"the cut counts characters",
+         PickListId::Category,
+         "Com\xc3\xa9"
+         "die dramatique extra\r\n",
+         {"Com\xc3\xa9"
+          "die dramatique e"}},
+        {"blanks are kept", PickListId::Category, "  Drama  \r\n", {"  Drama  "}},
+        {"an empty line is an empty entry",
+         PickListId::Category,
+         "Action\r\n\r\nWar\r\n",
+         {"Action", "", "War"}},
+        {"a last line without line end", PickListId::Category, "Action\r\nWar", {"Action", "War"}},
+        {"line feeds alone end lines too",
+         PickListId::Category,
+         "Action\nWar\n",
+         {"Action", "War"}},
+        {"file order, duplicates kept",
+         PickListId::Category,
+         "War\r\nAction\r\nWar\r\n",
+         {"War", "Action", "War"}},
+        {"a Windows-1252 file",
+         PickListId::Category,
+         "Com\xe9"
+         "die\r\nFilm \x96 Noir\r\n",
+         {"Com\xc3\xa9"
+          "die",
+          "Film \xe2\x80\x93 Noir"}},
+        {"an empty file", PickListId::Category, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteWholeFile(ProgramFile(PickLists(c.list).fileName), c.bytes));
+        LoadPickLists();
+        EXPECT_EQ(PickLists(c.list).entries, c.expected);
+        // Loading again gives the same list.
+        LoadPickLists();
+        EXPECT_EQ(PickLists(c.list).entries, c.expected);
+    }
+}
+
+// A missing file, or a directory in its place, gives an empty list; the others load.
+TEST_F(PickListsTest, UnreadableFileGivesAnEmptyList) {
+    fs::remove(ProgramFile("PERSRATE.LST"));
+    fs::remove(ProgramFile("OSCAR.LST"));
+    fs::create_directory(dir_.Path() / "OSCAR.LST");
+    LoadPickLists();
+    EXPECT_TRUE(PickLists(PickListId::PersonalRating).entries.empty());
+    EXPECT_TRUE(PickLists(PickListId::Oscar).entries.empty());
+    EXPECT_FALSE(PickLists(PickListId::Category).entries.empty());
+    EXPECT_FALSE(PickLists(PickListId::Rating).entries.empty());
+}
+
+// Surplus lines beyond the maximum are ignored; the first ones are kept.
+TEST_F(PickListsTest, LinesBeyondTheMaximumAreIgnored) {
+    ASSERT_TRUE(WriteWholeFile(ProgramFile("CATEGORY.LST"), Lines(610, "Category ")));
+    ASSERT_TRUE(WriteWholeFile(ProgramFile("RATING.LST"), Lines(305, "R")));
+    LoadPickLists();
+    const Entries& categories = PickLists(PickListId::Category).entries;
+    ASSERT_EQ(categories.size(), 600u);
+    EXPECT_EQ(categories.front(), "Category 1");
+    EXPECT_EQ(categories.back(), "Category 600");
+    const Entries& ratings = PickLists(PickListId::Rating).entries;
+    ASSERT_EQ(ratings.size(), 300u);
+    EXPECT_EQ(ratings.back(), "R300");
+}
+
+TEST_F(PickListsTest, WritingGivesOneCrLfLinePerItem) {
+    const PickList& list = PickLists(PickListId::Oscar);
+    ASSERT_TRUE(WritePickListFile(list, {"Best Sound", "", "  Best Score "}));
+    EXPECT_EQ(FileBytes(ProgramFile("OSCAR.LST")), "Best Sound\r\n\r\n  Best Score \r\n");
+    EXPECT_FALSE(fs::exists(ProgramFile("OSCAR.LST.tmp")));
+    LoadPickLists();
+    EXPECT_EQ(PickLists(PickListId::Oscar).entries, (Entries{"Best Sound", "", "  Best Score "}));
+    ASSERT_TRUE(WritePickListFile(list, {}));
+    EXPECT_EQ(FileBytes(ProgramFile("OSCAR.LST")), "");
+}
+
+// A file named without regard to case is the list's file, and keeps its spelling.
+TEST_F(PickListsTest, WritingReplacesAFileOfAnotherSpelling) {
+    fs::rename(ProgramFile("RATING.LST"), dir_.Path() / "rating.lst");
+    ASSERT_TRUE(WritePickListFile(PickLists(PickListId::Rating), {"PG"}));
+    EXPECT_EQ(FileBytes(dir_.Path() / "rating.lst"), "PG\r\n");
+    EXPECT_FALSE(fs::exists(dir_.Path() / "RATING.LST"));
+}
+
+TEST_F(PickListsTest, FileThatCannotBeWrittenKeepsItsContents) {
+    // In place of the file, a directory: it cannot be written.
+    fs::remove(ProgramFile("CATEGORY.LST"));
+    fs::create_directory(dir_.Path() / "CATEGORY.LST");
+    EXPECT_FALSE(WritePickListFile(PickLists(PickListId::Category), {"Drama"}));
+    EXPECT_TRUE(fs::is_directory(dir_.Path() / "CATEGORY.LST"));
+    EXPECT_FALSE(fs::exists(dir_.Path() / "CATEGORY.LST.tmp"));
+
+    // A read-only file, and a directory the user may not write in.
+    const std::string skipped = RunUnprivileged(dir_.Path(), [&] {
+        const fs::path rating = ProgramFile("RATING.LST");
+        const std::string before = FileBytes(rating);
+        fs::permissions(rating, fs::perms::owner_read);
+        EXPECT_FALSE(WritePickListFile(PickLists(PickListId::Rating), {"PG"}));
+        EXPECT_EQ(FileBytes(rating), before);
+        fs::permissions(rating, fs::perms::owner_read | fs::perms::owner_write);
+        fs::permissions(dir_.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_FALSE(WritePickListFile(PickLists(PickListId::Rating), {"PG"}));
+        fs::permissions(dir_.Path(), fs::perms::owner_all);
+        EXPECT_EQ(FileBytes(rating), before);
+    });
+    if (!skipped.empty()) {
+        GTEST_SKIP() << skipped;
+    }
+}
+
+} // namespace

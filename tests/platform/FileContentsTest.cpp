@@ -1,6 +1,7 @@
 #include "platform/FileContents.h"
 
-#include "tests/platform/TestEnv.h"
+#include "tests/support/Files.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +33,9 @@ TEST(FileContentsTest, ReplacingLeavesOnlyTheNewContent) {
     ScratchDir dir;
     const fs::path file = dir.Write("Reel2.CFG", "the old, longer content");
     EXPECT_TRUE(ReplaceFileContents(file, "new"));
-    EXPECT_EQ(ReadBytes(file), "new");
+    EXPECT_EQ(FileBytes(file), "new");
     EXPECT_TRUE(ReplaceFileContents(dir.Path() / "OSCAR.LST", "Best Picture\r\n"));
-    EXPECT_EQ(ReadBytes(dir.Path() / "OSCAR.LST"), "Best Picture\r\n");
+    EXPECT_EQ(FileBytes(dir.Path() / "OSCAR.LST"), "Best Picture\r\n");
     std::vector<fs::path> entries(fs::directory_iterator(dir.Path()), {});
     EXPECT_EQ(entries.size(), 2u); // no temporary file is left behind
 }
@@ -43,14 +44,16 @@ TEST(FileContentsTest, AFileThatCannotBeWrittenKeepsItsContent) {
     ScratchDir dir;
     EXPECT_FALSE(ReplaceFileContents(dir.Path() / "gone" / "Reel2.CFG", "new"));
     EXPECT_FALSE(fs::exists(dir.Path() / "gone"));
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into a read-only file";
-    }
     const fs::path file = dir.Write("Reel2.CFG", "old");
-    fs::permissions(file, fs::perms::owner_read);
-    EXPECT_FALSE(ReplaceFileContents(file, "new"));
-    fs::permissions(file, fs::perms::owner_all);
-    EXPECT_EQ(ReadBytes(file), "old");
+    const std::string skipped = RunUnprivileged(dir.Path(), [&] {
+        fs::permissions(file, fs::perms::owner_read);
+        EXPECT_FALSE(ReplaceFileContents(file, "new"));
+        fs::permissions(file, fs::perms::owner_all);
+        EXPECT_EQ(FileBytes(file), "old");
+    });
+    if (!skipped.empty()) {
+        GTEST_SKIP() << skipped;
+    }
 }
 
 } // namespace

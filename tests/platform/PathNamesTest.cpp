@@ -1,6 +1,6 @@
 #include "platform/PathNames.h"
 
-#include "tests/platform/TestEnv.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ TEST(PathNamesTest, AnExactMatchWins) {
     dir.Write("Reel2.CFG", "exact");
     dir.Write("REEL2.CFG", "upper");
     EXPECT_EQ(ResolveFileName(dir.Path(), "Reel2.CFG"), dir.Path() / "Reel2.CFG");
-    EXPECT_EQ(ReadBytes(ResolveFileName(dir.Path(), "reel2.cfg")), "lower");
+    EXPECT_EQ(FileBytes(ResolveFileName(dir.Path(), "reel2.cfg")), "lower");
 }
 
 TEST(PathNamesTest, MissingDirectoryGivesDirAndName) {

@@ -1,7 +1,9 @@
 // The main window on a real catalogue in a temporary program directory, driven by keys and
 // clicks.
 
-#include "tests/reeldex/ProgramFixture.h"
+#include "tests/support/Catalogue.h"
+#include "tests/support/ProgramFixture.h"
+#include "tests/support/Screenshot.h"
 
 #include "core/app/MainWindow.h"
 #include "core/app/Program.h"
@@ -21,18 +23,16 @@
 #include <QTest>
 
 #include <cstdio>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* KeyCounterFile = "RDEX2.DBB";
+
+// The key counter of RDEX2; -1 when its file holds none.
 std::int32_t KeyCounter() {
-    std::ifstream in(ProgramFile("RDEX2.DBB"), std::ios::binary);
-    unsigned char b[4] = {};
-    in.read(reinterpret_cast<char*>(b), 4);
-    return static_cast<std::int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) |
-                                     (static_cast<std::uint32_t>(b[3]) << 24));
+    return ReadKeyCounter(ProgramFile(KeyCounterFile)).value_or(-1);
 }
 
 void InsertVideos(int count, const char* prefix = "Video") {
@@ -47,17 +47,6 @@ void InsertVideos(int count, const char* prefix = "Video") {
     }
 }
 
-int VideoCount() {
-    const VideoDatabaseState& v = VideoData();
-    RbTable t = RbOpenTable(v.videoDb, VideoTableName);
-    int n = 0;
-    for (bool found = RbFirst(v.videoDb, t); found; found = RbNext(v.videoDb, t)) {
-        ++n;
-    }
-    (void)RbCloseTable(v.videoDb, t);
-    return n;
-}
-
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -66,13 +55,11 @@ class MainWindowTest : public QObject {
 private slots:
     void init() {
         fixture_ = std::make_unique<ProgramFixture>();
-        help_ = std::make_unique<ScriptedHelpService>();
         QVERIFY(StartUp());
     }
     void cleanup() {
         window_.reset();
         ShutDown();
-        help_.reset();
         fixture_.reset();
     }
 
@@ -264,10 +251,11 @@ private slots:
         QCOMPARE(grid->SelectedRow(), 0);
 
         QTest::mouseClick(window_->findChild<QPushButton*>("MainWindow_Help"), Qt::LeftButton);
-        QCOMPARE(help_->Requests().size(), 1u);
-        QCOMPARE(help_->Requests()[0].command, int(CaHelpContents));
-        QCOMPARE(help_->Requests()[0].helpFile.filename().string(), std::string("Reel2.Hlp"));
-        QCOMPARE(help_->Requests()[0].keyword, std::string());
+        QCOMPARE(fixture_->help.Requests().size(), 1u);
+        QCOMPARE(fixture_->help.Requests()[0].command, int(CaHelpContents));
+        QCOMPARE(fixture_->help.Requests()[0].helpFile.filename().string(),
+                 std::string("Reel2.Hlp"));
+        QCOMPARE(fixture_->help.Requests()[0].keyword, std::string());
     }
 
     void deleteAsksThenDeletesTheSelectedVideo() {
@@ -277,7 +265,7 @@ private slots:
         grid->SelectRow(1);
         fixture_->messages.Answer(MsgAnswer::No);
         window_->Command(CmdDeleteButton);
-        QCOMPARE(VideoCount(), 2);
+        QCOMPARE(CountRows(VideoData().videoDb, VideoTableName), 2);
         const auto boxes = fixture_->messages.Boxes();
         QCOMPARE(boxes.size(), 1u);
         QCOMPARE(boxes[0].text, QString("Are you sure you want to delete this Video?"));
@@ -289,7 +277,7 @@ private slots:
 
         fixture_->messages.Answer(MsgAnswer::Yes);
         window_->Command(CmdDeleteButton);
-        QCOMPARE(VideoCount(), 1);
+        QCOMPARE(CountRows(VideoData().videoDb, VideoTableName), 1);
         QCOMPARE(grid->RowCount(), 1);
         QCOMPARE(grid->CellText(0, 3), QString("Video 001"));
         QVERIFY(window_->findChild<QPushButton*>("MainWindow_Edit")->isEnabled());
@@ -297,7 +285,7 @@ private slots:
         // Deleting the last video disables the record commands; Add still works.
         fixture_->messages.Answer(MsgAnswer::Yes);
         window_->Command(CmdFileDelete);
-        QCOMPARE(VideoCount(), 0);
+        QCOMPARE(CountRows(VideoData().videoDb, VideoTableName), 0);
         for (const char* name : {"MainWindow_Edit", "MainWindow_Copy", "MainWindow_Delete",
                                  "MainWindow_Search", "MainWindow_Reports"}) {
             QVERIFY2(!window_->findChild<QPushButton*>(name)->isEnabled(), name);
@@ -319,7 +307,7 @@ private slots:
         window_->Grid()->SelectRow(0);
         fixture_->messages.Answer(MsgAnswer::Yes);
         window_->Command(CmdDeleteButton);
-        QCOMPARE(VideoCount(), 2);
+        QCOMPARE(CountRows(VideoData().videoDb, VideoTableName), 2);
         const auto boxes = fixture_->messages.Boxes();
         QCOMPARE(boxes.size(), 2u);
         QVERIFY(boxes[1].text.contains("no longer in the database"));
@@ -333,7 +321,7 @@ private slots:
         window_->Grid()->SelectRow(0);
         fixture_->messages.Answer(MsgAnswer::Yes);
         window_->Command(CmdDeleteButton);
-        QCOMPARE(VideoCount(), 2);
+        QCOMPARE(CountRows(VideoData().videoDb, VideoTableName), 2);
         const VideoDatabaseState& v = VideoData();
         QVERIFY(!RbLocate(v.videoDb, v.videoTable, "Title = ^Video 002^"));
     }
@@ -355,11 +343,7 @@ private slots:
         QCOMPARE(boxes[1].icon, MsgIcon::Exclamation);
 
         InsertVideos(3);
-        {
-            std::fstream dbb(ProgramFile("RDEX2.DBB"),
-                             std::ios::binary | std::ios::in | std::ios::out);
-            dbb.write("\0\0\0\0", 4);
-        }
+        WriteKeyCounter(ProgramFile(KeyCounterFile), 0);
         QCOMPARE(KeyCounter(), 0);
         fixture_->messages.Answer(MsgAnswer::Yes);
         window_->Command(CmdResetKey);
@@ -463,7 +447,6 @@ private:
     }
 
     std::unique_ptr<ProgramFixture> fixture_;
-    std::unique_ptr<ScriptedHelpService> help_;
     std::unique_ptr<MainWindow> window_;
 };
 

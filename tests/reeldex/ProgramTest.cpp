@@ -2,7 +2,7 @@
 
 #include "core/main/ReeldexMain.h"
 #include "core/ui/WindowKinds.h"
-#include "tests/reeldex/ProgramFixture.h"
+#include "tests/support/ProgramFixture.h"
 
 #include "core/app/Program.h"
 #include "core/Configuration.h"
@@ -92,10 +92,10 @@ private slots:
 
     void startUpLeavesSettingsAndNoWriteTestFile() {
         QVERIFY(StartUp());
-        QCOMPARE(ProgramDir(), fixture_->path());
-        QVERIFY(!fs::exists(fixture_->path() / "__DUMMY_.DMY"));
-        QCOMPARE(fs::file_size(fixture_->path() / "Reel2.CFG"), 550u);
-        QCOMPARE(fs::file_size(fixture_->path() / "Reel2.CFR"), 6u * 19831u);
+        QCOMPARE(ProgramDir(), fixture_->Path());
+        QVERIFY(!fs::exists(fixture_->Path() / "__DUMMY_.DMY"));
+        QCOMPARE(fs::file_size(fixture_->Path() / "Reel2.CFG"), 550u);
+        QCOMPARE(fs::file_size(fixture_->Path() / "Reel2.CFR"), 6u * 19831u);
         QVERIFY(VideoData().videoTable != 0);
         QVERIFY(!VideoData().searchMode);
         QCOMPARE(Program().reportColumns, 120);
@@ -105,8 +105,8 @@ private slots:
     }
 
     void oldDatabaseIsNoticed() {
-        std::ofstream(fixture_->path() / "RDEX.DBF") << "old";
-        std::ofstream(fixture_->path() / "REELDEX.SC") << "old";
+        std::ofstream(fixture_->Path() / "RDEX.DBF") << "old";
+        std::ofstream(fixture_->Path() / "REELDEX.SC") << "old";
         QVERIFY(StartUp());
         QVERIFY(Program().conversionPending);
     }
@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(ProgramDirFor("/home/videos"), fs::path("/home/videos"));
         SetProgramDir(ProgramDirFor("/"));
         const fs::path inRoot = ProgramFile("NO_SUCH_FILE.CFG");
-        SetProgramDir(fixture_->path());
+        SetProgramDir(fixture_->Path());
         QCOMPARE(inRoot, fs::path("/NO_SUCH_FILE.CFG"));
     }
 
@@ -159,7 +159,7 @@ private slots:
     }
 
     void aMissingSchemaIsReportedAndEndsWithAnError() {
-        fs::remove(fixture_->path() / "Reel2.SC");
+        fs::remove(fixture_->Path() / "Reel2.SC");
         QVERIFY(!StartUp());
         const auto boxes = fixture_->messages.Boxes();
         QCOMPARE(boxes.size(), 1u);
@@ -180,18 +180,17 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, withTemp);
         fs::current_path("/");
-        fs::path medium = fixture_->path() / "medium";
+        fs::path medium = fixture_->Path() / "medium";
         fs::create_directories(medium);
-        fs::copy_file(fixture_->path() / "Reel2.SC", medium / "Reel2.SC");
+        fs::copy_file(fixture_->Path() / "Reel2.SC", medium / "Reel2.SC");
         std::ofstream(medium / "CATEGORY.LST") << "Comedy\r\nDrama\r\n";
         ReadOnlyDir readOnly(medium);
         if (!readOnly.Usable()) {
             QSKIP("no read-only directory can be made here");
         }
-        QTemporaryDir temp;
-        if (withTemp) {
-            qputenv("TEMP", temp.path().toUtf8());
-        }
+        ScratchDir temp;
+        const ScopedEnv tempEnv("TEMP", withTemp ? std::optional<std::string>(temp.Path().string())
+                                                 : std::nullopt);
         fs::current_path(readOnly.path());
         fixture_->messages.Answer(static_cast<MsgAnswer>(answer));
 
@@ -228,7 +227,7 @@ private slots:
         } else {
             QVERIFY(runs);
             QVERIFY(Program().tempMode);
-            QCOMPARE(ProgramDir(), fs::path(temp.path().toStdString()));
+            QCOMPARE(ProgramDir(), temp.Path());
             QVERIFY(fs::exists(ProgramDir() / "Reel2.SC"));
             QVERIFY(fs::exists(ProgramDir() / "CATEGORY.LST"));
             QVERIFY(fs::exists(ProgramDir() / "RDEX2.DBF"));
@@ -239,25 +238,24 @@ private slots:
             QVERIFY(fs::is_empty(ProgramDir()));
         }
         Program().tempMode = false;
-        fs::current_path(fixture_->path());
+        fs::current_path(fixture_->Path());
     }
 
     // A real program: the second start only shows the message, and SIGTERM shuts the first down
     // in order (the configuration is written).
     void secondInstanceIsRefusedAndSigtermShutsDown() {
-        QTemporaryDir runtime;
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        ScratchDir runtime;
+        const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime.Path().string());
         QProcess first;
-        first.setWorkingDirectory(QString::fromStdString(fixture_->path().string()));
+        first.setWorkingDirectory(QString::fromStdString(fixture_->Path().string()));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         first.setProcessEnvironment(env);
         first.start(REELDEX, {});
         QVERIFY(first.waitForStarted());
-        const fs::path config = fixture_->path() / "Reel2.CFG";
+        const fs::path config = fixture_->Path() / "Reel2.CFG";
         QTRY_VERIFY_WITH_TIMEOUT(fs::exists(config), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            fs::exists(runtime.path().toStdString() + "/reelvault-reeldex.lock"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(fs::exists(runtime.Path() / "reelvault-reeldex.lock"), 10000);
         QTest::qWait(300);
 
         QVERIFY(!ClaimSingleInstance());
@@ -275,9 +273,9 @@ private slots:
         QCOMPARE(first.exitCode(), 0);
         QVERIFY(fs::exists(config));
         QCOMPARE(fs::file_size(config), 550u);
-        QLockFile probe(runtime.path() + "/reelvault-reeldex.lock");
+        QLockFile probe(
+            QString::fromStdString((runtime.Path() / "reelvault-reeldex.lock").string()));
         QVERIFY2(probe.tryLock(0), "the claim goes with the first program");
-        qunsetenv("XDG_RUNTIME_DIR");
     }
 
 private:

@@ -1,6 +1,8 @@
-// The engine against real SQLite files in a temporary directory.
+// The engine against real SQLite files in a scratch directory.
 
 #include "relbase/Relbase.h"
+
+#include "tests/support/Catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,66 +23,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::int32_t ReadCounterFile(const fs::path& path) {
-    std::string bytes = ReadFile(path);
-    if (bytes.size() < 4) {
-        return -999;
-    }
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) {
-        v = (v << 8) | static_cast<unsigned char>(bytes[i]);
-    }
-    return static_cast<std::int32_t>(v);
-}
-
-void WriteCounterFile(const fs::path& path, std::int32_t value) {
-    std::string bytes(4, '\0');
-    for (int i = 0; i < 4; ++i) {
-        bytes[i] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
-    }
-    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
-    f.write(bytes.data(), 4);
-}
-
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/relbase-test-XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 // A catalogue directory holding the shipped schema, with the video table open.
 class Engine : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::copy_file(fs::path(RV_DATA_DIR) / "Reel2.SC", dir() / "Reel2.SC");
+        tmp_.CopyShipped("Reel2.SC");
         Open();
     }
     void TearDown() override { Close(); }
 
     void Open() {
-        db_ = RbOpenDatabase("VIDEO", 0);
+        db_ = OpenCatalogue(dir());
         ASSERT_NE(db_, 0) << RbLastError();
-        ASSERT_TRUE(RbAttachCatalog(db_, "Reel2", (dir() / "Reel2.SC").string())) << RbLastError();
-        ASSERT_TRUE(RbOpenCatalog(db_, "Reel2")) << RbLastError();
         table_ = RbOpenTable(db_, "RDEX2");
         ASSERT_NE(table_, 0) << RbLastError();
     }
@@ -96,7 +49,7 @@ protected:
         Open();
     }
 
-    const fs::path& dir() const { return tmp_.path(); }
+    const fs::path& dir() const { return tmp_.Path(); }
 
     void Insert(const std::string& assignments) {
         ASSERT_TRUE(RbInsertRecord(db_, table_, assignments)) << RbLastError() << "\n"
@@ -139,7 +92,7 @@ protected:
         return titles;
     }
 
-    TempDir tmp_;
+    ScratchDir tmp_;
     RbDb db_ = 0;
     RbTable table_ = 0;
 };
@@ -154,7 +107,7 @@ TEST_F(Engine, NewCatalogueCreatesItsFilesEmpty) {
     for (int i = 1; i <= 8; ++i) {
         EXPECT_TRUE(fs::exists(dir() / ("RDEX200" + std::to_string(i) + ".NDX"))) << i;
     }
-    EXPECT_EQ(ReadCounterFile(dir() / "RDEX2.DBB"), 0);
+    EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 0);
     EXPECT_EQ(RbFieldNames(db_, table_).size(), 29u);
     EXPECT_EQ(RbFieldNames(db_, table_).front(), "RDEXKey");
 }
@@ -190,18 +143,18 @@ TEST(EngineSchema, MalformedSchemaFilesAreRefused) {
         {"binary garbage", std::string("\x00\xff\x13garbage\n", 11)},
         {"empty", ""},
     };
-    TempDir tmp;
+    ScratchDir tmp;
     RbDb db = RbOpenDatabase("VIDEO", 0);
     ASSERT_NE(db, 0);
     for (const auto& [what, text] : cases) {
-        WriteFile(tmp.path() / "C.SC", text);
-        EXPECT_FALSE(RbAttachCatalog(db, "C", (tmp.path() / "C.SC").string())) << what;
+        tmp.Write("C.SC", text);
+        EXPECT_FALSE(RbAttachCatalog(db, "C", (tmp.Path() / "C.SC").string())) << what;
         EXPECT_FALSE(RbLastError().empty()) << what;
     }
-    EXPECT_FALSE(RbAttachCatalog(db, "C", (tmp.path() / "MISSING.SC").string()));
-    WriteFile(tmp.path() / "C.SC", "CATALOG C\n" + table);
-    EXPECT_FALSE(RbAttachCatalog(db, "Other", (tmp.path() / "C.SC").string()));
-    EXPECT_TRUE(RbAttachCatalog(db, "C", (tmp.path() / "C.SC").string())) << RbLastError();
+    EXPECT_FALSE(RbAttachCatalog(db, "C", (tmp.Path() / "MISSING.SC").string()));
+    tmp.Write("C.SC", "CATALOG C\n" + table);
+    EXPECT_FALSE(RbAttachCatalog(db, "Other", (tmp.Path() / "C.SC").string()));
+    EXPECT_TRUE(RbAttachCatalog(db, "C", (tmp.Path() / "C.SC").string())) << RbLastError();
     EXPECT_FALSE(RbOpenCatalog(db, "Other"));
     EXPECT_EQ(RbOpenTable(db, "T"), 0) << "catalogue not open yet";
     EXPECT_TRUE(RbCloseDatabase(db));
@@ -252,7 +205,7 @@ TEST_F(Engine, MalformedAssignmentsWriteNothing) {
         EXPECT_FALSE(RbUpdateCurrent(db_, table_, text)) << text;
     }
     EXPECT_EQ(Column("Title"), Titles{"Original"});
-    EXPECT_EQ(ReadCounterFile(dir() / "RDEX2.DBB"), 1);
+    EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 1);
 }
 
 TEST_F(Engine, TextsAreStoredWholeUpTo255Characters) {
@@ -270,24 +223,24 @@ TEST_F(Engine, TextsAreStoredWholeUpTo255Characters) {
 
 TEST_F(Engine, KeysComeFromTheCounterFile) {
     InsertTitles({"A", "B", "C"});
-    EXPECT_EQ(ReadCounterFile(dir() / "RDEX2.DBB"), 3);
+    EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 3);
     EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "3") << "the new row is current";
 
     // A counter set ahead (as Reset Key may leave it) is followed.
-    WriteCounterFile(dir() / "RDEX2.DBB", 10);
+    WriteKeyCounter(dir() / "RDEX2.DBB", 10);
     Insert("Title=^D^");
     EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "11");
-    EXPECT_EQ(ReadCounterFile(dir() / "RDEX2.DBB"), 11);
+    EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 11);
 
     // A counter out of step with the rows: the next free key is taken, nothing is lost.
-    WriteCounterFile(dir() / "RDEX2.DBB", 1);
+    WriteKeyCounter(dir() / "RDEX2.DBB", 1);
     Insert("Title=^E^");
     EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "4");
-    EXPECT_EQ(ReadCounterFile(dir() / "RDEX2.DBB"), 4);
+    EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 4);
     Insert("Title=^F^");
     EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "5");
 
-    WriteCounterFile(dir() / "RDEX2.DBB", -7);
+    WriteKeyCounter(dir() / "RDEX2.DBB", -7);
     Insert("Title=^G^");
     EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "6");
 
@@ -301,7 +254,7 @@ TEST_F(Engine, MissingCounterFileIsCreatedFromTheHighestKey) {
     Close();
     fs::remove(dir() / "RDEX2.DBB");
     Open();
-    EXPECT_EQ(ReadCounterFile(dir() / "RDEX2.DBB"), 2);
+    EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 2);
     Insert("Title=^C^");
     EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "3");
 }
@@ -309,17 +262,17 @@ TEST_F(Engine, MissingCounterFileIsCreatedFromTheHighestKey) {
 TEST_F(Engine, SetKeyCounterGivesTheNextInsertItsKey) {
     InsertTitles({"A", "B"});
     ASSERT_TRUE(RbSetKeyCounter(db_, table_, 41)) << RbLastError();
-    EXPECT_EQ(ReadCounterFile(dir() / "RDEX2.DBB"), 41);
+    EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 41);
     Insert("Title=^C^");
     EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "42");
 
     // A counter file put in place again since the table was opened is the one used from then on.
     fs::remove(dir() / "RDEX2.DBB");
-    WriteFile(dir() / "RDEX2.DBB", std::string(4, '\0'));
+    WriteWholeFile(dir() / "RDEX2.DBB", std::string(4, '\0'));
     ASSERT_TRUE(RbSetKeyCounter(db_, table_, 99)) << RbLastError();
     Insert("Title=^D^");
     EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "100");
-    EXPECT_EQ(ReadCounterFile(dir() / "RDEX2.DBB"), 100);
+    EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 100);
 }
 
 TEST_F(Engine, SetKeyCounterCreatesNoMissingCounterFile) {
@@ -339,7 +292,7 @@ TEST_F(Engine, SetKeyCounterNeedsAHandleOfACatalogueTable) {
         EXPECT_FALSE(RbSetKeyCounter(db, table, 5)) << db << " " << table;
         EXPECT_FALSE(RbLastError().empty()) << db << " " << table;
     }
-    EXPECT_EQ(ReadCounterFile(dir() / "RDEX2.DBB"), 0);
+    EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 0);
 }
 
 TEST_F(Engine, MovesFollowTheOrderCaseInsensitivelyWithTiesByRowId) {
@@ -449,7 +402,7 @@ TEST_F(Engine, DeletedRowsAreInvisibleUntilPackRemovesThem) {
     EXPECT_EQ(Derive("RDEX2"), (Titles{"Keep 1", "Keep 2"}));
 
     // The marked row keeps its key until the pack.
-    WriteCounterFile(dir() / "RDEX2.DBB", 1);
+    WriteKeyCounter(dir() / "RDEX2.DBB", 1);
     Insert("Title=^New^");
     EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "4");
 
@@ -697,7 +650,7 @@ TEST_F(Engine, ADamagedWorkFileIsStartedAfresh) {
     InsertTitles({"Kept"});
     ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "VidSrch", "RDEX2"));
     Close();
-    WriteFile(dir() / "VIDEO.URP", std::string(8192, '\x5a'));
+    tmp_.Write("VIDEO.URP", std::string(8192, '\x5a'));
     Open();
     EXPECT_EQ(RbOpenTable(db_, "VidSrch"), 0) << "the derived table went with the damaged file";
     EXPECT_EQ(Derive("RDEX2"), Titles{"Kept"});
@@ -709,12 +662,12 @@ TEST_F(Engine, MissingIndexFilesAreRebuiltOnOpening) {
     for (int i = 1; i <= 7; ++i) {
         fs::remove(dir() / ("RDEX200" + std::to_string(i) + ".NDX"));
     }
-    WriteFile(dir() / "RDEX2008.NDX", "kept");
+    tmp_.Write("RDEX2008.NDX", "kept");
     Open();
     for (int i = 1; i <= 7; ++i) {
         EXPECT_TRUE(fs::exists(dir() / ("RDEX200" + std::to_string(i) + ".NDX"))) << i;
     }
-    EXPECT_EQ(ReadFile(dir() / "RDEX2008.NDX"), "kept");
+    EXPECT_EQ(FileBytes(dir() / "RDEX2008.NDX"), "kept");
     ASSERT_TRUE(RbSetOrder(db_, table_, "Title"));
     EXPECT_EQ(Column("Title"), (Titles{"a", "b", "c"}));
     EXPECT_TRUE(RbCheckIntegrity(db_, table_)) << RbLastError();
@@ -723,14 +676,13 @@ TEST_F(Engine, MissingIndexFilesAreRebuiltOnOpening) {
 TEST_F(Engine, ATableFileOfAnotherKindIsRefused) {
     Close();
     fs::remove(dir() / "RDEX2.DBF");
-    WriteFile(dir() / "RDEX2.DBF", std::string(4096, 'Z'));
-    RbDb db = RbOpenDatabase("VIDEO", 0);
-    ASSERT_TRUE(RbAttachCatalog(db, "Reel2", (dir() / "Reel2.SC").string()));
-    ASSERT_TRUE(RbOpenCatalog(db, "Reel2"));
+    tmp_.Write("RDEX2.DBF", std::string(4096, 'Z'));
+    const RbDb db = OpenCatalogue(dir());
+    ASSERT_NE(db, 0) << RbLastError();
     EXPECT_EQ(RbOpenTable(db, "RDEX2"), 0);
     EXPECT_FALSE(RbLastError().empty());
     EXPECT_TRUE(RbCloseDatabase(db));
-    EXPECT_EQ(ReadFile(dir() / "RDEX2.DBF"), std::string(4096, 'Z')) << "left untouched";
+    EXPECT_EQ(FileBytes(dir() / "RDEX2.DBF"), std::string(4096, 'Z')) << "left untouched";
     fs::remove(dir() / "RDEX2.DBF");
     Open();
 }
@@ -746,7 +698,7 @@ TEST_F(Engine, BatchedInsertsCommitTogether) {
     EXPECT_FALSE(RbEndBatch(db_));
     Reopen();
     EXPECT_EQ(Column("Title").size(), 1000u);
-    EXPECT_EQ(ReadCounterFile(dir() / "RDEX2.DBB"), 1000);
+    EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 1000);
 }
 
 TEST_F(Engine, BookmarksReturnToARow) {
@@ -791,7 +743,7 @@ TEST_F(Engine, ASuccessfulCallClearsTheErrorOfAFailedOne) {
         // The counter out of step: the key it gives is in use and the next free one is taken.
         {"RbInsertRecord",
          [&] {
-             WriteCounterFile(dir() / "RDEX2.DBB", 0);
+             WriteKeyCounter(dir() / "RDEX2.DBB", 0);
              return RbInsertRecord(db_, table_, "Title=^B^");
          }},
         // There is no earlier derived table of the name to replace.
@@ -822,9 +774,8 @@ TEST_F(Engine, KilledWriterLosesNoReturnedInsert) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(fds[0]);
-            RbDb db = RbOpenDatabase("VIDEO", 0);
-            if (db == 0 || !RbAttachCatalog(db, "Reel2", (dir() / "Reel2.SC").string()) ||
-                !RbOpenCatalog(db, "Reel2")) {
+            const RbDb db = OpenCatalogue(dir());
+            if (db == 0) {
                 _exit(2);
             }
             RbTable t = RbOpenTable(db, "RDEX2");

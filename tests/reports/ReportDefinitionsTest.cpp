@@ -1,15 +1,15 @@
 #include "reports/ReportDefinitions.h"
 
-#include "core/ProgramDir.h"
-#include "tests/platform/TestEnv.h"
+#include "tests/support/Catalogue.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <numeric>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -69,9 +69,6 @@ ReportFont DefaultFont() {
 
 class ReportFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetProgramDir(dir_.Path()); }
-    void TearDown() override { SetProgramDir(fs::path()); }
-
     fs::path File() const { return dir_.Path() / "Reel2.CFR"; }
     std::uintmax_t FileSize() const { return fs::file_size(File()); }
 
@@ -82,7 +79,7 @@ protected:
         return definition;
     }
 
-    ScratchDir dir_;
+    ScratchProgramDir dir_;
 };
 
 TEST(ReportCodecTest, FontAtItsOffsets) {
@@ -319,7 +316,7 @@ TEST_F(ReportFileTest, StandardReportsWhenTheFileIsMissing) {
     const ReportLine totals =
         LineOf({L(7, "TOTALS:"), L(15, "Quantity:"), F(1), C("Quantity", 2, 12),
                 L(15, "List Price:"), F(1), C("List Price", 1, 12)});
-    const std::string file = ReadBytes(File());
+    const std::string file = FileBytes(File());
     for (std::size_t index = 0; index < cases.size(); ++index) {
         const StandardCase& c = cases[index];
         SCOPED_TRACE(c.name);
@@ -436,22 +433,24 @@ TEST_F(ReportFileTest, AnExistingFileIsNeverReplaced) {
     const std::string contents(mine.begin(), mine.end());
     const fs::path file = dir_.Write("reel2.cfr", contents);
     EnsureReportDefinitions();
-    EXPECT_EQ(ReadBytes(file), contents);
+    EXPECT_EQ(FileBytes(file), contents);
     EXPECT_FALSE(fs::exists(File()));
     EXPECT_EQ(ListReportNames(), std::vector<std::string>{"My own report"});
 
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root reads a file without read permission";
+    const std::string skipped = RunUnprivileged(dir_.Path(), [&] {
+        fs::permissions(file, fs::perms::none);
+        EnsureReportDefinitions();
+        EXPECT_FALSE(AppendReportDefinition(Named("Another")));
+        ReportDefinition definition = Named("unchanged");
+        EXPECT_FALSE(ReadReportDefinition(0, definition));
+        EXPECT_EQ(definition, Named("unchanged"));
+        EXPECT_TRUE(ListReportNames().empty());
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(FileBytes(file), contents);
+    });
+    if (!skipped.empty()) {
+        GTEST_SKIP() << skipped;
     }
-    fs::permissions(file, fs::perms::none);
-    EnsureReportDefinitions();
-    EXPECT_FALSE(AppendReportDefinition(Named("Another")));
-    ReportDefinition definition = Named("unchanged");
-    EXPECT_FALSE(ReadReportDefinition(0, definition));
-    EXPECT_EQ(definition, Named("unchanged"));
-    EXPECT_TRUE(ListReportNames().empty());
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(ReadBytes(file), contents);
 }
 
 } // namespace

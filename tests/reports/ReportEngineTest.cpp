@@ -186,7 +186,7 @@ protected:
         EXPECT_TRUE(target.IsOpen());
         run.ComposePage(target);
         EXPECT_TRUE(target.Close());
-        return ReadBytes(file);
+        return FileBytes(file);
     }
 
     // The whole-report pass into one file; returns the file's bytes.
@@ -202,7 +202,7 @@ protected:
         if (pages != nullptr) {
             *pages = count;
         }
-        return ReadBytes(file);
+        return FileBytes(file);
     }
 
     // Runs report index sorted by sort and calls browse; fails the test when the run fails.
@@ -234,7 +234,7 @@ TEST_F(ReportEngineTest, WorkedExampleLineForLineByteForByte) {
     const std::string bytes =
         WholeReport(StandardReport::TitleAndMediaNumber, ReportSort::Category, &pages);
     EXPECT_EQ(pages, 1);
-    EXPECT_EQ(bytes, ReadBytes(fs::path(RV_REPORT_FIXTURES) / "worked-example.txt"));
+    EXPECT_EQ(bytes, FileBytes(fs::path(RV_REPORT_FIXTURES) / "worked-example.txt"));
     // The example's counts: 22 composed lines, 36 blank lines, the page number and "#12".
     const std::vector<std::string> lines = FileLines(bytes);
     ASSERT_EQ(lines.size(), 60u);
@@ -802,9 +802,9 @@ TEST_P(StandardReportTest, RunsToTheEndAndItsFirstPageIsTheExpectedFile) {
         EXPECT_EQ(last[last.size() - 2], Expect().Totals(36, Money(514.19), run.Width()).lines[1]);
 
         const fs::path expected = fs::path(RV_REPORT_FIXTURES) / c.file;
-        if (first != ReadBytes(expected)) {
+        if (first != FileBytes(expected)) {
             fs::create_directories(RV_REPORT_OUTPUT);
-            std::ofstream(fs::path(RV_REPORT_OUTPUT) / c.file, std::ios::binary) << first;
+            WriteWholeFile(fs::path(RV_REPORT_OUTPUT) / c.file, first);
             ADD_FAILURE() << "the first page differs from " << expected << "; it is in "
                           << RV_REPORT_OUTPUT << "/" << c.file;
         }

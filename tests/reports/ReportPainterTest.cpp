@@ -3,12 +3,11 @@
 
 #include "reports/ui/ReportPainter.h"
 #include "tests/reports/ReportTestData.h"
+#include "tests/support/Screenshot.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFontInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -63,8 +62,7 @@ protected:
             run.ComposePage(target);
         });
         EXPECT_FALSE(failure);
-        QDir().mkpath(RV_SCREENSHOT_DIR);
-        EXPECT_TRUE(image.save(QString(RV_SCREENSHOT_DIR) + "/" + name + ".png"));
+        EXPECT_TRUE(SaveScreenshot(image, name));
         return image;
     }
 
@@ -191,13 +189,3 @@ TEST(ReportFontTest, TheFontRecordGivesTheReportFont) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    // Listing the tests needs no display; running them paints on the offscreen platform.
-    if (GTEST_FLAG_GET(list_tests)) {
-        return RUN_ALL_TESTS();
-    }
-    QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,16 +1,15 @@
 #pragma once
 
-// Test data of the report tests: a program directory with the real database and the standard
-// reports, and a collection of a few dozen videos.
+// Test data of the report tests: a catalogue with the standard reports, and the videos of the
+// worked example and of a collection of a few dozen.
 
 #include "core/Configuration.h"
 #include "core/FieldCatalogue.h"
 #include "core/IntlSettings.h"
-#include "core/ProgramDir.h"
 #include "core/RecordString.h"
 #include "core/VideoDatabase.h"
 #include "reports/ReportDefinitions.h"
-#include "tests/platform/TestEnv.h"
+#include "tests/support/Catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -46,32 +45,19 @@ inline std::vector<TestVideo> WorkedExampleVideos() {
     };
 }
 
-// A scratch program directory: Reel2.SC, the standard reports in Reel2.CFR, WIN.INI looked for
-// in the directory itself, default configuration and national formats, the database open.
+// The catalogue of the report tests: the standard reports in Reel2.CFR and WIN.INI looked for in
+// the program directory itself.
 class ReportDirectory {
 public:
-    ReportDirectory() : windir_("WINDIR", dir_.Path().string()) {
-        std::filesystem::copy_file(std::filesystem::path(RV_DATA_DIR) / "Reel2.SC",
-                                   dir_.Path() / "Reel2.SC");
-        SetProgramDir(dir_.Path());
-        SetDefaultConfiguration(Config());
-        ResetIntlSettings();
-        EXPECT_TRUE(OpenVideoDatabase()) << RbLastError();
+    ReportDirectory() : windir_("WINDIR", catalogue_.Path().string()) {
         EXPECT_TRUE(WriteStandardReports());
     }
-    ~ReportDirectory() {
-        CloseVideoDatabase();
-        ResetIntlSettings();
-        SetProgramDir(std::filesystem::path());
-    }
-    ReportDirectory(const ReportDirectory&) = delete;
-    ReportDirectory& operator=(const ReportDirectory&) = delete;
 
-    const std::filesystem::path& Path() const { return dir_.Path(); }
+    const std::filesystem::path& Path() const { return catalogue_.Path(); }
 
     // Writes WIN.INI and reads the national formats from it.
     void WriteWinIni(std::string_view text) const {
-        dir_.Write("WIN.INI", text);
+        catalogue_.Dir().Write("WIN.INI", text);
         ReadIntlSettings();
     }
 
@@ -99,7 +85,7 @@ public:
     }
 
 private:
-    ScratchDir dir_;
+    CatalogueFixture catalogue_;
     ScopedEnv windir_;
 };
 

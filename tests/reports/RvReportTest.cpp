@@ -39,8 +39,8 @@ protected:
         const int status = std::system(command.c_str());
         Result result;
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = ReadBytes(out);
-        result.err = ReadBytes(err);
+        result.out = FileBytes(out);
+        result.err = FileBytes(err);
         return result;
     }
 
@@ -56,14 +56,14 @@ TEST_F(RvReportTest, WritesTheWorkedExampleAndPrintsThePageCount) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "1\n");
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(ReadBytes(Output()), ReadBytes(fs::path(RV_REPORT_FIXTURES) / "worked-example.txt"));
+    EXPECT_EQ(FileBytes(Output()), FileBytes(fs::path(RV_REPORT_FIXTURES) / "worked-example.txt"));
 }
 
 TEST_F(RvReportTest, WritesEveryPageOfALongReport) {
     Fill(Collection());
     const Result r = Run({Dir(), "4", "Category", Output().string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string text = ReadBytes(Output());
+    const std::string text = FileBytes(Output());
     std::size_t pages = 0;
     for (std::size_t at = text.find("\r\n#12\r\n"); at != std::string::npos;
          at = text.find("\r\n#12\r\n", at + 1)) {
@@ -78,7 +78,7 @@ TEST_F(RvReportTest, ConditionsMakeTheSearchResultTheScope) {
     const Result r =
         Run({Dir(), "0", "Title", Output().string(), "Category = ^Drama^ .OR. Year = ^1980^"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string text = ReadBytes(Output());
+    const std::string text = FileBytes(Output());
     EXPECT_NE(text.find("Witness"), std::string::npos);
     EXPECT_NE(text.find("Airplane!"), std::string::npos);
     EXPECT_EQ(text.find("Tootsie"), std::string::npos);

@@ -2,7 +2,10 @@
 // driven by keys and clicks.
 
 #include "core/ui/WindowKinds.h"
-#include "tests/reeldex/ProgramFixture.h"
+#include "tests/support/Catalogue.h"
+#include "tests/support/Controls.h"
+#include "tests/support/ProgramFixture.h"
+#include "tests/support/Screenshot.h"
 
 #include "core/app/MainWindow.h"
 #include "core/app/Program.h"
@@ -21,8 +24,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -42,19 +43,8 @@ constexpr const char* Videos[] = {
 };
 constexpr int VideoCount = 6;
 
-void WriteFile(const fs::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-}
-
-// The open search window (a closed one is hidden until it is deleted).
 QWidget* SearchWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == "GetSearchCriteria" && w->isVisible()) {
-            return w;
-        }
-    }
-    return nullptr;
+    return FindWindow("GetSearchCriteria");
 }
 
 // Every file of the program directory with its size and time of change.
@@ -68,17 +58,6 @@ std::vector<std::tuple<std::string, std::uintmax_t, fs::file_time_type>> Program
     return files;
 }
 
-int RowsOf(const char* table) {
-    const VideoDatabaseState& v = VideoData();
-    const RbTable t = RbOpenTable(v.videoDb, table);
-    int n = 0;
-    for (bool found = RbFirst(v.videoDb, t); found; found = RbNext(v.videoDb, t)) {
-        ++n;
-    }
-    (void)RbCloseTable(v.videoDb, t);
-    return n;
-}
-
 } // namespace
 
 class GetSearchCriteriaTest : public QObject {
@@ -87,11 +66,10 @@ class GetSearchCriteriaTest : public QObject {
 private slots:
     void init() {
         fixture_ = std::make_unique<ProgramFixture>();
-        help_ = std::make_unique<ScriptedHelpService>();
-        WriteFile(fixture_->path() / "CATEGORY.LST",
-                  "Drama\r\nComedy\r\naction\r\nScience Fiction\r\n");
-        WriteFile(fixture_->path() / "RATING.LST", "PG\r\nG\r\nR\r\n");
-        WriteFile(fixture_->path() / "PERSRATE.LST", "Good\r\nExcellent\r\n");
+        QVERIFY(WriteWholeFile(fixture_->Path() / "CATEGORY.LST",
+                               "Drama\r\nComedy\r\naction\r\nScience Fiction\r\n"));
+        QVERIFY(WriteWholeFile(fixture_->Path() / "RATING.LST", "PG\r\nG\r\nR\r\n"));
+        QVERIFY(WriteWholeFile(fixture_->Path() / "PERSRATE.LST", "Good\r\nExcellent\r\n"));
         QVERIFY(StartUp());
         const VideoDatabaseState& v = VideoData();
         for (const char* video : Videos) {
@@ -107,7 +85,6 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(SearchWindow() == nullptr);
         ShutDown();
-        help_.reset();
         fixture_.reset();
     }
 
@@ -212,7 +189,7 @@ private slots:
         // The main window takes no input meanwhile.
         QVERIFY(!main_->isEnabled());
         QTest::mouseClick(main_->Button(CmdHelpButton), Qt::LeftButton);
-        QVERIFY(help_->Requests().empty());
+        QVERIFY(fixture_->help.Requests().empty());
 
         QTest::keyClicks(Edit("Title"), "star");
         QTest::keyClicks(Edit("Actor1"), "Ford");
@@ -293,7 +270,7 @@ private slots:
         QTest::keyClicks(Edit("Actor2"), "Fisher");
         QTest::mouseClick(Button("Ok"), Qt::LeftButton);
         QCOMPARE(GridTitles(), QStringList({"Hollywood Homicide", "Star Wars"}));
-        QCOMPARE(RowsOf("TempSrch"), 0);
+        QCOMPARE(CountRows(VideoData().videoDb, "TempSrch"), 0);
     }
 
     void onlyBlanksAskForCriteria() {
@@ -416,12 +393,11 @@ private slots:
     void helpAndEnter() {
         Open();
         QTest::keyClick(Edit("Title"), Qt::Key_H, Qt::AltModifier);
-        QCOMPARE(help_->Requests().size(), 1u);
-        QCOMPARE(help_->Requests()[0].command, int(CaHelpKey));
-        QCOMPARE(help_->Requests()[0].keyword, std::string("Search Window"));
-        QCOMPARE(help_->Requests()[0].helpFile, ProgramFile("Reel2.Hlp"));
-        std::ifstream helpFile(ProgramFile("Reel2.Hlp"));
-        const std::string help{std::istreambuf_iterator<char>(helpFile), {}};
+        QCOMPARE(fixture_->help.Requests().size(), 1u);
+        QCOMPARE(fixture_->help.Requests()[0].command, int(CaHelpKey));
+        QCOMPARE(fixture_->help.Requests()[0].keyword, std::string("Search Window"));
+        QCOMPARE(fixture_->help.Requests()[0].helpFile, ProgramFile("Reel2.Hlp"));
+        const std::string help = FileBytes(ProgramFile("Reel2.Hlp"));
         QVERIFY(help.find("<a name=\"Search Window\"></a>") != std::string::npos);
 
         // Enter in a box does nothing; on a button it presses that button.
@@ -433,7 +409,7 @@ private slots:
         QCOMPARE(Edit("Title")->text(), QString());
         Button("Help")->setFocus();
         QTest::keyClick(Button("Help"), Qt::Key_Enter);
-        QCOMPARE(help_->Requests().size(), 2u);
+        QCOMPARE(fixture_->help.Requests().size(), 2u);
     }
 
     void deleteInSearchModeRemovesTheResultRow() {
@@ -445,8 +421,8 @@ private slots:
         fixture_->messages.Answer(MsgAnswer::Yes);
         QTest::mouseClick(main_->Button(CmdDeleteButton), Qt::LeftButton);
         QCOMPARE(GridTitles(), QStringList({"Lucky Star", "The Star Chamber"}));
-        QCOMPARE(RowsOf(SearchTableName), 2);
-        QCOMPARE(RowsOf(VideoTableName), VideoCount - 1);
+        QCOMPARE(CountRows(VideoData().videoDb, SearchTableName), 2);
+        QCOMPARE(CountRows(VideoData().videoDb, VideoTableName), VideoCount - 1);
         const VideoDatabaseState& v = VideoData();
         QVERIFY(!RbLocate(v.videoDb, v.videoTable, "Title = ^Star Wars^"));
     }
@@ -474,20 +450,16 @@ private:
     QWidget* Open() {
         QTest::mouseClick(main_->Button(CmdSearchButton), Qt::LeftButton);
         QWidget* w = SearchWindow();
-        // (A transient window counts as active with its parent: wait for the window itself.)
-        if (w == nullptr || !QTest::qWaitFor([w] { return QApplication::activeWindow() == w; })) {
-            return nullptr;
-        }
-        return w;
+        return WaitUntilActive(w) ? w : nullptr;
     }
     QLineEdit* Edit(const char* name) const {
-        return SearchWindow()->findChild<QLineEdit*>(QString("GetSearchCriteria_") + name);
+        return FindControl<QLineEdit>(SearchWindow(), QString("GetSearchCriteria_") + name);
     }
     QComboBox* List(const char* name) const {
-        return SearchWindow()->findChild<QComboBox*>(QString("GetSearchCriteria_") + name);
+        return FindControl<QComboBox>(SearchWindow(), QString("GetSearchCriteria_") + name);
     }
     QPushButton* Button(const char* name) const {
-        return SearchWindow()->findChild<QPushButton*>(QString("GetSearchCriteria_") + name);
+        return FindControl<QPushButton>(SearchWindow(), QString("GetSearchCriteria_") + name);
     }
     QStringList GridTitles() const {
         CtlGrid* grid = main_->Grid();
@@ -500,7 +472,6 @@ private:
     }
 
     std::unique_ptr<ProgramFixture> fixture_;
-    std::unique_ptr<ScriptedHelpService> help_;
     std::unique_ptr<MainWindow> main_;
 };
 

@@ -2,7 +2,9 @@
 // window and driven by keys and clicks.
 
 #include "core/ui/WindowKinds.h"
-#include "tests/reeldex/ProgramFixture.h"
+#include "tests/support/Controls.h"
+#include "tests/support/ProgramFixture.h"
+#include "tests/support/Screenshot.h"
 
 #include "core/app/MainWindow.h"
 #include "core/app/Program.h"
@@ -23,7 +25,6 @@
 #include <QTest>
 
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -104,14 +105,12 @@ class SetViewerTest : public QObject {
 private slots:
     void init() {
         fixture_ = std::make_unique<ProgramFixture>();
-        help_ = std::make_unique<ScriptedHelpService>();
         QVERIFY(StartUp());
     }
     void cleanup() {
         main_.reset();
         ShutDown();
         ClearCreationFailures();
-        help_.reset();
         fixture_.reset();
     }
 
@@ -467,11 +466,8 @@ private slots:
         config.viewer.used.Set(VideoField::Star3, true);
         config.viewer.order.Set(VideoField::Star3, 6);
         const ConfigurationBytes bytes = EncodeConfiguration(config);
-        {
-            std::ofstream out(ProgramFile(ConfigurationFileName), std::ios::binary);
-            out.write(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<std::streamsize>(bytes.size()));
-        }
+        QVERIFY(WriteWholeFile(ProgramFile(ConfigurationFileName),
+                               {reinterpret_cast<const char*>(bytes.data()), bytes.size()}));
         ReadConfiguration();
         InsertVideos(1, "Video");
         QWidget* viewer = OpenViewer();
@@ -492,8 +488,8 @@ private slots:
         QVERIFY(main_->isEnabled());
         // The main window takes input while the viewer is open.
         QTest::mouseClick(main_->findChild<QPushButton*>("MainWindow_Help"), Qt::LeftButton);
-        QCOMPARE(help_->Requests().size(), 1u);
-        QCOMPARE(help_->Requests().back().command, int(CaHelpContents));
+        QCOMPARE(fixture_->help.Requests().size(), 1u);
+        QCOMPARE(fixture_->help.Requests().back().command, int(CaHelpContents));
 
         // The Viewer button and the menu command bring the open window forward.
         main_->activateWindow();
@@ -516,17 +512,15 @@ private slots:
     void helpShowsTheViewerTopic() {
         QWidget* viewer = OpenViewer();
         QTest::mouseClick(viewer->findChild<QPushButton*>("SetViewer_Help"), Qt::LeftButton);
-        QCOMPARE(help_->Requests().size(), 1u);
-        const ScriptedHelpService::Request& request = help_->Requests().back();
+        QCOMPARE(fixture_->help.Requests().size(), 1u);
+        const ScriptedHelpService::Request& request = fixture_->help.Requests().back();
         QCOMPARE(request.helpFile, ProgramFile("Reel2.Hlp"));
         QCOMPARE(request.command, int(CaHelpKey));
         QCOMPARE(request.keyword, std::string("Viewer"));
         QVERIFY(viewer->isVisible());
 
         // The shipped help file has the topic.
-        std::ifstream in(std::string(RV_DATA_DIR) + "/Reel2.Hlp");
-        const std::string help((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
+        const std::string help = FileBytes(std::string(RV_DATA_DIR) + "/Reel2.Hlp");
         QVERIFY(help.find("<a name=\"Viewer\"></a>") != std::string::npos);
     }
 
@@ -569,8 +563,7 @@ private:
         QTest::mouseClick(main_->findChild<QPushButton*>("MainWindow_Viewer"), Qt::LeftButton);
         auto* viewer = main_->findChild<QWidget*>("SetViewer");
         // The viewer counts as active while its main window is: wait for the viewer itself.
-        if (viewer != nullptr &&
-            !QTest::qWaitFor([viewer] { return QApplication::activeWindow() == viewer; })) {
+        if (viewer != nullptr && !WaitUntilActive(viewer)) {
             return nullptr;
         }
         return viewer;
@@ -605,22 +598,10 @@ private:
 
     // The last events: the exclamation beep, then the warning box owned by the viewer.
     void ExpectWarning(QWidget* viewer, const QString& text, const QString& caption) {
-        const auto& events = fixture_->messages.Events();
-        QVERIFY(events.size() >= 2);
-        const auto& beep = events[events.size() - 2];
-        const auto& box = events.back();
-        QVERIFY(beep.isBeep);
-        QVERIFY(beep.sound == BeepSound::Exclamation);
-        QVERIFY(!box.isBeep);
-        QCOMPARE(box.request.text, text);
-        QCOMPARE(box.request.caption, caption);
-        QVERIFY(box.request.icon == MsgIcon::Exclamation);
-        QVERIFY(box.request.buttons == MsgButtons::Ok);
-        QCOMPARE(box.request.owner, viewer);
+        ::ExpectWarning(fixture_->messages, viewer, text, caption);
     }
 
     std::unique_ptr<ProgramFixture> fixture_;
-    std::unique_ptr<ScriptedHelpService> help_;
     std::unique_ptr<MainWindow> main_;
 };
 

@@ -1,11 +1,12 @@
 // rbshell run as a program: a script on standard input, results on standard output.
 
+#include "tests/support/Files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -14,17 +15,11 @@ namespace {
 
 class RbShell : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/rbshell-test-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        fs::copy_file(fs::path(RV_DATA_DIR) / "Reel2.SC", dir_ / "Reel2.SC");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { dir_.CopyShipped("Reel2.SC"); }
 
     // Standard output of rbshell for the script (standard error is discarded).
     std::string Run(const std::string& script) {
-        const fs::path input = dir_ / "script.txt";
-        std::ofstream(input) << script;
+        const fs::path input = dir_.Write("script.txt", script);
         const std::string command = std::string(RBSHELL) + " < " + input.string() + " 2>/dev/null";
         FILE* pipe = popen(command.c_str(), "r");
         std::string out;
@@ -38,11 +33,11 @@ protected:
     }
 
     std::string Open() {
-        return "OpenDatabase VIDEO\nAttachCatalog Reel2 " + (dir_ / "Reel2.SC").string() +
+        return "OpenDatabase VIDEO\nAttachCatalog Reel2 " + (dir_.Path() / "Reel2.SC").string() +
                "\nOpenCatalog Reel2\nOpenTable RDEX2\n";
     }
 
-    fs::path dir_;
+    ScratchDir dir_;
 };
 
 TEST_F(RbShell, RunsEngineCallsAndPrintsOneResultPerLine) {

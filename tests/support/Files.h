@@ -1,0 +1,53 @@
+#pragma once
+
+// Files and directories of the tests: a scratch directory, whole-file reads and writes, copies of
+// the shipped data files (RV_DATA_DIR) and a scoped environment variable. No test framework and no
+// Qt, so that every test program can use them.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The whole contents of file (ReadWholeFile); empty when it cannot be read.
+std::string FileBytes(const std::filesystem::path& file);
+
+// Replaces the contents of file with bytes; false when it cannot be written.
+bool WriteWholeFile(const std::filesystem::path& file, std::string_view bytes);
+
+// A new empty directory under the system's temporary directory, for its owner only (as
+// mkdtemp makes them), removed with its contents.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+
+    // Writes bytes to name in the directory and returns its path; throws when it cannot.
+    std::filesystem::path Write(std::string_view name, std::string_view bytes) const;
+    // Copies the shipped data file name into the directory and returns its path.
+    std::filesystem::path CopyShipped(std::string_view name) const;
+    // Copies every shipped data file into the directory.
+    void CopyAllShipped() const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// Sets (or, with nullopt, unsets) an environment variable and restores it afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    void Set(const std::optional<std::string>& value);
+
+    const char* name_;
+    std::optional<std::string> old_;
+};
