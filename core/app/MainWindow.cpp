@@ -154,7 +154,6 @@ constexpr const char* NoRecordsText = "Database contains no records.  Process ab
 constexpr const char* NonNumericKeyText =
     "A database entry contains a non-numeric key value.  Process aborted!";
 constexpr const char* NoCounterFileText = "File containing Key Count not found.  Process aborted!";
-constexpr const char* HelpFileName = "Reel2.Hlp";
 
 MainWindow* instance = nullptr;
 

@@ -44,7 +44,6 @@ constexpr const char* WindowTitle = "Video Input";
 constexpr QPoint WindowPosition{0, 0};
 constexpr QSize ClientSize{640, 460};
 constexpr int ListClosedHeight = 20; // a drop-down list's own height; the table gives the list's
-constexpr const char* HelpFileName = "Reel2.Hlp";
 constexpr const char* HelpKeyword = "Video Input Window";
 
 enum class Kind {

@@ -182,7 +182,6 @@ constexpr std::pair<int, int> AltKeys[] = {
 
 constexpr const char* ContentEntries[] = {"Movie", "Television", "Home Video"};
 
-constexpr const char* HelpFileName = "Reel2.Hlp";
 constexpr const char* HelpKeyword = "Search Window";
 
 constexpr const char* YearErrorText = "Non numeric characters in the Year.  Please correct.";

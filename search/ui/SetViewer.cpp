@@ -33,7 +33,6 @@ constexpr QPoint WindowPosition{50, 5};
 constexpr QSize ClientSize{540, 450};
 constexpr int ControlFontHeight = 12;
 constexpr int HeadingFontHeight = 15;
-constexpr const char* HelpFileName = "Reel2.Hlp";
 constexpr const char* HelpKeyword = "Viewer";
 
 // One row of a check box, an order box and a width box for each field i = 1..28: fields 1..15
