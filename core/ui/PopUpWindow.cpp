@@ -5,10 +5,9 @@
 #include <QCloseEvent>
 
 PopUpWindow::PopUpWindow(QWidget* opener, OpenerWhileOpen whileOpen, const char* name,
-                         Qt::WindowFlags flags, std::span<const AltKey> altKeys,
-                         EnterPresses enter)
-    : QWidget(whileOpen == OpenerWhileOpen::Enabled ? opener : nullptr, flags), keys_(controls_, altKeys, enter), opener_(opener),
-      whileOpen_(whileOpen) {
+                         Qt::WindowFlags flags, std::span<const AltKey> altKeys, EnterPresses enter)
+    : QWidget(whileOpen == OpenerWhileOpen::Enabled ? opener : nullptr, flags),
+      keys_(controls_, altKeys, enter), opener_(opener), whileOpen_(whileOpen) {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);
 }

@@ -10,8 +10,8 @@
 // and a window disabled by its pop-up refuses to close, so that the window manager's close
 // button cannot throw away what the pop-up or the window holds.
 
-#include "core/ui/WindowKit.h"
 #include "core/ui/WindowKinds.h"
+#include "core/ui/WindowKit.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -32,8 +32,8 @@ public:
 
 protected:
     // name: the object name; altKeys and enter: the window's key rules (KeyRules).
-    PopUpWindow(QWidget* opener, OpenerWhileOpen whileOpen, const char* name,
-                Qt::WindowFlags flags, std::span<const AltKey> altKeys = {},
+    PopUpWindow(QWidget* opener, OpenerWhileOpen whileOpen, const char* name, Qt::WindowFlags flags,
+                std::span<const AltKey> altKeys = {},
                 EnterPresses enter = EnterPresses::PushButtons);
 
     QWidget* Opener() const { return opener_; }

@@ -249,7 +249,8 @@ void MaintainListsWindow::Add(Column column) {
     if (text.empty()) {
         Warn(this, EmptyEntryText, spec.emptyCaption);
     } else if (CaGetItemCount(c.list) >= list.maximum) {
-        Warn(this, ToQString(spec.limitFirst + FormatThousands(list.maximum, 1, 0) + spec.limitLast),
+        Warn(this,
+             ToQString(spec.limitFirst + FormatThousands(list.maximum, 1, 0) + spec.limitLast),
              LimitCaption);
     } else {
         CaAddItem(c.list, text);

@@ -89,7 +89,8 @@ constexpr ControlRow<Kind> Controls[] = {
     {RatingId, "GetSearchCriteria_Rating", Kind::List, "", 124, 326, 160, 150, 14, FieldFontHeight},
     {PersRateId, "GetSearchCriteria_PersRate", Kind::List, "", 124, 350, 160, 200, 15,
      FieldFontHeight},
-    {ContentId, "GetSearchCriteria_Content", Kind::List, "", 124, 374, 160, 85, 16, FieldFontHeight},
+    {ContentId, "GetSearchCriteria_Content", Kind::List, "", 124, 374, 160, 85, 16,
+     FieldFontHeight},
     {OkId, "GetSearchCriteria_Ok", Kind::Button, "&Ok", 500, 54, 90, 50, 17, ButtonFontHeight},
     {CancelId, "GetSearchCriteria_Cancel", Kind::Button, "&Cancel", 500, 124, 90, 50, 18,
      ButtonFontHeight},
@@ -223,8 +224,7 @@ private:
 };
 
 SearchWindow::SearchWindow(MainWindow& main)
-    : PopUpWindow(&main, OpenerWhileOpen::Disabled, WindowName, Qt::Window, AltKeys),
-      main_(&main) {
+    : PopUpWindow(&main, OpenerWhileOpen::Disabled, WindowName, Qt::Window, AltKeys), main_(&main) {
     setWindowTitle(WindowTitle);
     setPalette(ColouredPalette(palette(), Colours, {{QPalette::Window, ColourRole::Background}}));
     setAutoFillBackground(true);
@@ -243,10 +243,9 @@ SearchWindow::SearchWindow(MainWindow& main)
 }
 
 QWidget* SearchWindow::CreateControl(const ControlRow<Kind>& row) {
-    const QPalette editPalette =
-        ColouredPalette(palette(), Colours,
-                        {{QPalette::Base, ColourRole::EditBackground},
-                         {QPalette::Text, ColourRole::EditText}});
+    const QPalette editPalette = ColouredPalette(
+        palette(), Colours,
+        {{QPalette::Base, ColourRole::EditBackground}, {QPalette::Text, ColourRole::EditText}});
     switch (row.kind) {
     case Kind::Entry: {
         auto* edit = new QLineEdit(this);

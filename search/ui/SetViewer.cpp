@@ -93,7 +93,8 @@ ControlRow<Kind> FieldControl(const ControlRow<Kind>& row, int field) {
     ControlRow<Kind> control = row;
     control.id += field;
     control.left += field <= FieldsInLeftHalf ? 0 : RightHalfShift;
-    control.top = FirstRowTop + RowHeight * (field <= FieldsInLeftHalf ? field : field - FieldsInLeftHalf);
+    control.top =
+        FirstRowTop + RowHeight * (field <= FieldsInLeftHalf ? field : field - FieldsInLeftHalf);
     control.tabOrder += 3 * field;
     return control;
 }
@@ -180,9 +181,9 @@ SetViewer::SetViewer(MainWindow& main)
     setFixedSize(ClientSize);
     move(WindowPosition);
 
-    QPalette p = ColouredPalette(palette(), Colours,
-                                 {{QPalette::Window, ColourRole::Background},
-                                  {QPalette::Base, ColourRole::EditBackground}});
+    QPalette p = ColouredPalette(
+        palette(), Colours,
+        {{QPalette::Window, ColourRole::Background}, {QPalette::Base, ColourRole::EditBackground}});
     // Disabled boxes keep the style's grey text.
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         p.setColor(group, QPalette::Text, WindowColour(Colours, ColourRole::EditText));
