@@ -2,6 +2,7 @@
 
 #include "ctlaid/CtlAid.h"
 #include "ctlaid/MessageService.h"
+#include "ctlaid/QtText.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -82,7 +83,7 @@ bool PlaceControl(QWidget* window, QWidget* control, const ControlPlacement& pla
     if (!CreatedOrFatal(control, placement.name)) {
         return false;
     }
-    control->setObjectName(objectName.isEmpty() ? QString::fromUtf8(placement.name) : objectName);
+    control->setObjectName(objectName.isEmpty() ? ToQString(placement.name) : objectName);
     control->setFont(
         CaCreateFont(placement.fontHeight, placement.fontWeight, false, false, false, "Arial"));
     QRect geometry = placement.geometry;
