@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
@@ -16,14 +17,7 @@ namespace {
 
 MsgAnswer Box(QWidget* owner, const QString& text, const QString& caption, MsgIcon icon,
               MsgButtons buttons, MsgAnswer defaultAnswer) {
-    MessageRequest request;
-    request.owner = owner;
-    request.text = text;
-    request.caption = caption;
-    request.icon = icon;
-    request.buttons = buttons;
-    request.defaultAnswer = defaultAnswer;
-    return Messages().Show(request);
+    return Messages().Show({owner, text, caption, icon, buttons, defaultAnswer});
 }
 
 } // namespace
@@ -58,6 +52,19 @@ QPalette ColouredPalette(QPalette palette, ColourSetOf set,
         palette.setColor(paletteRole, WindowColour(set, role));
     }
     return palette;
+}
+
+QPalette EntryPalette(const QPalette& window, ColourSetOf set) {
+    return ColouredPalette(
+        window, set,
+        {{QPalette::Base, ColourRole::EditBackground}, {QPalette::Text, ColourRole::EditText}});
+}
+
+QLineEdit* CreateEntryBox(QWidget* window, int limit, ColourSetOf set) {
+    auto* entry = new QLineEdit(window);
+    entry->setMaxLength(limit);
+    entry->setPalette(EntryPalette(window->palette(), set));
+    return entry;
 }
 
 QWidget* ControlMap::Get(int id) const {

@@ -21,6 +21,7 @@
 class QAbstractButton;
 class QCloseEvent;
 class QEvent;
+class QLineEdit;
 class QObject;
 class QWidget;
 
@@ -43,6 +44,9 @@ QColor WindowColour(ColourSetOf set, ColourRole role);
 // palette with each of its roles given the colour of a role of the set.
 QPalette ColouredPalette(QPalette palette, ColourSetOf set,
                          std::initializer_list<std::pair<QPalette::ColorRole, ColourRole>> roles);
+
+// The palette of an entry box on window's palette: the set's edit background and edit text.
+QPalette EntryPalette(const QPalette& window, ColourSetOf set);
 
 // --- Controls --------------------------------------------------------------------------------
 
@@ -79,6 +83,9 @@ public:
 private:
     std::map<int, QWidget*> controls_;
 };
+
+// An entry box of window that accepts limit characters, in the set's entry colours.
+QLineEdit* CreateEntryBox(QWidget* window, int limit, ColourSetOf set);
 
 // What SetUpControl gives a control.
 struct ControlPlacement {

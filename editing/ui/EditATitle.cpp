@@ -477,9 +477,7 @@ EditATitle::EditATitle(MainWindow& main, InputMode mode, const VideoForm& form,
 }
 
 QWidget* EditATitle::CreateControl(const ControlRow<Kind>& row) {
-    const QPalette entryPalette = ColouredPalette(
-        palette(), Colours,
-        {{QPalette::Base, ColourRole::EditBackground}, {QPalette::Text, ColourRole::EditText}});
+    const QPalette entryPalette = EntryPalette(palette(), Colours);
     const QPalette buttonPalette =
         ColouredPalette(palette(), Colours,
                         {{QPalette::ButtonText, ColourRole::RadioAndCheck},
@@ -495,12 +493,8 @@ QWidget* EditATitle::CreateControl(const ControlRow<Kind>& row) {
                                             {{QPalette::Button, ColourRole::Background},
                                              {QPalette::ButtonText, ColourRole::EditText}}));
         return control;
-    case Kind::Entry: {
-        auto* edit = new QLineEdit(this);
-        edit->setMaxLength(row.limit);
-        edit->setPalette(entryPalette);
-        return edit;
-    }
+    case Kind::Entry:
+        return CreateEntryBox(this, row.limit, Colours);
     case Kind::TextArea: {
         auto* area = new TextArea(this);
         area->SetLimit(row.limit);

@@ -192,11 +192,7 @@ QWidget* MaintainListsWindow::CreateControl(const ControlRow<Kind>& row) {
     ColumnControls* column = row.id <= ColumnControlCount ? &columns_[ColumnOf(row.id)] : nullptr;
     switch (row.kind) {
     case Kind::Entry:
-        column->entry = new QLineEdit(this);
-        column->entry->setMaxLength(row.limit);
-        column->entry->setPalette(ColouredPalette(palette(), Colours,
-                                                  {{QPalette::Base, ColourRole::EditBackground},
-                                                   {QPalette::Text, ColourRole::EditText}}));
+        column->entry = CreateEntryBox(this, row.limit, Colours);
         return column->entry;
     case Kind::List:
         column->list = new PickListBox(this);

@@ -243,19 +243,12 @@ SearchWindow::SearchWindow(MainWindow& main)
 }
 
 QWidget* SearchWindow::CreateControl(const ControlRow<Kind>& row) {
-    const QPalette editPalette = ColouredPalette(
-        palette(), Colours,
-        {{QPalette::Base, ColourRole::EditBackground}, {QPalette::Text, ColourRole::EditText}});
     switch (row.kind) {
-    case Kind::Entry: {
-        auto* edit = new QLineEdit(this);
-        edit->setMaxLength(row.limit);
-        edit->setPalette(editPalette);
-        return edit;
-    }
+    case Kind::Entry:
+        return CreateEntryBox(this, row.limit, Colours);
     case Kind::List: {
         auto* list = new QComboBox(this);
-        list->setPalette(ColouredPalette(editPalette, Colours,
+        list->setPalette(ColouredPalette(EntryPalette(palette(), Colours), Colours,
                                          {{QPalette::Button, ColourRole::EditBackground},
                                           {QPalette::ButtonText, ColourRole::EditText}}));
         return list;
