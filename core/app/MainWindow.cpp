@@ -525,12 +525,9 @@ bool MainWindow::PageKey(QObject* watched, QKeyEvent* key) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (const std::optional<bool> taken = keys_.Apply(watched, event)) {
+    if (const std::optional<bool> taken =
+            keys_.Apply(watched, event, [&](QKeyEvent* key) { return PageKey(watched, key); })) {
         return *taken;
-    }
-    if (event->type() == QEvent::KeyPress && PageKey(watched, static_cast<QKeyEvent*>(event))) {
-        event->accept();
-        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

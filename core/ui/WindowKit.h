@@ -8,6 +8,7 @@
 #include "core/ui/WindowKinds.h"
 
 #include <QColor>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QRect>
 #include <QString>
@@ -20,7 +21,6 @@
 
 class QAbstractButton;
 class QCloseEvent;
-class QEvent;
 class QLineEdit;
 class QObject;
 class QWidget;
@@ -163,6 +163,19 @@ public:
     // What the event filter returns when the rules decided about the event; nothing when the
     // window's own handling follows.
     std::optional<bool> Apply(QObject* watched, QEvent* event) const;
+    // The same, and then a key the rules left goes to the window's own keys(key), which returns
+    // true when it took the key (the key is then consumed).
+    template <typename OwnKeys>
+    std::optional<bool> Apply(QObject* watched, QEvent* event, OwnKeys keys) const {
+        if (const std::optional<bool> taken = Apply(watched, event)) {
+            return taken;
+        }
+        if (event->type() == QEvent::KeyPress && keys(static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+        return std::nullopt;
+    }
 
 private:
     const ControlMap& controls_;

@@ -838,12 +838,9 @@ bool EditATitle::HandleKey(QObject* watched, QKeyEvent* key) {
 }
 
 bool EditATitle::eventFilter(QObject* watched, QEvent* event) {
-    if (const std::optional<bool> taken = keys_.Apply(watched, event)) {
+    if (const std::optional<bool> taken =
+            keys_.Apply(watched, event, [&](QKeyEvent* key) { return HandleKey(watched, key); })) {
         return *taken;
-    }
-    if (event->type() == QEvent::KeyPress && HandleKey(watched, static_cast<QKeyEvent*>(event))) {
-        event->accept();
-        return true;
     }
     // The year, the play time and the list price are checked when the user moves the focus
     // out of their box to another control (by key or mouse); the check runs once the move is
