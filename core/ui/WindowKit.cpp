@@ -1,5 +1,6 @@
 #include "core/ui/WindowKit.h"
 
+#include "core/ui/WindowKinds.h"
 #include "ctlaid/CtlAid.h"
 #include "ctlaid/MessageService.h"
 #include "ctlaid/QtText.h"

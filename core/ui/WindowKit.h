@@ -5,7 +5,6 @@
 // and refusing to close while a pop-up holds it disabled.
 
 #include "core/Configuration.h"
-#include "core/ui/WindowKinds.h"
 
 #include <QColor>
 #include <QKeyEvent>
