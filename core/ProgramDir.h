@@ -11,3 +11,6 @@ void SetProgramDir(const std::filesystem::path& dir);
 
 // A working file in ProgramDir, found without regard to case.
 std::filesystem::path ProgramFile(std::string_view name);
+
+// The help file every window's Help opens.
+inline constexpr const char* HelpFileName = "Reel2.Hlp";

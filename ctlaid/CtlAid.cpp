@@ -1,12 +1,12 @@
 #include "ctlaid/CtlAid.h"
 
+#include "ctlaid/QtText.h"
 #include "platform/TextEncoding.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -14,7 +14,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -32,12 +31,8 @@ constexpr char kTabPositionProperty[] = "caTabPosition";
 
 int waitDepth = 0;
 
-QString ToQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::string FromQString(const QString& text, std::size_t capacity) {
-    return CutToChars(text.toStdString(), capacity);
+    return CutToChars(ToStdString(text), capacity);
 }
 
 QAction* FindInActions(const QList<QAction*>& actions, int command) {
@@ -118,19 +113,6 @@ void CaSetTabOrder(QWidget* control, int position) {
 void CaClickButton(QAbstractButton* button) {
     if (button != nullptr) {
         button->click();
-    }
-}
-
-void CaClickOnEnter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) {
-        return;
-    }
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (auto* button = qobject_cast<QPushButton*>(watched)) {
-            CaClickButton(button);
-        }
     }
 }
 

@@ -55,10 +55,6 @@ void CaSetTabOrder(QWidget* control, int position);
 // The button acts as clicked (nothing happens when it is disabled).
 void CaClickButton(QAbstractButton* button);
 
-// For a window's event filter: Enter typed in a push button clicks it (the key then still
-// reaches the button).
-void CaClickOnEnter(QObject* watched, QEvent* event);
-
 // Closes the window as its system menu's Close does (the window's close handling runs).
 void CaCloseWindow(QWidget* window);
 

@@ -1,5 +1,7 @@
 #include "ctlaid/CtlGrid.h"
 
+#include "ctlaid/QtText.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -102,7 +104,7 @@ struct CtlGrid::Private {
         Row row;
         row.bookmark = RbGetBookmark(db, table);
         for (const Column& c : columns) {
-            row.texts.push_back(QString::fromStdString(RbGetText(db, table, c.field)));
+            row.texts.push_back(ToQString(RbGetText(db, table, c.field)));
         }
         return row;
     }
@@ -329,7 +331,7 @@ void CtlGrid::SetColumns(const QString& fieldNames) {
     for (const QString& name : fieldNames.split(',')) {
         const QString field = name.trimmed();
         if (!field.isEmpty()) {
-            d_->columns.push_back({field.toStdString(), field, kDefaultWidth});
+            d_->columns.push_back({ToStdString(field), field, kDefaultWidth});
         }
     }
     d_->horizontal->setValue(0);

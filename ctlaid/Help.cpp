@@ -1,6 +1,7 @@
 #include "ctlaid/Help.h"
 
 #include "ctlaid/MessageService.h"
+#include "ctlaid/QtText.h"
 #include "platform/FileContents.h"
 #include "platform/PathNames.h"
 #include "platform/TextEncoding.h"
@@ -178,20 +179,20 @@ public:
             Messages().Beep(BeepSound::Exclamation);
             MessageRequest box;
             box.owner = QApplication::activeWindow();
-            box.text = QString("The help file \"%1\" cannot be found.")
-                           .arg(QString::fromStdString(helpFile.string()));
+            box.text =
+                QString("The help file \"%1\" cannot be found.").arg(ToQString(helpFile.string()));
             box.caption = "Help";
             box.icon = MsgIcon::Exclamation;
             Messages().Show(box);
             return;
         }
         HelpViewer& window = Viewer();
-        window.Load(QString::fromStdString(DecodeText(*bytes)));
+        window.Load(ToQString(DecodeText(*bytes)));
         window.show();
         window.raise();
         window.activateWindow();
         if (command == CaHelpKey) {
-            window.ShowTopic(QString::fromStdString(keyword));
+            window.ShowTopic(ToQString(keyword));
         } else {
             window.ShowContents();
         }

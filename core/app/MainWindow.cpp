@@ -1,5 +1,4 @@
 #include "core/app/MainWindow.h"
-#include "core/ui/WindowKinds.h"
 
 #include "core/app/Program.h"
 #include "core/Configuration.h"
@@ -11,7 +10,7 @@
 #include "ctlaid/CtlAid.h"
 #include "ctlaid/CtlGrid.h"
 #include "ctlaid/Help.h"
-#include "ctlaid/MessageService.h"
+#include "ctlaid/QtText.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -27,30 +26,24 @@ constexpr const char* WindowTitle = "Reelvault Videos";
 constexpr int WindowWidth = 640;
 constexpr int WindowHeight = 480;
 
-struct ControlSpec {
-    int id;
-    const char* name;
-    const char* caption; // empty for the grid
-    int left, top, width, height;
-    int tabOrder;
-    int fontHeight;
-};
+enum class Kind { Button, Grid };
 
 // In the order of the document's table; created in CreationOrder.
-constexpr ControlSpec Controls[] = {
-    {CmdAddButton, "MainWindow_Add", "&Add", 16, 9, 70, 30, 2, 13},
-    {CmdCopyButton, "MainWindow_Copy", "&Copy", 91, 9, 70, 30, 3, 13},
-    {CmdEditButton, "MainWindow_Edit", "&Edit", 16, 44, 70, 30, 4, 13},
-    {CmdDeleteButton, "MainWindow_Delete", "&Delete", 91, 44, 70, 30, 5, 13},
-    {CmdSearchButton, "MainWindow_Search", "&Search", 180, 9, 70, 30, 6, 13},
-    {CmdEndSearchButton, "MainWindow_EndSearch", "E&nd Search", 180, 44, 70, 30, 7, 11},
-    {CmdReportsButton, "MainWindow_Reports", "&Reports", 269, 9, 70, 30, 8, 13},
-    {CmdViewerButton, "MainWindow_Viewer", "&Viewer", 269, 44, 70, 30, 9, 13},
-    {CmdHelpButton, "MainWindow_Help", "&Help", 356, 9, 70, 30, 10, 13},
-    {CmdExitButton, "MainWindow_Close", "E&xit", 356, 44, 70, 30, 11, 13},
-    {CmdGrid, "MainWindow_ListBox3", "", 16, 129, 603, 275, 1, 12},
-    {CmdPageUpButton, "MainWindow_PageUp", "Pg&Up", 583, 101, 40, 23, 12, 11},
-    {CmdPageDownButton, "MainWindow_PageDown", "&PgDn", 583, 409, 40, 23, 13, 11},
+constexpr ControlRow<Kind> Controls[] = {
+    {CmdAddButton, "MainWindow_Add", Kind::Button, "&Add", 16, 9, 70, 30, 2, 13},
+    {CmdCopyButton, "MainWindow_Copy", Kind::Button, "&Copy", 91, 9, 70, 30, 3, 13},
+    {CmdEditButton, "MainWindow_Edit", Kind::Button, "&Edit", 16, 44, 70, 30, 4, 13},
+    {CmdDeleteButton, "MainWindow_Delete", Kind::Button, "&Delete", 91, 44, 70, 30, 5, 13},
+    {CmdSearchButton, "MainWindow_Search", Kind::Button, "&Search", 180, 9, 70, 30, 6, 13},
+    {CmdEndSearchButton, "MainWindow_EndSearch", Kind::Button, "E&nd Search", 180, 44, 70, 30, 7,
+     11},
+    {CmdReportsButton, "MainWindow_Reports", Kind::Button, "&Reports", 269, 9, 70, 30, 8, 13},
+    {CmdViewerButton, "MainWindow_Viewer", Kind::Button, "&Viewer", 269, 44, 70, 30, 9, 13},
+    {CmdHelpButton, "MainWindow_Help", Kind::Button, "&Help", 356, 9, 70, 30, 10, 13},
+    {CmdExitButton, "MainWindow_Close", Kind::Button, "E&xit", 356, 44, 70, 30, 11, 13},
+    {CmdGrid, "MainWindow_ListBox3", Kind::Grid, "", 16, 129, 603, 275, 1, 12},
+    {CmdPageUpButton, "MainWindow_PageUp", Kind::Button, "Pg&Up", 583, 101, 40, 23, 12, 11},
+    {CmdPageDownButton, "MainWindow_PageDown", Kind::Button, "&PgDn", 583, 409, 40, 23, 13, 11},
 };
 
 constexpr int CreationOrder[] = {
@@ -60,12 +53,13 @@ constexpr int CreationOrder[] = {
 };
 
 // Alt + letter clicks the button; the disabled ones then do nothing.
-constexpr std::pair<char, int> AltKeys[] = {
-    {'A', CmdAddButton},      {'C', CmdCopyButton},    {'D', CmdDeleteButton},
-    {'E', CmdEditButton},     {'H', CmdHelpButton},    {'N', CmdEndSearchButton},
-    {'P', CmdPageDownButton}, {'R', CmdReportsButton}, {'S', CmdSearchButton},
-    {'U', CmdPageUpButton},   {'V', CmdViewerButton},  {'X', CmdExitButton},
+constexpr AltKey AltKeys[] = {
+    {Qt::Key_A, CmdAddButton},      {Qt::Key_C, CmdCopyButton},    {Qt::Key_D, CmdDeleteButton},
+    {Qt::Key_E, CmdEditButton},     {Qt::Key_H, CmdHelpButton},    {Qt::Key_N, CmdEndSearchButton},
+    {Qt::Key_P, CmdPageDownButton}, {Qt::Key_R, CmdReportsButton}, {Qt::Key_S, CmdSearchButton},
+    {Qt::Key_U, CmdPageUpButton},   {Qt::Key_V, CmdViewerButton},  {Qt::Key_X, CmdExitButton},
 };
+constexpr ColourSetOf Colours = ColourSetOf::MainWindow;
 
 struct MenuSpec {
     int id; // 0: a submenu, -1: its end
@@ -155,39 +149,11 @@ constexpr const char* NoRecordsText = "Database contains no records.  Process ab
 constexpr const char* NonNumericKeyText =
     "A database entry contains a non-numeric key value.  Process aborted!";
 constexpr const char* NoCounterFileText = "File containing Key Count not found.  Process aborted!";
-constexpr const char* HelpFileName = "Reel2.Hlp";
 
 MainWindow* instance = nullptr;
 
-QColor MainColour(ColourRole role) {
-    const Colour c = Config().colourSets[ColourSetOf::MainWindow][role];
-    return QColor(c.r, c.g, c.b);
-}
-
 int RowsPerPage() {
     return Config().rowsPerPage;
-}
-
-bool Ask(QWidget* owner, const char* text, const char* caption) {
-    Messages().Beep(BeepSound::Question);
-    MessageRequest request;
-    request.owner = owner;
-    request.text = QString::fromUtf8(text);
-    request.caption = QString::fromUtf8(caption);
-    request.icon = MsgIcon::Question;
-    request.buttons = MsgButtons::YesNo;
-    request.defaultAnswer = MsgAnswer::No;
-    return Messages().Show(request) == MsgAnswer::Yes;
-}
-
-void Warn(QWidget* owner, const char* text, const char* caption) {
-    Messages().Beep(BeepSound::Exclamation);
-    MessageRequest request;
-    request.owner = owner;
-    request.text = QString::fromUtf8(text);
-    request.caption = QString::fromUtf8(caption);
-    request.icon = MsgIcon::Exclamation;
-    Messages().Show(request);
 }
 
 } // namespace
@@ -201,31 +167,30 @@ public:
     }
 
     void RefreshColours() {
-        QPalette p = palette();
-        p.setColor(QPalette::Window, MainColour(ColourRole::Background));
-        setPalette(p);
+        setPalette(
+            ColouredPalette(palette(), Colours, {{QPalette::Window, ColourRole::Background}}));
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        const QColor major = MainColour(ColourRole::MajorTitles);
-        const QColor light = MainColour(ColourRole::Light3D);
-        const QColor dark = MainColour(ColourRole::Dark3D);
+        const QColor major = WindowColour(Colours, ColourRole::MajorTitles);
+        const QColor light = WindowColour(Colours, ColourRole::Light3D);
+        const QColor dark = WindowColour(Colours, ColourRole::Dark3D);
 
         painter.setPen(major);
         painter.setFont(ArialBold(15));
         painter.drawText(PageSizeRect, Qt::AlignCenter | Qt::TextWordWrap, PageSizeText);
         painter.setFont(ArialBold(18));
         painter.drawText(PageNumberRect, Qt::AlignCenter | Qt::TextSingleLine,
-                         QString::fromStdString(FormatNumber(RowsPerPage(), 1, 0)));
+                         ToQString(FormatNumber(RowsPerPage(), 1, 0)));
         CaDraw3DFrame(&painter, PageFrame.left(), PageFrame.top(), PageFrame.right(),
                       PageFrame.bottom(), 1, dark, light);
         for (const QRect& r : ButtonFrames) {
             CaDraw3DFrame(&painter, r.left(), r.top(), r.right(), r.bottom(), 1, light, dark);
         }
         if (VideoData().searchMode) {
-            painter.setPen(MainColour(ColourRole::MinorTitles));
+            painter.setPen(WindowColour(Colours, ColourRole::MinorTitles));
             painter.setFont(ArialBold(21));
             painter.drawText(SearchOnRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                              SearchOnText);
@@ -257,7 +222,7 @@ protected:
     }
 };
 
-MainWindow::MainWindow() {
+MainWindow::MainWindow() : keys_(controls_, AltKeys) {
     instance = this;
     setObjectName("MainWindow");
     setWindowTitle(WindowTitle);
@@ -286,8 +251,7 @@ MainWindow* MainWindow::Instance() {
 }
 
 QPushButton* MainWindow::Button(int id) const {
-    auto it = buttons_.find(id);
-    return it == buttons_.end() ? nullptr : it->second;
+    return qobject_cast<QPushButton*>(controls_.Get(id));
 }
 
 QAction* MainWindow::MenuCommand(int id) const {
@@ -296,41 +260,22 @@ QAction* MainWindow::MenuCommand(int id) const {
 }
 
 void MainWindow::CreateControls() {
-    for (int id : CreationOrder) {
-        const ControlSpec* spec = nullptr;
-        for (const ControlSpec& c : Controls) {
-            if (c.id == id) {
-                spec = &c;
+    ::CreateControls(
+        this, Controls, CreationOrder,
+        [this](const ControlRow<Kind>& row) -> QWidget* {
+            if (row.kind == Kind::Grid) {
+                grid_ = new CtlGrid(client_);
+                connect(grid_, &CtlGrid::RowDoubleClicked, this,
+                        [this] { Command(CmdEditButton); });
+                return grid_;
             }
-        }
-        QWidget* control;
-        if (id == CmdGrid) {
-            grid_ = new CtlGrid(client_);
-            control = grid_;
-            connect(grid_, &CtlGrid::RowDoubleClicked, this, [this] { Command(CmdEditButton); });
-        } else {
-            auto* button = new QPushButton(QString::fromUtf8(spec->caption), client_);
+            auto* button = new QPushButton(ToQString(row.caption), client_);
             button->setAutoDefault(false);
-            buttons_[id] = button;
-            control = button;
+            const int id = row.id;
             connect(button, &QPushButton::clicked, this, [this, id] { Command(id); });
-        }
-        if (!CreatedOrFatal(control, spec->name)) {
-            return;
-        }
-        control->setObjectName(spec->name);
-        control->setFont(ArialBold(spec->fontHeight));
-        control->setGeometry(spec->left, spec->top, spec->width, spec->height);
-        control->installEventFilter(this);
-    }
-    std::vector<std::pair<int, QWidget*>> tabs;
-    for (const ControlSpec& c : Controls) {
-        tabs.emplace_back(c.tabOrder,
-                          c.id == CmdGrid ? static_cast<QWidget*>(grid_) : Button(c.id));
-    }
-    for (const auto& [position, control] : tabs) {
-        CaSetTabOrder(control, position);
-    }
+            return button;
+        },
+        controls_);
 }
 
 void MainWindow::CreateMenu() {
@@ -342,7 +287,7 @@ void MainWindow::CreateMenu() {
             open.pop_back();
             continue;
         }
-        const QString text = QString::fromUtf8(item.text);
+        const QString text = ToQString(item.text);
         if (item.id == 0) {
             QMenu* menu = open.empty() ? bar->addMenu(text) : open.back()->addMenu(text);
             open.push_back(menu);
@@ -409,7 +354,7 @@ void MainWindow::SetUpGridColumns() {
     const std::vector<GridColumn> columns = ViewerGridColumns(Config().viewer);
     QStringList names;
     for (const GridColumn& c : columns) {
-        names << QString::fromUtf8(std::string(FieldNames[c.field]).c_str());
+        names << ToQString(FieldNames[c.field]);
     }
     grid_->SetColumns(names.join(','));
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -418,8 +363,7 @@ void MainWindow::SetUpGridColumns() {
     for (int field : HeadingOrder) {
         for (std::size_t i = 0; i < columns.size(); ++i) {
             if (columns[i].field == field) {
-                grid_->SetColumnHeading(static_cast<int>(i),
-                                        QString::fromUtf8(std::string(GridHeading(field)).c_str()));
+                grid_->SetColumnHeading(static_cast<int>(i), ToQString(GridHeading(field)));
             }
         }
     }
@@ -461,7 +405,7 @@ void MainWindow::VideosChanged() {
 }
 
 void MainWindow::DeleteSelectedVideo() {
-    if (!Ask(this, DeleteQuestion, DeleteCaption)) {
+    if (!AskYesNo(this, DeleteQuestion, DeleteCaption)) {
         grid_->setFocus();
         return;
     }
@@ -484,7 +428,7 @@ void MainWindow::Maintenance(int id) {
     const char* question = id == CmdPackTables     ? PackQuestion
                            : id == CmdRebuildIndex ? RebuildQuestion
                                                    : ResetKeyQuestion;
-    if (!Ask(this, question, MaintenanceCaption)) {
+    if (!AskYesNo(this, question, MaintenanceCaption)) {
         return;
     }
     if (id == CmdRebuildIndex) {
@@ -510,49 +454,23 @@ void MainWindow::Maintenance(int id) {
             break;
         }
         if (error != nullptr) {
-            Messages().Beep(BeepSound::Exclamation);
-            MessageRequest request;
-            request.owner = this;
-            request.text = QString::fromUtf8(error);
-            request.caption = "Error";
-            request.icon = MsgIcon::Exclamation;
-            Messages().Show(request);
+            ShowError(this, error);
         }
     }
 }
 
-bool MainWindow::HandleKey(QObject* watched, QKeyEvent* key, bool shortcutOverride) {
-    if (key->modifiers() == Qt::AltModifier) {
-        for (const auto& [letter, id] : AltKeys) {
-            if (key->key() == letter) {
-                if (!shortcutOverride) {
-                    QPushButton* button = Button(id);
-                    if (button->isEnabled()) {
-                        CaClickButton(button);
-                    }
-                }
-                return true;
-            }
-        }
+// PgUp on the first row and PgDn on the last row of the page turn the page.
+bool MainWindow::PageKey(QObject* watched, QKeyEvent* key) {
+    if (watched != grid_ || key->modifiers() != Qt::NoModifier) {
         return false;
     }
-    if (shortcutOverride || key->modifiers() != Qt::NoModifier) {
-        return false;
-    }
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && watched != grid_) {
-        if (auto* button = qobject_cast<QPushButton*>(watched)) {
-            CaClickButton(button);
-        }
-        return false;
-    }
-    if (watched == grid_ && key->key() == Qt::Key_PageUp && grid_->SelectedRow() <= 0) {
+    if (key->key() == Qt::Key_PageUp && grid_->SelectedRow() <= 0) {
         if (!grid_->AtStart()) {
             grid_->PageBack(RowsPerPage());
         }
         return true;
     }
-    if (watched == grid_ && key->key() == Qt::Key_PageDown &&
-        grid_->SelectedRow() >= RowsPerPage() - 1) {
+    if (key->key() == Qt::Key_PageDown && grid_->SelectedRow() >= RowsPerPage() - 1) {
         if (!grid_->AtEnd()) {
             grid_->PageForward(RowsPerPage());
         }
@@ -562,13 +480,9 @@ bool MainWindow::HandleKey(QObject* watched, QKeyEvent* key, bool shortcutOverri
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool override = event->type() == QEvent::ShortcutOverride;
-        if (HandleKey(watched, key, override)) {
-            event->accept();
-            return !override;
-        }
+    if (const std::optional<bool> taken =
+            keys_.Apply(watched, event, [&](QKeyEvent* key) { return PageKey(watched, key); })) {
+        return *taken;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -582,6 +496,10 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // While a pop-up holds the main window disabled, closing would throw its work away.
+    if (RefuseCloseWhileDisabled(this, event)) {
+        return;
+    }
     ShutDown();
     event->accept();
     QMainWindow::closeEvent(event);

@@ -3,6 +3,8 @@
 // The main window: the grid browsing the video table page by page, twelve buttons, the menu and
 // the dispatch of every command.
 
+#include "core/ui/WindowKit.h"
+
 #include <QMainWindow>
 
 #include <functional>
@@ -97,11 +99,12 @@ private:
     void Maintenance(int id);
     void PageUp();
     void PageDown();
-    bool HandleKey(QObject* watched, QKeyEvent* key, bool shortcutOverride);
+    bool PageKey(QObject* watched, QKeyEvent* key);
 
     Client* client_ = nullptr;
     CtlGrid* grid_ = nullptr;
-    std::map<int, QPushButton*> buttons_;
+    ControlMap controls_;
+    KeyRules keys_;
     std::map<int, QAction*> actions_;
     std::map<int, std::function<void()>> handlers_;
 };

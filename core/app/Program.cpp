@@ -6,6 +6,7 @@
 #include "core/Utilities.h"
 #include "core/VideoDatabase.h"
 #include "ctlaid/MessageService.h"
+#include "ctlaid/QtText.h"
 #include "editing/PickLists.h"
 #include "platform/ProgramExit.h"
 #include "platform/ProgramStart.h"
@@ -103,7 +104,7 @@ bool StartUp() {
         Messages().Beep(BeepSound::Stop);
         QString text;
         for (const char* piece : ReadOnlyQuestion) {
-            text += QString::fromUtf8(piece);
+            text += ToQString(piece);
         }
         switch (Box(text, "Warning", MsgIcon::Stop, MsgButtons::YesNoCancel, MsgAnswer::No)) {
         case MsgAnswer::Yes:
@@ -170,10 +171,10 @@ void ShutDown() {
 
 void DatabaseOpenFailed() {
     Messages().Beep(BeepSound::Stop);
-    QString text = QString::fromUtf8(DatabaseFailedText)
-                       .arg(QString::fromStdString(ProgramFile(SchemaFileName).string()));
+    QString text =
+        ToQString(DatabaseFailedText).arg(ToQString(ProgramFile(SchemaFileName).string()));
     if (!RbLastError().empty()) {
-        text += "\n\n" + QString::fromStdString(RbLastError());
+        text += "\n\n" + ToQString(RbLastError());
     }
     Box(text, "Error", MsgIcon::Stop, MsgButtons::Ok, MsgAnswer::Ok);
     ExitProgram(1);

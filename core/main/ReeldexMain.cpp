@@ -20,7 +20,8 @@ namespace {
 
 constexpr const char* AlreadyRunningText = "Reelvault Videos is already running.";
 
-// SIGTERM and SIGINT close the main window, which runs the orderly shut-down.
+// SIGTERM and SIGINT close the main window, which runs the orderly shut-down, even while a
+// pop-up holds it disabled (a disabled window refuses the window manager's close).
 int signalPipe[2] = {-1, -1};
 
 void OnSignal(int) {
@@ -36,6 +37,7 @@ void CatchTerminationSignals(MainWindow* window) {
     QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
         char byte;
         [[maybe_unused]] ssize_t n = read(signalPipe[0], &byte, 1);
+        window->setEnabled(true);
         window->close();
     });
     struct sigaction action {};

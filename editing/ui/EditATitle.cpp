@@ -1,23 +1,20 @@
 #include "editing/ui/EditATitle.h"
-#include "core/ui/WindowKinds.h"
 
 #include "core/app/MainWindow.h"
-#include "core/app/Program.h"
-#include "core/Configuration.h"
 #include "core/FieldCatalogue.h"
 #include "core/ProgramDir.h"
 #include "core/ui/Drawing.h"
+#include "core/ui/PopUpWindow.h"
 #include "ctlaid/CtlAid.h"
 #include "ctlaid/CtlGrid.h"
 #include "ctlaid/Help.h"
-#include "ctlaid/MessageService.h"
+#include "ctlaid/QtText.h"
 #include "editing/PickLists.h"
 #include "editing/ui/GetOscars.h"
 #include "editing/ui/MaintainLists.h"
 #include "editing/VideoForm.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -27,11 +24,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -43,9 +38,8 @@ constexpr const char* WindowName = "EditATitle";
 constexpr const char* WindowTitle = "Video Input";
 constexpr QPoint WindowPosition{0, 0};
 constexpr QSize ClientSize{640, 460};
-constexpr int ListClosedHeight = 20; // a drop-down list's own height; the table gives the list's
-constexpr const char* HelpFileName = "Reel2.Hlp";
 constexpr const char* HelpKeyword = "Video Input Window";
+constexpr ColourSetOf Colours = ColourSetOf::EditWindow;
 
 enum class Kind {
     List,       // drop-down list, entries in the order given
@@ -56,8 +50,6 @@ enum class Kind {
     Choice,     // radio button, marked by the window
     Option,     // check box, marked by the window
 };
-
-enum class FontOf { List, Add, Text, Picker, Control };
 
 // Control ids.
 enum : int {
@@ -113,112 +105,98 @@ enum : int {
 };
 constexpr int ControlCount = IdClear;
 
-struct ControlSpec {
-    int id;
-    const char* name;
-    Kind kind;
-    const char* caption;
-    int left, top, width, height; // a drop-down list's height is that of its dropped-down part
-    int limit;                    // characters an entry box accepts
-    FontOf font;
-    int field; // the field the control shows, 0 for none
+// In the order of their ids, which is the order of creation. The window moves the focus itself
+// (TabSequence); a drop-down list's height is that of its dropped-down part.
+constexpr ControlRow<Kind> Controls[] = {
+    {IdRating, "EditATitle_Rating", Kind::List, "", 13, 245, 120, 150, 0, 12},
+    {IdPersonalRate, "EditATitle_PersonalRate", Kind::SortedList, "", 13, 290, 120, 215, 0, 12},
+    {IdAdd, "EditATitle_Add", Kind::Button, "&Add/Modify", 144, 191, 119, 31, 0, 13},
+    {IdDescription, "EditATitle_Description", Kind::TextArea, "", 138, 245, 130, 110, 0, 12, 110},
+    {IdKeyWords, "EditATitle_KeyWords", Kind::Entry, "", 13, 335, 120, 20, 0, 12, 80},
+    {IdOscarNom, "EditATitle_OscarNom", Kind::Entry, "", 13, 380, 255, 20, 0, 12, 110},
+    {IdOscarAward, "EditATitle_OscarAward", Kind::Entry, "", 13, 425, 255, 20, 0, 12, 110},
+    {IdSelOscarNom, "EditATitle_SelOscarNom", Kind::Button, "Select Oscar", 165, 359, 103, 18, 0,
+     12, 0, NormalWeight},
+    {IdSelOscarAward, "EditATitle_SelOscarAward", Kind::Button, "Select Oscar", 165, 404, 103, 18,
+     0, 12, 0, NormalWeight},
+    {IdCategory, "EditATitle_Category", Kind::SortedList, "", 13, 200, 120, 260, 0, 12},
+    {IdStar2, "EditATitle_Star2", Kind::Entry, "", 42, 78, 144, 20, 0, 12, 25},
+    {IdStar3, "EditATitle_Star3", Kind::Entry, "", 42, 99, 144, 20, 0, 12, 25},
+    {IdStar4, "EditATitle_Star4", Kind::Entry, "", 42, 120, 144, 20, 0, 12, 25},
+    {IdStar1, "EditATitle_Star1", Kind::Entry, "", 42, 57, 144, 20, 0, 12, 25},
+    {IdProducer, "EditATitle_Producer", Kind::Entry, "", 283, 57, 144, 20, 0, 12, 28},
+    {IdDirector, "EditATitle_Director", Kind::Entry, "", 283, 78, 144, 20, 0, 12, 28},
+    {IdReleasedBy, "EditATitle_ReleasedBy", Kind::Entry, "", 283, 99, 144, 20, 0, 12, 28},
+    {IdYear, "EditATitle_Year", Kind::Entry, "", 283, 120, 36, 20, 0, 12, 4},
+    {IdTitle, "EditATitle_Title", Kind::Entry, "", 42, 32, 385, 20, 0, 12, 60},
+    {IdRunTime, "EditATitle_RunTime", Kind::Entry, "", 395, 120, 32, 20, 0, 12, 3},
+    {IdTelevision, "EditATitle_Television", Kind::Choice, "Television", 301, 226, 96, 18, 0, 12},
+    {IdHomeVideo, "EditATitle_HomeVideo", Kind::Choice, "Home Video", 301, 246, 96, 18, 0, 12},
+    {IdStereo, "EditATitle_Stereo", Kind::Choice, "Stereo", 418, 226, 63, 18, 0, 12},
+    {IdHiFi, "EditATitle_HiFi", Kind::Choice, "Hi Fi", 418, 246, 53, 18, 0, 12},
+    {IdBlackWhite, "EditATitle_BlackWhite", Kind::Choice, "B && W", 418, 303, 57, 18, 0, 12},
+    {IdMovie, "EditATitle_Movie", Kind::Choice, "Movie", 301, 206, 89, 18, 0, 12},
+    {IdMono, "EditATitle_Mono", Kind::Choice, "Mono", 418, 206, 59, 18, 0, 12},
+    {IdBeta, "EditATitle_Beta", Kind::Choice, "Beta", 301, 323, 80, 18, 0, 12},
+    {IdColor, "EditATitle_Color", Kind::Choice, "Color", 418, 323, 57, 18, 0, 12},
+    {IdLaserDisc, "EditATitle_LaserDisc", Kind::Choice, "Laser Disc", 301, 343, 88, 18, 0, 12},
+    {IdOtherFormat, "EditATitle_OtherFormat", Kind::Choice, "Other", 301, 363, 88, 18, 0, 12},
+    {IdOtherFormatStr, "EditATitle_OtherFormatStr", Kind::Entry, "", 306, 383, 86, 20, 0, 12, 12},
+    {IdNoiseRed, "EditATitle_NoiseRed", Kind::Option, "Noise Reduction", 497, 206, 116, 18, 0, 12},
+    {IdSurroundSound, "EditATitle_SurroundSound", Kind::Option, "Surround Sound", 497, 226, 122, 18,
+     0, 12},
+    {IdCloseCaption, "EditATitle_CloseCaption", Kind::Option, "Close Captioned", 497, 246, 111, 18,
+     0, 12},
+    {IdOtherMisc, "EditATitle_OtherMisc", Kind::Option, "Other", 497, 286, 111, 18, 0, 12},
+    {IdOtherMiscStr, "EditATitle_OtherMiscStr", Kind::Entry, "", 504, 306, 110, 20, 0, 12, 15},
+    {IdVHS, "EditATitle_VHS", Kind::Choice, "VHS", 301, 303, 82, 18, 0, 12},
+    {IdLaserFormat, "EditATitle_laserFormat", Kind::List, "", 515, 381, 95, 120, 0, 12},
+    {IdRecSpeed, "EditATitle_RecSpeed", Kind::List, "", 418, 381, 60, 120, 0, 12},
+    {IdTapeNum, "EditATitle_TapeNum", Kind::Entry, "", 538, 41, 80, 20, 0, 12, 10},
+    {IdCounterStop, "EditATitle_CounterStop", Kind::Entry, "", 538, 87, 80, 20, 0, 12, 8},
+    {IdTHX, "EditATitle_THX", Kind::Option, "THX", 497, 266, 111, 18, 0, 12},
+    {IdCounterStart, "EditATitle_CounterStart", Kind::Entry, "", 538, 64, 80, 20, 0, 12, 8},
+    {IdListPrice, "EditATitle_ListPrice", Kind::Entry, "", 538, 110, 80, 20, 0, 12, ListPriceLimit},
+    {IdHelp, "EditATitle_Help", Kind::Button, "&Help", 552, 424, 70, 26, 0, 12},
+    {IdUpdate, "EditATitle_Update", Kind::Button, "&Update", 297, 424, 70, 26, 0, 12},
+    {IdCancel, "EditATitle_Cancel", Kind::Button, "&Cancel", 382, 424, 70, 26, 0, 12},
+    {IdClear, "EditATitle_Clear", Kind::Button, "C&lear", 467, 424, 70, 26, 0, 12},
 };
 
-// In the order of their ids, which is the order of creation.
-constexpr ControlSpec Controls[] = {
-    {IdRating, "EditATitle_Rating", Kind::List, "", 13, 245, 120, 150, 0, FontOf::List,
-     VideoField::Rating},
-    {IdPersonalRate, "EditATitle_PersonalRate", Kind::SortedList, "", 13, 290, 120, 215, 0,
-     FontOf::List, VideoField::PersonalRate},
-    {IdAdd, "EditATitle_Add", Kind::Button, "&Add/Modify", 144, 191, 119, 31, 0, FontOf::Add, 0},
-    {IdDescription, "EditATitle_Description", Kind::TextArea, "", 138, 245, 130, 110, 110,
-     FontOf::Text, VideoField::Description},
-    {IdKeyWords, "EditATitle_KeyWords", Kind::Entry, "", 13, 335, 120, 20, 80, FontOf::Text,
-     VideoField::KeyWords},
-    {IdOscarNom, "EditATitle_OscarNom", Kind::Entry, "", 13, 380, 255, 20, 110, FontOf::Text,
-     VideoField::OscarNom},
-    {IdOscarAward, "EditATitle_OscarAward", Kind::Entry, "", 13, 425, 255, 20, 110, FontOf::Text,
-     VideoField::OscarAward},
-    {IdSelOscarNom, "EditATitle_SelOscarNom", Kind::Button, "Select Oscar", 165, 359, 103, 18, 0,
-     FontOf::Picker, 0},
-    {IdSelOscarAward, "EditATitle_SelOscarAward", Kind::Button, "Select Oscar", 165, 404, 103, 18,
-     0, FontOf::Picker, 0},
-    {IdCategory, "EditATitle_Category", Kind::SortedList, "", 13, 200, 120, 260, 0, FontOf::Control,
-     VideoField::Category},
-    {IdStar2, "EditATitle_Star2", Kind::Entry, "", 42, 78, 144, 20, 25, FontOf::Control,
-     VideoField::Star2},
-    {IdStar3, "EditATitle_Star3", Kind::Entry, "", 42, 99, 144, 20, 25, FontOf::Control,
-     VideoField::Star3},
-    {IdStar4, "EditATitle_Star4", Kind::Entry, "", 42, 120, 144, 20, 25, FontOf::Control,
-     VideoField::Star4},
-    {IdStar1, "EditATitle_Star1", Kind::Entry, "", 42, 57, 144, 20, 25, FontOf::Control,
-     VideoField::Star1},
-    {IdProducer, "EditATitle_Producer", Kind::Entry, "", 283, 57, 144, 20, 28, FontOf::Control,
-     VideoField::Producer},
-    {IdDirector, "EditATitle_Director", Kind::Entry, "", 283, 78, 144, 20, 28, FontOf::Control,
-     VideoField::Director},
-    {IdReleasedBy, "EditATitle_ReleasedBy", Kind::Entry, "", 283, 99, 144, 20, 28, FontOf::Control,
-     VideoField::ReleasedBy},
-    {IdYear, "EditATitle_Year", Kind::Entry, "", 283, 120, 36, 20, 4, FontOf::Control,
-     VideoField::Year},
-    {IdTitle, "EditATitle_Title", Kind::Entry, "", 42, 32, 385, 20, 60, FontOf::Control,
-     VideoField::Title},
-    {IdRunTime, "EditATitle_RunTime", Kind::Entry, "", 395, 120, 32, 20, 3, FontOf::Control,
-     VideoField::RunTime},
-    {IdTelevision, "EditATitle_Television", Kind::Choice, "Television", 301, 226, 96, 18, 0,
-     FontOf::Control, 0},
-    {IdHomeVideo, "EditATitle_HomeVideo", Kind::Choice, "Home Video", 301, 246, 96, 18, 0,
-     FontOf::Control, 0},
-    {IdStereo, "EditATitle_Stereo", Kind::Choice, "Stereo", 418, 226, 63, 18, 0, FontOf::Control,
-     0},
-    {IdHiFi, "EditATitle_HiFi", Kind::Choice, "Hi Fi", 418, 246, 53, 18, 0, FontOf::Control, 0},
-    {IdBlackWhite, "EditATitle_BlackWhite", Kind::Choice, "B && W", 418, 303, 57, 18, 0,
-     FontOf::Control, 0},
-    {IdMovie, "EditATitle_Movie", Kind::Choice, "Movie", 301, 206, 89, 18, 0, FontOf::Control, 0},
-    {IdMono, "EditATitle_Mono", Kind::Choice, "Mono", 418, 206, 59, 18, 0, FontOf::Control, 0},
-    {IdBeta, "EditATitle_Beta", Kind::Choice, "Beta", 301, 323, 80, 18, 0, FontOf::Control, 0},
-    {IdColor, "EditATitle_Color", Kind::Choice, "Color", 418, 323, 57, 18, 0, FontOf::Control, 0},
-    {IdLaserDisc, "EditATitle_LaserDisc", Kind::Choice, "Laser Disc", 301, 343, 88, 18, 0,
-     FontOf::Control, 0},
-    {IdOtherFormat, "EditATitle_OtherFormat", Kind::Choice, "Other", 301, 363, 88, 18, 0,
-     FontOf::Control, 0},
-    {IdOtherFormatStr, "EditATitle_OtherFormatStr", Kind::Entry, "", 306, 383, 86, 20, 12,
-     FontOf::Control, 0},
-    {IdNoiseRed, "EditATitle_NoiseRed", Kind::Option, "Noise Reduction", 497, 206, 116, 18, 0,
-     FontOf::Control, 0},
-    {IdSurroundSound, "EditATitle_SurroundSound", Kind::Option, "Surround Sound", 497, 226, 122, 18,
-     0, FontOf::Control, 0},
-    {IdCloseCaption, "EditATitle_CloseCaption", Kind::Option, "Close Captioned", 497, 246, 111, 18,
-     0, FontOf::Control, 0},
-    {IdOtherMisc, "EditATitle_OtherMisc", Kind::Option, "Other", 497, 286, 111, 18, 0,
-     FontOf::Control, 0},
-    {IdOtherMiscStr, "EditATitle_OtherMiscStr", Kind::Entry, "", 504, 306, 110, 20, 15,
-     FontOf::Control, 0},
-    {IdVHS, "EditATitle_VHS", Kind::Choice, "VHS", 301, 303, 82, 18, 0, FontOf::Control, 0},
-    {IdLaserFormat, "EditATitle_laserFormat", Kind::List, "", 515, 381, 95, 120, 0, FontOf::Control,
-     VideoField::LaserFormat},
-    {IdRecSpeed, "EditATitle_RecSpeed", Kind::List, "", 418, 381, 60, 120, 0, FontOf::Control,
-     VideoField::RecSpeed},
-    {IdTapeNum, "EditATitle_TapeNum", Kind::Entry, "", 538, 41, 80, 20, 10, FontOf::Control,
-     VideoField::MediaNum},
-    {IdCounterStop, "EditATitle_CounterStop", Kind::Entry, "", 538, 87, 80, 20, 8, FontOf::Control,
-     VideoField::CounterStop},
-    {IdTHX, "EditATitle_THX", Kind::Option, "THX", 497, 266, 111, 18, 0, FontOf::Control, 0},
-    {IdCounterStart, "EditATitle_CounterStart", Kind::Entry, "", 538, 64, 80, 20, 8,
-     FontOf::Control, VideoField::CounterStart},
-    {IdListPrice, "EditATitle_ListPrice", Kind::Entry, "", 538, 110, 80, 20, ListPriceLimit,
-     FontOf::Control, VideoField::ListPrice},
-    {IdHelp, "EditATitle_Help", Kind::Button, "&Help", 552, 424, 70, 26, 0, FontOf::Control, 0},
-    {IdUpdate, "EditATitle_Update", Kind::Button, "&Update", 297, 424, 70, 26, 0, FontOf::Control,
-     0},
-    {IdCancel, "EditATitle_Cancel", Kind::Button, "&Cancel", 382, 424, 70, 26, 0, FontOf::Control,
-     0},
-    {IdClear, "EditATitle_Clear", Kind::Button, "C&lear", 467, 424, 70, 26, 0, FontOf::Control, 0},
+// The controls that show a field of the video, with the field.
+struct ShownField {
+    int id;
+    int field;
+};
+constexpr ShownField ShownFields[] = {
+    {IdRating, VideoField::Rating},
+    {IdPersonalRate, VideoField::PersonalRate},
+    {IdDescription, VideoField::Description},
+    {IdKeyWords, VideoField::KeyWords},
+    {IdOscarNom, VideoField::OscarNom},
+    {IdOscarAward, VideoField::OscarAward},
+    {IdCategory, VideoField::Category},
+    {IdStar2, VideoField::Star2},
+    {IdStar3, VideoField::Star3},
+    {IdStar4, VideoField::Star4},
+    {IdStar1, VideoField::Star1},
+    {IdProducer, VideoField::Producer},
+    {IdDirector, VideoField::Director},
+    {IdReleasedBy, VideoField::ReleasedBy},
+    {IdYear, VideoField::Year},
+    {IdTitle, VideoField::Title},
+    {IdRunTime, VideoField::RunTime},
+    {IdLaserFormat, VideoField::LaserFormat},
+    {IdRecSpeed, VideoField::RecSpeed},
+    {IdTapeNum, VideoField::MediaNum},
+    {IdCounterStop, VideoField::CounterStop},
+    {IdCounterStart, VideoField::CounterStart},
+    {IdListPrice, VideoField::ListPrice},
 };
 
 constexpr bool ControlsInIdOrder() {
     int id = 0;
-    for (const ControlSpec& c : Controls) {
+    for (const ControlRow<Kind>& c : Controls) {
         if (c.id != ++id) {
             return false;
         }
@@ -227,7 +205,7 @@ constexpr bool ControlsInIdOrder() {
 }
 static_assert(ControlsInIdOrder());
 
-const ControlSpec& Spec(int id) {
+const ControlRow<Kind>& Spec(int id) {
     return Controls[id - 1];
 }
 
@@ -280,7 +258,7 @@ constexpr int TabSequence[] = {
 constexpr int TabStops = static_cast<int>(std::size(TabSequence));
 
 // Alt + letter presses the button (letters compared in upper case).
-constexpr std::pair<int, int> AltKeys[] = {
+constexpr AltKey AltKeys[] = {
     {Qt::Key_A, IdAdd},   {Qt::Key_C, IdCancel}, {Qt::Key_H, IdHelp},
     {Qt::Key_L, IdClear}, {Qt::Key_U, IdUpdate},
 };
@@ -381,39 +359,6 @@ constexpr Line Lines[] = {{267, 179, 12, 179}, {446, 33, 626, 33}};
 
 // --- Helpers ---------------------------------------------------------------------------------
 
-QColor EditColour(ColourRole role) {
-    const Colour c = Config().colourSets[ColourSetOf::EditWindow][role];
-    return QColor(c.r, c.g, c.b);
-}
-
-QFont FontFor(FontOf font) {
-    switch (font) {
-    case FontOf::Add:
-        return ArialBold(13);
-    case FontOf::Picker:
-        return CaCreateFont(12, 400, false, false, false, "Arial");
-    case FontOf::List:
-    case FontOf::Text:
-    case FontOf::Control:
-        break;
-    }
-    return ArialBold(12);
-}
-
-QString ToQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-void ShowError(QWidget* owner, const QString& text) {
-    Messages().Beep(BeepSound::Exclamation);
-    MessageRequest request;
-    request.owner = owner;
-    request.text = text;
-    request.caption = ErrorCaption;
-    request.icon = MsgIcon::Exclamation;
-    Messages().Show(request);
-}
-
 // A radio button or check box whose mark only the window sets: a click reports itself and
 // changes nothing.
 template <typename ButtonBase>
@@ -472,23 +417,20 @@ struct InputMode {
     bool blankForm = false; // the form starts empty
 };
 
-class EditATitle : public QWidget {
+class EditATitle : public PopUpWindow {
 public:
     EditATitle(MainWindow& main, InputMode mode, const VideoForm& form,
                const std::optional<StoredVideo>& video);
-    bool Created() const { return created_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
-    QWidget* Control(int id) const { return controls_[static_cast<std::size_t>(id)]; }
-    QAbstractButton* ButtonOf(int id) const { return qobject_cast<QAbstractButton*>(Control(id)); }
-    int IdOf(const QObject* control) const;
+    QWidget* Control(int id) const { return controls_.Get(id); }
+    QAbstractButton* ButtonOf(int id) const { return controls_.Button(id); }
 
-    bool CreateControls();
+    QWidget* CreateControl(const ControlRow<Kind>& row);
     void FillList(int id, ListSource source);
     void ShowForm(const VideoForm& form);
     VideoForm TakeForm() const;
@@ -504,7 +446,7 @@ private:
     void Update();
     bool CheckField(const FieldCheck& check);
 
-    bool HandleKey(QObject* watched, QKeyEvent* key, bool shortcutOverride);
+    bool HandleKey(QObject* watched, QKeyEvent* key);
     void MoveFocus(int from, bool forward);
     QWidget* TabTarget(int element) const;
     const ChoiceGroup* GroupOf(int id) const;
@@ -512,27 +454,23 @@ private:
     QPointer<MainWindow> main_;
     InputMode mode_;
     std::optional<StoredVideo> video_;
-    std::array<QWidget*, ControlCount + 1> controls_{};
-    bool created_ = false;
 };
 
 EditATitle::EditATitle(MainWindow& main, InputMode mode, const VideoForm& form,
                        const std::optional<StoredVideo>& video)
-    : main_(&main), mode_(mode), video_(video) {
-    setObjectName(WindowName);
+    : PopUpWindow(&main, OpenerWhileOpen::Disabled, WindowName,
+                  Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint,
+                  AltKeys, EnterPresses::AllButtons),
+      main_(&main), mode_(mode), video_(video) {
     setWindowTitle(WindowTitle);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setAttribute(Qt::WA_DeleteOnClose);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, EditColour(ColourRole::Background));
-    setPalette(p);
+    setPalette(ColouredPalette(palette(), Colours, {{QPalette::Window, ColourRole::Background}}));
     setAutoFillBackground(true);
-    created_ = WindowCreatedOrFatal(this, WindowName) && CreateControls();
-    if (!created_) {
+    if (!CreateControls(
+            this, Controls, {}, [this](const ControlRow<Kind>& row) { return CreateControl(row); },
+            controls_)) {
         return;
     }
-    main.setEnabled(false);
     for (const auto& [id, source] : ListFillOrder) {
         FillList(id, source);
     }
@@ -541,92 +479,51 @@ EditATitle::EditATitle(MainWindow& main, InputMode mode, const VideoForm& form,
     // The size lock: the window keeps its size whatever asks it to change.
     setFixedSize(ClientSize);
     move(WindowPosition);
-    CaAttachToOpener(this, &main);
+    SetCreated(true);
 }
 
-bool EditATitle::CreateControls() {
-    QPalette entryPalette = palette();
-    entryPalette.setColor(QPalette::Base, EditColour(ColourRole::EditBackground));
-    entryPalette.setColor(QPalette::Text, EditColour(ColourRole::EditText));
-    QPalette listPalette = entryPalette;
-    listPalette.setColor(QPalette::Button, EditColour(ColourRole::Background));
-    listPalette.setColor(QPalette::ButtonText, EditColour(ColourRole::EditText));
-    QPalette buttonPalette = palette();
-    buttonPalette.setColor(QPalette::ButtonText, EditColour(ColourRole::RadioAndCheck));
-    buttonPalette.setColor(QPalette::WindowText, EditColour(ColourRole::RadioAndCheck));
-
-    for (const ControlSpec& spec : Controls) {
-        const QString caption = QString::fromUtf8(spec.caption);
-        const int id = spec.id;
-        QWidget* control = nullptr;
-        int height = spec.height;
-        switch (spec.kind) {
-        case Kind::List:
-        case Kind::SortedList: {
-            auto* list = new QComboBox(this);
-            list->setPalette(listPalette);
-            const int itemHeight = std::max(1, QFontMetrics(FontFor(spec.font)).height() + 2);
-            list->setMaxVisibleItems(std::max(1, (spec.height - ListClosedHeight) / itemHeight));
-            height = ListClosedHeight;
-            control = list;
-            break;
-        }
-        case Kind::Button: {
-            auto* button = new QPushButton(caption, this);
-            button->setAutoDefault(false);
-            button->setPalette(buttonPalette);
-            connect(button, &QPushButton::clicked, this, [this, id] { Command(id); });
-            control = button;
-            break;
-        }
-        case Kind::Entry: {
-            auto* edit = new QLineEdit(this);
-            edit->setMaxLength(spec.limit);
-            edit->setPalette(entryPalette);
-            control = edit;
-            break;
-        }
-        case Kind::TextArea: {
-            auto* area = new TextArea(this);
-            area->SetLimit(spec.limit);
-            area->setPalette(entryPalette);
-            control = area;
-            break;
-        }
-        case Kind::Choice: {
-            auto* choice = new MarkedByWindow<QRadioButton>(caption, this);
-            choice->setPalette(buttonPalette);
-            connect(choice, &QAbstractButton::clicked, this, [this, id] { Command(id); });
-            control = choice;
-            break;
-        }
-        case Kind::Option: {
-            auto* option = new MarkedByWindow<QCheckBox>(caption, this);
-            option->setPalette(buttonPalette);
-            connect(option, &QAbstractButton::clicked, this, [this, id] { Command(id); });
-            control = option;
-            break;
-        }
-        }
-        if (!CreatedOrFatal(control, spec.name)) {
-            return false;
-        }
-        control->setObjectName(spec.name);
-        control->setFont(FontFor(spec.font));
-        control->setGeometry(spec.left, spec.top, spec.width, height);
-        control->installEventFilter(this);
-        controls_[static_cast<std::size_t>(id)] = control;
+QWidget* EditATitle::CreateControl(const ControlRow<Kind>& row) {
+    const QPalette entryPalette = EntryPalette(palette(), Colours);
+    const QPalette buttonPalette =
+        ColouredPalette(palette(), Colours,
+                        {{QPalette::ButtonText, ColourRole::RadioAndCheck},
+                         {QPalette::WindowText, ColourRole::RadioAndCheck}});
+    const QString caption = ToQString(row.caption);
+    const int id = row.id;
+    QWidget* control = nullptr;
+    switch (row.kind) {
+    case Kind::List:
+    case Kind::SortedList:
+        control = new QComboBox(this);
+        control->setPalette(ColouredPalette(entryPalette, Colours,
+                                            {{QPalette::Button, ColourRole::Background},
+                                             {QPalette::ButtonText, ColourRole::EditText}}));
+        return control;
+    case Kind::Entry:
+        return CreateEntryBox(this, row.limit, Colours);
+    case Kind::TextArea: {
+        auto* area = new TextArea(this);
+        area->SetLimit(row.limit);
+        area->setPalette(entryPalette);
+        return area;
     }
-    return true;
-}
-
-int EditATitle::IdOf(const QObject* control) const {
-    for (int id = 1; id <= ControlCount; ++id) {
-        if (Control(id) == control) {
-            return id;
-        }
+    case Kind::Button: {
+        auto* button = new QPushButton(caption, this);
+        button->setAutoDefault(false);
+        control = button;
+        break;
     }
-    return 0;
+    case Kind::Choice:
+        control = new MarkedByWindow<QRadioButton>(caption, this);
+        break;
+    case Kind::Option:
+        control = new MarkedByWindow<QCheckBox>(caption, this);
+        break;
+    }
+    control->setPalette(buttonPalette);
+    connect(static_cast<QAbstractButton*>(control), &QAbstractButton::clicked, this,
+            [this, id] { Command(id); });
+    return control;
 }
 
 void EditATitle::FillList(int id, ListSource source) {
@@ -718,17 +615,14 @@ auto& ChoiceField(Form& form, int field) {
 }
 
 void EditATitle::ShowForm(const VideoForm& form) {
-    for (const ControlSpec& spec : Controls) {
-        if (spec.field == 0) {
-            continue;
-        }
-        const std::string text = form.texts[spec.field];
-        if (spec.kind == Kind::List || spec.kind == Kind::SortedList) {
+    for (const auto& [id, field] : ShownFields) {
+        const std::string text = form.texts[field];
+        if (Spec(id).kind == Kind::List || Spec(id).kind == Kind::SortedList) {
             // A text the list does not offer leaves it without a selection.
-            CaSetSelIndex(Control(spec.id), -1);
-            CaSelectItemByText(Control(spec.id), text);
+            CaSetSelIndex(Control(id), -1);
+            CaSelectItemByText(Control(id), text);
         } else {
-            SetBoxText(spec.id, text);
+            SetBoxText(id, text);
         }
     }
     for (const ChoiceGroup& group : Groups) {
@@ -745,13 +639,10 @@ void EditATitle::ShowForm(const VideoForm& form) {
 
 VideoForm EditATitle::TakeForm() const {
     VideoForm form;
-    for (const ControlSpec& spec : Controls) {
-        if (spec.field == 0) {
-            continue;
-        }
-        form.texts.Set(spec.field, spec.kind == Kind::List || spec.kind == Kind::SortedList
-                                       ? SelectedText(spec.id)
-                                       : CaGetText(Control(spec.id)));
+    for (const auto& [id, field] : ShownFields) {
+        form.texts.Set(field, Spec(id).kind == Kind::List || Spec(id).kind == Kind::SortedList
+                                  ? SelectedText(id)
+                                  : CaGetText(Control(id)));
     }
     for (const ChoiceGroup& group : Groups) {
         ChoiceField(form, group.field) = MarkedChoice(group);
@@ -840,7 +731,7 @@ void EditATitle::Update() {
         SaveVideoForm(TakeForm(), mode_.newRecord, video_.value_or(StoredVideo{}));
     if (!result.saved) {
         CaEndWait();
-        ShowError(this, QString::fromUtf8(SaveFailedText).arg(ToQString(result.error)));
+        ShowError(this, ToQString(SaveFailedText).arg(ToQString(result.error)));
         return;
     }
     CaEndWait();
@@ -861,7 +752,7 @@ bool EditATitle::CheckField(const FieldCheck& check) {
         valid = IsWholeNumberText(text);
     }
     if (!valid) {
-        ShowError(this, QString::fromUtf8(check.message));
+        ShowError(this, check.message);
         box->setFocus(Qt::OtherFocusReason);
         CaSelectText(box);
     }
@@ -922,34 +813,16 @@ void EditATitle::MoveFocus(int from, bool forward) {
     }
 }
 
-bool EditATitle::HandleKey(QObject* watched, QKeyEvent* key, bool shortcutOverride) {
-    const int id = IdOf(watched);
+// Tab and Shift+Tab follow the window's own order; Up and Down move within a choice group.
+bool EditATitle::HandleKey(QObject* watched, QKeyEvent* key) {
+    const int id = controls_.IdOf(watched);
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    if ((modifiers & Qt::AltModifier) && !(modifiers & (Qt::ControlModifier | Qt::MetaModifier))) {
-        for (const auto& [letter, button] : AltKeys) {
-            if (key->key() == letter) {
-                if (!shortcutOverride) {
-                    CaClickButton(ButtonOf(button));
-                }
-                return true;
-            }
-        }
-        return false;
-    }
-    if (shortcutOverride) {
-        return false;
-    }
     if (key->key() == Qt::Key_Backtab ||
         (key->key() == Qt::Key_Tab && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier)) {
         MoveFocus(id, key->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
         return true;
     }
-    auto* button = qobject_cast<QAbstractButton*>(watched);
-    if (button == nullptr || modifiers != Qt::NoModifier) {
-        return false;
-    }
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        CaClickButton(button);
+    if (qobject_cast<QAbstractButton*>(watched) == nullptr || modifiers != Qt::NoModifier) {
         return false;
     }
     if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
@@ -967,12 +840,9 @@ bool EditATitle::HandleKey(QObject* watched, QKeyEvent* key, bool shortcutOverri
 }
 
 bool EditATitle::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-        const bool override = event->type() == QEvent::ShortcutOverride;
-        if (HandleKey(watched, static_cast<QKeyEvent*>(event), override)) {
-            event->accept();
-            return !override;
-        }
+    if (const std::optional<bool> taken =
+            keys_.Apply(watched, event, [&](QKeyEvent* key) { return HandleKey(watched, key); })) {
+        return *taken;
     }
     // The year, the play time and the list price are checked when the user moves the focus
     // out of their box to another control (by key or mouse); the check runs once the move is
@@ -994,19 +864,20 @@ bool EditATitle::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// --- Painting and closing --------------------------------------------------------------------
+// --- Painting --------------------------------------------------------------------
 
 void EditATitle::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     for (const PaintedText& t : Texts) {
         const bool heading = t.height == HeadingHeight;
         painter.setFont(ArialBold(t.height));
-        painter.setPen(EditColour(heading ? ColourRole::MajorTitles : ColourRole::MinorTitles));
+        painter.setPen(
+            WindowColour(Colours, heading ? ColourRole::MajorTitles : ColourRole::MinorTitles));
         painter.drawText(QRect(QPoint(t.left, t.top), QPoint(t.right - 1, t.bottom - 1)), t.flags,
-                         QString::fromUtf8(t.text));
+                         ToQString(t.text));
     }
-    const QColor light = EditColour(ColourRole::Light3D);
-    const QColor dark = EditColour(ColourRole::Dark3D);
+    const QColor light = WindowColour(Colours, ColourRole::Light3D);
+    const QColor dark = WindowColour(Colours, ColourRole::Dark3D);
     for (const Frame& f : Frames) {
         CaDraw3DFrame(&painter, f.left, f.top, f.right, f.bottom, f.raised ? 2 : 1,
                       f.raised ? light : dark, f.raised ? dark : light);
@@ -1014,14 +885,6 @@ void EditATitle::paintEvent(QPaintEvent*) {
     for (const Line& l : Lines) {
         DrawLine(&painter, 1, dark, l.x1, l.y1, l.x2, l.y2);
     }
-}
-
-void EditATitle::closeEvent(QCloseEvent* event) {
-    if (main_) {
-        main_->setEnabled(true);
-        main_->activateWindow();
-    }
-    event->accept();
 }
 
 // Edit and Copy start from the video of the grid's selected row; when that video is gone from
@@ -1040,15 +903,7 @@ void OpenEditATitle(MainWindow& main, InputMode mode) {
         }
     }
     const VideoForm form = video ? ReadVideoForm() : EmptyVideoForm();
-    auto created = std::make_unique<EditATitle>(main, mode, form, video);
-    if (!created->Created()) {
-        return;
-    }
-    // Deleted when it closes, or with the main window.
-    EditATitle* window = created.release();
-    window->show();
-    window->activateWindow();
-    window->repaint();
+    OpenPopUp<EditATitle>(WindowName, main, mode, form, video);
 }
 
 } // namespace

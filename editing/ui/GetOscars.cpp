@@ -1,21 +1,16 @@
 #include "editing/ui/GetOscars.h"
-#include "core/ui/WindowKinds.h"
 
-#include "core/app/Program.h"
-#include "core/Configuration.h"
+#include "core/ui/PopUpWindow.h"
 #include "ctlaid/CtlAid.h"
+#include "ctlaid/QtText.h"
 #include "editing/PickLists.h"
 #include "platform/TextEncoding.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QWindow>
 
-#include <memory>
 #include <string>
 
 namespace {
@@ -39,115 +34,76 @@ constexpr TargetSpec Targets[] = {
 
 enum class Kind { List, Ok, Cancel };
 
-struct ControlSpec {
-    int id;
-    const char* name;
-    Kind kind;
-    const char* caption;
-    int left, top, width, height;
-    int fontHeight; // Arial bold
-    int tab;
-};
-
 // In the order of their ids, which is the order of creation.
-constexpr ControlSpec Controls[] = {
-    {1, "GetOscars_OscarBox", Kind::List, "", 9, 8, 220, 294, 12, 1},
-    {2, "GetOscars_OK", Kind::Ok, "OK", 30, 309, 77, 34, 16, 2},
-    {3, "GetOscars_Cancel", Kind::Cancel, "Cancel", 130, 309, 77, 34, 16, 3},
+constexpr ControlRow<Kind> Controls[] = {
+    {1, "GetOscars_OscarBox", Kind::List, "", 9, 8, 220, 294, 1, 12},
+    {2, "GetOscars_OK", Kind::Ok, "OK", 30, 309, 77, 34, 2, 16},
+    {3, "GetOscars_Cancel", Kind::Cancel, "Cancel", 130, 309, 77, 34, 3, 16},
 };
+constexpr ColourSetOf Colours = ColourSetOf::EditWindow;
 
 // The Oscar boxes of the input window hold at most this many characters.
 constexpr std::size_t OscarTextCapacity = 110;
 constexpr const char* Separator = ", ";
 constexpr std::size_t SeparatorLength = 2;
 
-QColor EditWindowColour(ColourRole role) {
-    const Colour c = Config().colourSets[ColourSetOf::EditWindow][role];
-    return QColor(c.r, c.g, c.b);
-}
-
-class GetOscarsWindow : public QWidget {
+class GetOscarsWindow : public PopUpWindow {
 public:
     GetOscarsWindow(QWidget* inputWindow, QLineEdit* target, OscarTarget which);
 
-    // False when a control could not be created (the fatal report has been shown).
-    bool Created() const { return created_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
-    bool CreateControls();
+    QWidget* CreateControl(const ControlRow<Kind>& row);
     void Ok();
 
-    QPointer<QWidget> inputWindow_;
     QPointer<QLineEdit> target_;
     QListWidget* oscarBox_ = nullptr;
-    bool created_ = false;
 };
 
 GetOscarsWindow::GetOscarsWindow(QWidget* inputWindow, QLineEdit* target, OscarTarget which)
-    : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint),
-      inputWindow_(inputWindow), target_(target) {
-    setObjectName(WindowName);
-    setAttribute(Qt::WA_DeleteOnClose);
+    : PopUpWindow(inputWindow, OpenerWhileOpen::Disabled, WindowName,
+                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                      Qt::WindowCloseButtonHint),
+      target_(target) {
     for (const TargetSpec& spec : Targets) {
         if (spec.target == which) {
             setWindowTitle(spec.title);
             move(spec.position);
         }
     }
-    QPalette p = palette();
-    p.setColor(QPalette::Window, EditWindowColour(ColourRole::Background));
-    p.setColor(QPalette::ButtonText, EditWindowColour(ColourRole::RadioAndCheck));
-    setPalette(p);
+    setPalette(ColouredPalette(palette(), Colours,
+                               {{QPalette::Window, ColourRole::Background},
+                                {QPalette::ButtonText, ColourRole::RadioAndCheck}}));
     setFixedSize(WindowWidth, ClientHeight);
 
-    if (!CreateControls()) {
+    if (!CreateControls(
+            this, Controls, {}, [this](const ControlRow<Kind>& row) { return CreateControl(row); },
+            controls_)) {
         return;
-    }
-    if (inputWindow_ != nullptr) {
-        inputWindow_->setEnabled(false);
     }
     // Nothing is selected: the picker does not read what the target box holds.
     for (const std::string& entry : PickLists(PickListId::Oscar).entries) {
         CaAddItem(oscarBox_, entry);
     }
     oscarBox_->setFocus();
-    created_ = true;
+    SetCreated(true);
 }
 
-bool GetOscarsWindow::CreateControls() {
-    for (const ControlSpec& spec : Controls) {
-        QWidget* control = nullptr;
-        if (spec.kind == Kind::List) {
-            oscarBox_ = new QListWidget(this);
-            oscarBox_->setSortingEnabled(true);
-            oscarBox_->setSelectionMode(QAbstractItemView::MultiSelection);
-            oscarBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            control = oscarBox_;
-        } else {
-            auto* button = new QPushButton(QString::fromUtf8(spec.caption), this);
-            button->setAutoDefault(false);
-            button->installEventFilter(this);
-            if (spec.kind == Kind::Ok) {
-                connect(button, &QPushButton::clicked, this, [this] { Ok(); });
-            } else {
-                connect(button, &QPushButton::clicked, this, [this] { CaCloseWindow(this); });
-            }
-            control = button;
-        }
-        if (!CreatedOrFatal(control, spec.name)) {
-            return false;
-        }
-        control->setObjectName(spec.name);
-        control->setFont(ArialBold(spec.fontHeight));
-        control->setGeometry(spec.left, spec.top, spec.width, spec.height);
-        CaSetTabOrder(control, spec.tab);
+QWidget* GetOscarsWindow::CreateControl(const ControlRow<Kind>& row) {
+    if (row.kind == Kind::List) {
+        oscarBox_ = new QListWidget(this);
+        oscarBox_->setSortingEnabled(true);
+        oscarBox_->setSelectionMode(QAbstractItemView::MultiSelection);
+        oscarBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        return oscarBox_;
     }
-    return true;
+    auto* button = new QPushButton(ToQString(row.caption), this);
+    button->setAutoDefault(false);
+    if (row.kind == Kind::Ok) {
+        connect(button, &QPushButton::clicked, this, [this] { Ok(); });
+    } else {
+        connect(button, &QPushButton::clicked, this, [this] { CaCloseWindow(this); });
+    }
+    return button;
 }
 
 void GetOscarsWindow::Ok() {
@@ -173,31 +129,8 @@ void GetOscarsWindow::Ok() {
     CaCloseWindow(this);
 }
 
-bool GetOscarsWindow::eventFilter(QObject* watched, QEvent* event) {
-    CaClickOnEnter(watched, event);
-    return QWidget::eventFilter(watched, event);
-}
-
-void GetOscarsWindow::closeEvent(QCloseEvent* event) {
-    if (inputWindow_ != nullptr) {
-        inputWindow_->setEnabled(true);
-        inputWindow_->activateWindow();
-    }
-    event->accept();
-}
-
 } // namespace
 
 QWidget* OpenGetOscars(QWidget* inputWindow, QLineEdit* target, OscarTarget which) {
-    auto window = std::make_unique<GetOscarsWindow>(inputWindow, target, which);
-    if (!WindowCreatedOrFatal(window.get(), "GetOscars") || !window->Created()) {
-        return nullptr;
-    }
-    // Deleted when it closes, or with the input window.
-    GetOscarsWindow* shown = window.release();
-    CaAttachToOpener(shown, inputWindow);
-    shown->show();
-    shown->activateWindow();
-    shown->repaint();
-    return shown;
+    return OpenPopUp<GetOscarsWindow>(WindowName, inputWindow, target, which);
 }

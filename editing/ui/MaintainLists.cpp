@@ -1,27 +1,21 @@
 #include "editing/ui/MaintainLists.h"
-#include "core/ui/WindowKinds.h"
 
 #include "core/app/MainWindow.h"
-#include "core/app/Program.h"
-#include "core/Configuration.h"
 #include "core/ProgramDir.h"
+#include "core/ui/PopUpWindow.h"
 #include "core/Utilities.h"
 #include "ctlaid/CtlAid.h"
 #include "ctlaid/Help.h"
-#include "ctlaid/MessageService.h"
+#include "ctlaid/QtText.h"
 #include "editing/PickLists.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
+#include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
-#include <QWindow>
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,7 +30,7 @@ constexpr int WindowWidth = 640;
 constexpr int ClientHeight = 380;
 constexpr int FontHeight = 12; // Arial bold, every control and the painted captions
 
-constexpr const char* HelpFileName = "Reel2.Hlp";
+constexpr ColourSetOf Colours = ColourSetOf::MaintenanceWindow;
 constexpr const char* HelpKeyword = "List Maintenance";
 
 // A rectangle given by its left, top, right and bottom edges (right and bottom just outside).
@@ -77,42 +71,35 @@ constexpr ColumnSpec Columns[] = {
 
 enum class Kind { Entry, Add, Delete, List, Ok, Cancel, Help };
 
-struct ControlSpec {
-    int id;
-    const char* name;
-    Kind kind;
-    Column column;
-    const char* caption;
-    int left, top, width, height;
-    int limit; // characters of an entry box
-    int tab;
+// In the order of their ids, which is the order of creation; the first sixteen stand in the
+// columns, four each (ColumnOf).
+constexpr ControlRow<Kind> Controls[] = {
+    {1, "MaintainLists_Catalog", Kind::Entry, "", 10, 30, 120, 20, 1, FontHeight, 20},
+    {2, "MaintainLists_AddCountry", Kind::Add, "Add", 28, 58, 80, 25, 2, FontHeight},
+    {3, "MaintainLists_DeleteCategory", Kind::Delete, "Delete", 28, 290, 80, 25, 4, FontHeight},
+    {4, "MaintainLists_CategoryList", Kind::List, "", 10, 90, 120, 190, 3, FontHeight},
+    {5, "MaintainLists_Topic", Kind::Entry, "", 155, 30, 120, 20, 5, FontHeight, 15},
+    {6, "MaintainLists_AddTopic", Kind::Add, "Add", 173, 57, 80, 25, 6, FontHeight},
+    {7, "MaintainLists_DeleteTopic", Kind::Delete, "Delete", 173, 290, 80, 25, 8, FontHeight},
+    {8, "MaintainLists_TopicList", Kind::List, "", 155, 90, 120, 190, 7, FontHeight},
+    {9, "MaintainLists_Rating", Kind::Entry, "", 300, 30, 120, 20, 9, FontHeight, 15},
+    {10, "MaintainLists_AddRating", Kind::Add, "Add", 318, 57, 80, 25, 10, FontHeight},
+    {11, "MaintainLists_DeleteRating", Kind::Delete, "Delete", 318, 290, 80, 25, 12, FontHeight},
+    {12, "MaintainLists_RatingList", Kind::List, "", 300, 90, 120, 190, 11, FontHeight},
+    {13, "MaintainLists_Oscar", Kind::Entry, "", 445, 30, 180, 20, 13, FontHeight, 30},
+    {14, "MaintainLists_AddOscar", Kind::Add, "Add", 493, 57, 80, 25, 14, FontHeight},
+    {15, "MaintainLists_DeleteOscar", Kind::Delete, "Delete", 493, 290, 80, 25, 16, FontHeight},
+    {16, "MaintainLists_OscarList", Kind::List, "", 445, 90, 180, 190, 15, FontHeight},
+    {17, "MaintainLists_Ok", Kind::Ok, "Ok", 31, 329, 68, 38, 17, FontHeight},
+    {18, "MaintainLists_Cancel", Kind::Cancel, "Cancel", 178, 329, 68, 38, 18, FontHeight},
+    {19, "MaintainLists_Help", Kind::Help, "Help", 325, 329, 68, 38, 19, FontHeight},
 };
+constexpr int ControlsPerColumn = 4;
+constexpr int ColumnControlCount = 16;
 
-// In the order of their ids, which is the order of creation.
-constexpr ControlSpec Controls[] = {
-    {1, "MaintainLists_Catalog", Kind::Entry, CategoryColumn, "", 10, 30, 120, 20, 20, 1},
-    {2, "MaintainLists_AddCountry", Kind::Add, CategoryColumn, "Add", 28, 58, 80, 25, 0, 2},
-    {3, "MaintainLists_DeleteCategory", Kind::Delete, CategoryColumn, "Delete", 28, 290, 80, 25, 0,
-     4},
-    {4, "MaintainLists_CategoryList", Kind::List, CategoryColumn, "", 10, 90, 120, 190, 0, 3},
-    {5, "MaintainLists_Topic", Kind::Entry, PersonalRatingColumn, "", 155, 30, 120, 20, 15, 5},
-    {6, "MaintainLists_AddTopic", Kind::Add, PersonalRatingColumn, "Add", 173, 57, 80, 25, 0, 6},
-    {7, "MaintainLists_DeleteTopic", Kind::Delete, PersonalRatingColumn, "Delete", 173, 290, 80, 25,
-     0, 8},
-    {8, "MaintainLists_TopicList", Kind::List, PersonalRatingColumn, "", 155, 90, 120, 190, 0, 7},
-    {9, "MaintainLists_Rating", Kind::Entry, RatingColumn, "", 300, 30, 120, 20, 15, 9},
-    {10, "MaintainLists_AddRating", Kind::Add, RatingColumn, "Add", 318, 57, 80, 25, 0, 10},
-    {11, "MaintainLists_DeleteRating", Kind::Delete, RatingColumn, "Delete", 318, 290, 80, 25, 0,
-     12},
-    {12, "MaintainLists_RatingList", Kind::List, RatingColumn, "", 300, 90, 120, 190, 0, 11},
-    {13, "MaintainLists_Oscar", Kind::Entry, OscarColumn, "", 445, 30, 180, 20, 30, 13},
-    {14, "MaintainLists_AddOscar", Kind::Add, OscarColumn, "Add", 493, 57, 80, 25, 0, 14},
-    {15, "MaintainLists_DeleteOscar", Kind::Delete, OscarColumn, "Delete", 493, 290, 80, 25, 0, 16},
-    {16, "MaintainLists_OscarList", Kind::List, OscarColumn, "", 445, 90, 180, 190, 0, 15},
-    {17, "MaintainLists_Ok", Kind::Ok, NoColumn, "Ok", 31, 329, 68, 38, 0, 17},
-    {18, "MaintainLists_Cancel", Kind::Cancel, NoColumn, "Cancel", 178, 329, 68, 38, 0, 18},
-    {19, "MaintainLists_Help", Kind::Help, NoColumn, "Help", 325, 329, 68, 38, 0, 19},
-};
+constexpr Column ColumnOf(int id) {
+    return id <= ColumnControlCount ? static_cast<Column>((id - 1) / ControlsPerColumn) : NoColumn;
+}
 
 // The lists are filled in this order, and their files written in that one.
 constexpr Column FillOrder[] = {CategoryColumn, OscarColumn, RatingColumn, PersonalRatingColumn};
@@ -124,15 +111,6 @@ constexpr const char* DeleteCaption = "Warning";
 constexpr const char* DiskErrorCaption = "Disk Error";
 
 // --- Helpers ---------------------------------------------------------------------------------
-
-QColor MaintenanceColour(ColourRole role) {
-    const Colour c = Config().colourSets[ColourSetOf::MaintenanceWindow][role];
-    return QColor(c.r, c.g, c.b);
-}
-
-QFont ControlFont() {
-    return ArialBold(FontHeight);
-}
 
 // A sorted list box whose selection, once made, only moves to another item: a click beside the
 // items or a Ctrl+click does not clear it, so a list with items always has one selected.
@@ -154,17 +132,12 @@ protected:
     }
 };
 
-class MaintainListsWindow : public QWidget {
+class MaintainListsWindow : public PopUpWindow {
 public:
     MaintainListsWindow(QWidget* opener, std::function<void()> afterOk);
 
-    // False when a control could not be created (the fatal report has been shown).
-    bool Created() const { return created_; }
-
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     struct ColumnControls {
@@ -174,38 +147,32 @@ private:
         QListWidget* list = nullptr;
     };
 
-    bool CreateControls();
-    void Clicked(const ControlSpec& spec);
+    QWidget* CreateControl(const ControlRow<Kind>& row);
+    void Clicked(const ControlRow<Kind>& row);
     void Add(Column column);
     void Delete(Column column);
     void Ok();
-    void Warn(const std::string& text, const char* caption);
 
-    QPointer<QWidget> opener_;
     std::function<void()> afterOk_;
     std::array<ColumnControls, 4> columns_;
-    bool created_ = false;
 };
 
 MaintainListsWindow::MaintainListsWindow(QWidget* opener, std::function<void()> afterOk)
-    : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint),
-      opener_(opener), afterOk_(std::move(afterOk)) {
-    setObjectName(WindowName);
+    : PopUpWindow(opener, OpenerWhileOpen::Disabled, WindowName,
+                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                      Qt::WindowCloseButtonHint),
+      afterOk_(std::move(afterOk)) {
     setWindowTitle(WindowTitle);
-    setAttribute(Qt::WA_DeleteOnClose);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, MaintenanceColour(ColourRole::Background));
-    p.setColor(QPalette::ButtonText, MaintenanceColour(ColourRole::RadioAndCheck));
-    setPalette(p);
+    setPalette(ColouredPalette(palette(), Colours,
+                               {{QPalette::Window, ColourRole::Background},
+                                {QPalette::ButtonText, ColourRole::RadioAndCheck}}));
     setFixedSize(WindowWidth, ClientHeight);
     move(WindowPosition);
 
-    if (!CreateControls()) {
+    if (!CreateControls(
+            this, Controls, {}, [this](const ControlRow<Kind>& row) { return CreateControl(row); },
+            controls_)) {
         return;
-    }
-    if (opener_ != nullptr) {
-        opener_->setEnabled(false);
     }
     for (Column column : FillOrder) {
         for (const std::string& entry : PickLists(Columns[column].list).entries) {
@@ -217,68 +184,40 @@ MaintainListsWindow::MaintainListsWindow(QWidget* opener, std::function<void()> 
             CaSetSelIndex(c.list, 0);
         }
     }
-    for (const ControlSpec& spec : Controls) {
-        if (spec.kind == Kind::Entry) {
-            columns_[spec.column].entry->setMaxLength(spec.limit);
-        }
-    }
     columns_[CategoryColumn].entry->setFocus();
-    created_ = true;
+    SetCreated(true);
 }
 
-bool MaintainListsWindow::CreateControls() {
-    const QFont font = ControlFont();
-    QPalette entryColours = palette();
-    entryColours.setColor(QPalette::Base, MaintenanceColour(ColourRole::EditBackground));
-    entryColours.setColor(QPalette::Text, MaintenanceColour(ColourRole::EditText));
-    for (const ControlSpec& spec : Controls) {
-        QWidget* control = nullptr;
-        switch (spec.kind) {
-        case Kind::Entry: {
-            auto* entry = new QLineEdit(this);
-            entry->setPalette(entryColours);
-            columns_[spec.column].entry = entry;
-            control = entry;
-            break;
-        }
-        case Kind::List: {
-            auto* list = new PickListBox(this);
-            columns_[spec.column].list = list;
-            control = list;
-            break;
-        }
-        default: {
-            auto* button = new QPushButton(QString::fromUtf8(spec.caption), this);
-            button->setAutoDefault(false);
-            button->installEventFilter(this);
-            connect(button, &QPushButton::clicked, this, [this, &spec] { Clicked(spec); });
-            if (spec.kind == Kind::Add) {
-                columns_[spec.column].add = button;
-            } else if (spec.kind == Kind::Delete) {
-                columns_[spec.column].remove = button;
-            }
-            control = button;
-            break;
-        }
-        }
-        if (!CreatedOrFatal(control, spec.name)) {
-            return false;
-        }
-        control->setObjectName(spec.name);
-        control->setFont(font);
-        control->setGeometry(spec.left, spec.top, spec.width, spec.height);
-        CaSetTabOrder(control, spec.tab);
+QWidget* MaintainListsWindow::CreateControl(const ControlRow<Kind>& row) {
+    ColumnControls* column = row.id <= ColumnControlCount ? &columns_[ColumnOf(row.id)] : nullptr;
+    switch (row.kind) {
+    case Kind::Entry:
+        column->entry = CreateEntryBox(this, row.limit, Colours);
+        return column->entry;
+    case Kind::List:
+        column->list = new PickListBox(this);
+        return column->list;
+    default:
+        break;
     }
-    return true;
+    auto* button = new QPushButton(ToQString(row.caption), this);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, &row] { Clicked(row); });
+    if (row.kind == Kind::Add) {
+        column->add = button;
+    } else if (row.kind == Kind::Delete) {
+        column->remove = button;
+    }
+    return button;
 }
 
-void MaintainListsWindow::Clicked(const ControlSpec& spec) {
-    switch (spec.kind) {
+void MaintainListsWindow::Clicked(const ControlRow<Kind>& row) {
+    switch (row.kind) {
     case Kind::Add:
-        Add(spec.column);
+        Add(ColumnOf(row.id));
         break;
     case Kind::Delete:
-        Delete(spec.column);
+        Delete(ColumnOf(row.id));
         break;
     case Kind::Ok:
         Ok();
@@ -295,16 +234,6 @@ void MaintainListsWindow::Clicked(const ControlSpec& spec) {
     }
 }
 
-void MaintainListsWindow::Warn(const std::string& text, const char* caption) {
-    Messages().Beep(BeepSound::Exclamation);
-    MessageRequest request;
-    request.owner = this;
-    request.text = QString::fromStdString(text);
-    request.caption = QString::fromUtf8(caption);
-    request.icon = MsgIcon::Exclamation;
-    Messages().Show(request);
-}
-
 void MaintainListsWindow::Add(Column column) {
     const ColumnSpec& spec = Columns[column];
     const ColumnControls& c = columns_[column];
@@ -314,9 +243,11 @@ void MaintainListsWindow::Add(Column column) {
     // counts, as in a one-line box.
     text = TrimBlanks(text.substr(0, text.find_first_of("\r\n")));
     if (text.empty()) {
-        Warn(EmptyEntryText, spec.emptyCaption);
+        Warn(this, EmptyEntryText, spec.emptyCaption);
     } else if (CaGetItemCount(c.list) >= list.maximum) {
-        Warn(spec.limitFirst + FormatThousands(list.maximum, 1, 0) + spec.limitLast, LimitCaption);
+        Warn(this,
+             ToQString(spec.limitFirst + FormatThousands(list.maximum, 1, 0) + spec.limitLast),
+             LimitCaption);
     } else {
         CaAddItem(c.list, text);
         CaSelectItemByText(c.list, text);
@@ -329,26 +260,16 @@ void MaintainListsWindow::Delete(Column column) {
     const ColumnSpec& spec = Columns[column];
     const ColumnControls& c = columns_[column];
     if (CaGetItemCount(c.list) < 1) {
-        Warn(spec.nothingToDelete, spec.emptyCaption);
-    } else {
-        Messages().Beep(BeepSound::Question);
-        MessageRequest request;
-        request.owner = this;
-        request.text = QString::fromUtf8(spec.deleteQuestion);
-        request.caption = QString::fromUtf8(DeleteCaption);
-        request.icon = MsgIcon::Question;
-        request.buttons = MsgButtons::YesNo;
-        request.defaultAnswer = MsgAnswer::No;
-        if (Messages().Show(request) == MsgAnswer::Yes) {
-            int position = CaGetSelIndex(c.list);
-            CaDeleteItem(c.list, position);
-            const int count = CaGetItemCount(c.list);
-            if (count < position + 1) {
-                --position;
-            }
-            if (count >= 1) {
-                CaSetSelIndex(c.list, position);
-            }
+        Warn(this, spec.nothingToDelete, spec.emptyCaption);
+    } else if (AskYesNo(this, spec.deleteQuestion, DeleteCaption)) {
+        int position = CaGetSelIndex(c.list);
+        CaDeleteItem(c.list, position);
+        const int count = CaGetItemCount(c.list);
+        if (count < position + 1) {
+            --position;
+        }
+        if (count >= 1) {
+            CaSetSelIndex(c.list, position);
         }
     }
     c.remove->setFocus();
@@ -363,7 +284,7 @@ void MaintainListsWindow::Ok() {
             items.push_back(CaGetItemText(box, i, static_cast<std::size_t>(list.capacity)));
         }
         if (!WritePickListFile(list, items)) {
-            Warn(list.saveError, DiskErrorCaption);
+            Warn(this, list.saveError, DiskErrorCaption);
         }
     }
     LoadPickLists();
@@ -373,31 +294,18 @@ void MaintainListsWindow::Ok() {
     CaCloseWindow(this);
 }
 
-bool MaintainListsWindow::eventFilter(QObject* watched, QEvent* event) {
-    CaClickOnEnter(watched, event);
-    return QWidget::eventFilter(watched, event);
-}
-
 void MaintainListsWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setFont(ControlFont());
-    painter.setPen(MaintenanceColour(ColourRole::MinorTitles));
-    const QColor light = MaintenanceColour(ColourRole::Light3D);
-    const QColor dark = MaintenanceColour(ColourRole::Dark3D);
+    painter.setFont(ArialBold(FontHeight));
+    painter.setPen(WindowColour(Colours, ColourRole::MinorTitles));
+    const QColor light = WindowColour(Colours, ColourRole::Light3D);
+    const QColor dark = WindowColour(Colours, ColourRole::Dark3D);
     for (const ColumnSpec& spec : Columns) {
         painter.drawText(spec.headingRect, Qt::AlignCenter | Qt::TextWordWrap, spec.heading);
         CaDraw3DFrame(&painter, spec.frame.left(), spec.frame.top(),
                       spec.frame.left() + spec.frame.width(),
                       spec.frame.top() + spec.frame.height(), 1, dark, light);
     }
-}
-
-void MaintainListsWindow::closeEvent(QCloseEvent* event) {
-    if (opener_ != nullptr) {
-        opener_->setEnabled(true);
-        opener_->activateWindow();
-    }
-    event->accept();
 }
 
 } // namespace
@@ -407,15 +315,5 @@ void InstallMaintainLists(MainWindow& main) {
 }
 
 QWidget* OpenMaintainLists(QWidget* opener, std::function<void()> afterOk) {
-    auto window = std::make_unique<MaintainListsWindow>(opener, std::move(afterOk));
-    if (!WindowCreatedOrFatal(window.get(), "MaintainLists") || !window->Created()) {
-        return nullptr;
-    }
-    // Deleted when it closes, or with its opener.
-    MaintainListsWindow* shown = window.release();
-    CaAttachToOpener(shown, opener);
-    shown->show();
-    shown->activateWindow();
-    shown->repaint();
-    return shown;
+    return OpenPopUp<MaintainListsWindow>(WindowName, opener, std::move(afterOk));
 }

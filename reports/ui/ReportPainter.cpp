@@ -1,5 +1,6 @@
 #include "reports/ui/ReportPainter.h"
 
+#include "ctlaid/QtText.h"
 #include "platform/TextEncoding.h"
 
 #include <QPainter>
@@ -40,14 +41,10 @@ QFont::StyleHint StyleHintOf(int pitchAndFamily) {
     }
 }
 
-QString ToQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 QFont CreateReportFont(const ReportFont& record) {
-    QFont font(QString::fromStdString(record.faceName));
+    QFont font(ToQString(record.faceName));
     if (record.height != 0) {
         font.setPixelSize(std::abs(record.height));
     }

@@ -1,32 +1,25 @@
 #include "search/ui/GetSearchCriteria.h"
-#include "core/ui/WindowKinds.h"
 
 #include "core/app/MainWindow.h"
-#include "core/app/Program.h"
-#include "core/Configuration.h"
 #include "core/ProgramDir.h"
+#include "core/ui/PopUpWindow.h"
 #include "core/Utilities.h"
 #include "core/VideoDatabase.h"
 #include "ctlaid/CtlAid.h"
 #include "ctlaid/Help.h"
-#include "ctlaid/MessageService.h"
+#include "ctlaid/QtText.h"
 #include "editing/PickLists.h"
 #include "search/SearchQuery.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QWidget>
-#include <QWindow>
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 namespace {
@@ -64,38 +57,47 @@ enum ControlId {
 
 enum class Kind { Entry, List, Button };
 
-struct ControlSpec {
-    int id;
-    const char* name;
-    Kind kind;
-    const char* caption;          // buttons only
-    int left, top, width, height; // a list's height is that of its dropped-down part
-    int limit;                    // characters an entry box accepts
-    int tabOrder;
-};
+constexpr int FieldFontHeight = 12;
+constexpr int ButtonFontHeight = 16;
 
 // In the order of the document's table; created in CreationOrder.
-constexpr ControlSpec Controls[] = {
-    {TitleId, "GetSearchCriteria_Title", Kind::Entry, "", 124, 14, 340, 20, 60, 1},
-    {Actor1Id, "GetSearchCriteria_Actor1", Kind::Entry, "", 124, 38, 200, 20, 28, 2},
-    {Actor2Id, "GetSearchCriteria_Actor2", Kind::Entry, "", 124, 62, 200, 20, 28, 3},
-    {ProducerId, "GetSearchCriteria_Producer", Kind::Entry, "", 124, 86, 200, 20, 28, 4},
-    {DirectorId, "GetSearchCriteria_Director", Kind::Entry, "", 124, 110, 200, 20, 28, 5},
-    {ReleasedById, "GetSearchCriteria_ReleasedBy", Kind::Entry, "", 124, 134, 200, 20, 28, 6},
-    {YearId, "GetSearchCriteria_Year", Kind::Entry, "", 124, 158, 50, 20, 4, 7},
-    {MediaNumId, "GetSearchCriteria_MediaNum", Kind::Entry, "", 124, 182, 120, 20, 10, 8},
-    {KeyWordsId, "GetSearchCriteria_KeyWords", Kind::Entry, "", 124, 206, 340, 20, 80, 9},
-    {SummaryId, "GetSearchCriteria_Summary", Kind::Entry, "", 124, 230, 340, 20, 110, 10},
-    {OscarNomId, "GetSearchCriteria_OscarNom", Kind::Entry, "", 124, 254, 340, 20, 110, 11},
-    {OscarAwardId, "GetSearchCriteria_OscarAward", Kind::Entry, "", 124, 278, 340, 20, 110, 12},
-    {CategoryId, "GetSearchCriteria_Category", Kind::List, "", 124, 302, 160, 300, 0, 13},
-    {RatingId, "GetSearchCriteria_Rating", Kind::List, "", 124, 326, 160, 150, 0, 14},
-    {PersRateId, "GetSearchCriteria_PersRate", Kind::List, "", 124, 350, 160, 200, 0, 15},
-    {ContentId, "GetSearchCriteria_Content", Kind::List, "", 124, 374, 160, 85, 0, 16},
-    {OkId, "GetSearchCriteria_Ok", Kind::Button, "&Ok", 500, 54, 90, 50, 0, 17},
-    {CancelId, "GetSearchCriteria_Cancel", Kind::Button, "&Cancel", 500, 124, 90, 50, 0, 18},
-    {ClearId, "GetSearchCriteria_Clear", Kind::Button, "C&lear", 500, 194, 90, 50, 0, 19},
-    {HelpId, "GetSearchCriteria_Help", Kind::Button, "&Help", 500, 264, 90, 50, 0, 20},
+constexpr ControlRow<Kind> Controls[] = {
+    {TitleId, "GetSearchCriteria_Title", Kind::Entry, "", 124, 14, 340, 20, 1, FieldFontHeight, 60},
+    {Actor1Id, "GetSearchCriteria_Actor1", Kind::Entry, "", 124, 38, 200, 20, 2, FieldFontHeight,
+     28},
+    {Actor2Id, "GetSearchCriteria_Actor2", Kind::Entry, "", 124, 62, 200, 20, 3, FieldFontHeight,
+     28},
+    {ProducerId, "GetSearchCriteria_Producer", Kind::Entry, "", 124, 86, 200, 20, 4,
+     FieldFontHeight, 28},
+    {DirectorId, "GetSearchCriteria_Director", Kind::Entry, "", 124, 110, 200, 20, 5,
+     FieldFontHeight, 28},
+    {ReleasedById, "GetSearchCriteria_ReleasedBy", Kind::Entry, "", 124, 134, 200, 20, 6,
+     FieldFontHeight, 28},
+    {YearId, "GetSearchCriteria_Year", Kind::Entry, "", 124, 158, 50, 20, 7, FieldFontHeight, 4},
+    {MediaNumId, "GetSearchCriteria_MediaNum", Kind::Entry, "", 124, 182, 120, 20, 8,
+     FieldFontHeight, 10},
+    {KeyWordsId, "GetSearchCriteria_KeyWords", Kind::Entry, "", 124, 206, 340, 20, 9,
+     FieldFontHeight, 80},
+    {SummaryId, "GetSearchCriteria_Summary", Kind::Entry, "", 124, 230, 340, 20, 10,
+     FieldFontHeight, 110},
+    {OscarNomId, "GetSearchCriteria_OscarNom", Kind::Entry, "", 124, 254, 340, 20, 11,
+     FieldFontHeight, 110},
+    {OscarAwardId, "GetSearchCriteria_OscarAward", Kind::Entry, "", 124, 278, 340, 20, 12,
+     FieldFontHeight, 110},
+    {CategoryId, "GetSearchCriteria_Category", Kind::List, "", 124, 302, 160, 300, 13,
+     FieldFontHeight},
+    {RatingId, "GetSearchCriteria_Rating", Kind::List, "", 124, 326, 160, 150, 14, FieldFontHeight},
+    {PersRateId, "GetSearchCriteria_PersRate", Kind::List, "", 124, 350, 160, 200, 15,
+     FieldFontHeight},
+    {ContentId, "GetSearchCriteria_Content", Kind::List, "", 124, 374, 160, 85, 16,
+     FieldFontHeight},
+    {OkId, "GetSearchCriteria_Ok", Kind::Button, "&Ok", 500, 54, 90, 50, 17, ButtonFontHeight},
+    {CancelId, "GetSearchCriteria_Cancel", Kind::Button, "&Cancel", 500, 124, 90, 50, 18,
+     ButtonFontHeight},
+    {ClearId, "GetSearchCriteria_Clear", Kind::Button, "C&lear", 500, 194, 90, 50, 19,
+     ButtonFontHeight},
+    {HelpId, "GetSearchCriteria_Help", Kind::Button, "&Help", 500, 264, 90, 50, 20,
+     ButtonFontHeight},
 };
 
 constexpr int CreationOrder[] = {
@@ -104,11 +106,6 @@ constexpr int CreationOrder[] = {
     PersRateId, ContentId,  OkId,      HelpId,     CancelId,     ClearId,
 };
 
-// The closed part of a drop-down list is as high as an entry box.
-constexpr int ListClosedHeight = 20;
-
-constexpr int FieldFontHeight = 12;
-constexpr int ButtonFontHeight = 16;
 constexpr int LabelFontHeight = 12;
 
 // Painted labels: right-aligned and vertically centred in x 11 to 121, 20 pixels high at the
@@ -177,13 +174,13 @@ constexpr ListField ListFields[] = {
 };
 
 // Alt + letter presses a button.
-constexpr std::pair<int, int> AltKeys[] = {
+constexpr AltKey AltKeys[] = {
     {Qt::Key_O, OkId}, {Qt::Key_C, CancelId}, {Qt::Key_L, ClearId}, {Qt::Key_H, HelpId}};
 
 constexpr const char* ContentEntries[] = {"Movie", "Television", "Home Video"};
 
-constexpr const char* HelpFileName = "Reel2.Hlp";
 constexpr const char* HelpKeyword = "Search Window";
+constexpr ColourSetOf Colours = ColourSetOf::SearchWindow;
 
 constexpr const char* YearErrorText = "Non numeric characters in the Year.  Please correct.";
 constexpr const char* YearErrorCaption = "Error";
@@ -195,151 +192,77 @@ constexpr const char* FailedCaption = "Search Failed";
 constexpr const char* CreateFailedText = "Could not create Derived Table";
 constexpr const char* OpenFailedText = "Could not Open Table";
 
-QColor SearchColour(ColourRole role) {
-    const Colour c = Config().colourSets[ColourSetOf::SearchWindow][role];
-    return QColor(c.r, c.g, c.b);
-}
-
 // The list's entries in the order of a sorted list: the empty entry (no criterion) first.
 std::vector<std::string> SortedEntries(std::vector<std::string> entries) {
     entries.emplace_back();
     std::stable_sort(entries.begin(), entries.end(),
                      [](const std::string& a, const std::string& b) {
-                         return QString::fromStdString(a).compare(QString::fromStdString(b),
-                                                                  Qt::CaseInsensitive) < 0;
+                         return ToQString(a).compare(ToQString(b), Qt::CaseInsensitive) < 0;
                      });
     return entries;
 }
 
-// A box owned by the search window; the warnings (with an icon) beep first.
-void ShowMessage(QWidget* owner, const char* text, const char* caption, MsgIcon icon) {
-    if (icon != MsgIcon::None) {
-        Messages().Beep(BeepSound::Exclamation);
-    }
-    MessageRequest request;
-    request.owner = owner;
-    request.text = QString::fromUtf8(text);
-    request.caption = QString::fromUtf8(caption);
-    request.icon = icon;
-    Messages().Show(request);
-}
-
-class SearchWindow;
-
-// The window while it is open (a closed one waits for its deletion).
-QPointer<SearchWindow>& OpenWindow() {
-    static QPointer<SearchWindow> window;
-    return window;
-}
-
-class SearchWindow : public QWidget {
+class SearchWindow : public PopUpWindow {
 public:
     explicit SearchWindow(MainWindow& main);
-
-    // False when a control could not be created (the fatal box has been shown).
-    bool Created() const { return created_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
-    QWidget* Control(int id) const {
-        auto it = controls_.find(id);
-        return it == controls_.end() ? nullptr : it->second;
-    }
-    bool CreateControls();
+    QWidget* Control(int id) const { return controls_.Get(id); }
+    QWidget* CreateControl(const ControlRow<Kind>& row);
     void FillLists();
     void ShowCriteria();
     void Command(int id);
     void Clear();
     void RunSearch();
     bool CheckYear();
-    bool HandleKey(QObject* watched, QKeyEvent* key, bool shortcutOverride);
 
     QPointer<MainWindow> main_;
-    std::map<int, QWidget*> controls_;
-    bool created_ = false;
 };
 
-SearchWindow::SearchWindow(MainWindow& main) : main_(&main) {
-    setObjectName(WindowName);
+SearchWindow::SearchWindow(MainWindow& main)
+    : PopUpWindow(&main, OpenerWhileOpen::Disabled, WindowName, Qt::Window, AltKeys), main_(&main) {
     setWindowTitle(WindowTitle);
-    setAttribute(Qt::WA_DeleteOnClose);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, SearchColour(ColourRole::Background));
-    setPalette(p);
+    setPalette(ColouredPalette(palette(), Colours, {{QPalette::Window, ColourRole::Background}}));
     setAutoFillBackground(true);
-    created_ = CreateControls();
-    if (!created_) {
+    if (!CreateControls(
+            this, Controls, CreationOrder,
+            [this](const ControlRow<Kind>& row) { return CreateControl(row); }, controls_)) {
         return;
     }
-    main.setEnabled(false);
     FillLists();
     ShowCriteria();
     Control(TitleId)->setFocus();
     // The size lock: the window keeps its size whatever asks it to change.
     setFixedSize(WindowWidth, ClientHeight);
     move(WindowPosition);
-    CaAttachToOpener(this, &main);
+    SetCreated(true);
 }
 
-bool SearchWindow::CreateControls() {
-    const QFont fieldFont = ArialBold(FieldFontHeight);
-    const QFont buttonFont = ArialBold(ButtonFontHeight);
-    QPalette editPalette = palette();
-    editPalette.setColor(QPalette::Base, SearchColour(ColourRole::EditBackground));
-    editPalette.setColor(QPalette::Text, SearchColour(ColourRole::EditText));
-    QPalette listPalette = editPalette;
-    listPalette.setColor(QPalette::Button, SearchColour(ColourRole::EditBackground));
-    listPalette.setColor(QPalette::ButtonText, SearchColour(ColourRole::EditText));
-    QPalette buttonPalette = palette();
-    buttonPalette.setColor(QPalette::ButtonText, SearchColour(ColourRole::RadioAndCheck));
-
-    for (int id : CreationOrder) {
-        const ControlSpec& spec = *std::find_if(std::begin(Controls), std::end(Controls),
-                                                [id](const ControlSpec& c) { return c.id == id; });
-        QWidget* control = nullptr;
-        int height = spec.height;
-        switch (spec.kind) {
-        case Kind::Entry: {
-            auto* edit = new QLineEdit(this);
-            edit->setFont(fieldFont);
-            edit->setPalette(editPalette);
-            control = edit;
-            break;
-        }
-        case Kind::List: {
-            auto* list = new QComboBox(this);
-            list->setFont(fieldFont);
-            list->setPalette(listPalette);
-            const int itemHeight = std::max(1, list->fontMetrics().height() + 2);
-            list->setMaxVisibleItems(std::max(1, (spec.height - ListClosedHeight) / itemHeight));
-            height = ListClosedHeight;
-            control = list;
-            break;
-        }
-        case Kind::Button: {
-            auto* button = new QPushButton(QString::fromUtf8(spec.caption), this);
-            button->setAutoDefault(false);
-            button->setFont(buttonFont);
-            button->setPalette(buttonPalette);
-            connect(button, &QPushButton::clicked, this, [this, id] { Command(id); });
-            control = button;
-            break;
-        }
-        }
-        if (!CreatedOrFatal(control, spec.name)) {
-            return false;
-        }
-        control->setObjectName(spec.name);
-        control->setGeometry(spec.left, spec.top, spec.width, height);
-        control->installEventFilter(this);
-        controls_[id] = control;
-        CaSetTabOrder(control, spec.tabOrder);
+QWidget* SearchWindow::CreateControl(const ControlRow<Kind>& row) {
+    switch (row.kind) {
+    case Kind::Entry:
+        return CreateEntryBox(this, row.limit, Colours);
+    case Kind::List: {
+        auto* list = new QComboBox(this);
+        list->setPalette(ColouredPalette(EntryPalette(palette(), Colours), Colours,
+                                         {{QPalette::Button, ColourRole::EditBackground},
+                                          {QPalette::ButtonText, ColourRole::EditText}}));
+        return list;
     }
-    return true;
+    case Kind::Button:
+        break;
+    }
+    auto* button = new QPushButton(ToQString(row.caption), this);
+    button->setAutoDefault(false);
+    button->setPalette(
+        ColouredPalette(palette(), Colours, {{QPalette::ButtonText, ColourRole::RadioAndCheck}}));
+    const int id = row.id;
+    connect(button, &QPushButton::clicked, this, [this, id] { Command(id); });
+    return button;
 }
 
 void SearchWindow::FillLists() {
@@ -357,11 +280,6 @@ void SearchWindow::FillLists() {
 }
 
 void SearchWindow::ShowCriteria() {
-    for (const ControlSpec& spec : Controls) {
-        if (spec.kind == Kind::Entry) {
-            static_cast<QLineEdit*>(Control(spec.id))->setMaxLength(spec.limit);
-        }
-    }
     const SearchCriteriaRecord& c = SearchCriteria();
     for (const EntryField& f : EntryFields) {
         CaSetText(Control(f.id), c.*f.text);
@@ -392,11 +310,11 @@ void SearchWindow::Command(int id) {
 }
 
 void SearchWindow::Clear() {
-    for (const ControlSpec& spec : Controls) {
-        if (spec.kind == Kind::Entry) {
-            CaSetText(Control(spec.id), "");
-        } else if (spec.kind == Kind::List) {
-            CaSetSelIndex(Control(spec.id), 0);
+    for (const ControlRow<Kind>& row : Controls) {
+        if (row.kind == Kind::Entry) {
+            CaSetText(Control(row.id), "");
+        } else if (row.kind == Kind::List) {
+            CaSetSelIndex(Control(row.id), 0);
         }
     }
 }
@@ -408,7 +326,7 @@ bool SearchWindow::CheckYear() {
     if (IsValidYearText(CaGetText(year))) {
         return true;
     }
-    ShowMessage(this, YearErrorText, YearErrorCaption, MsgIcon::Exclamation);
+    Warn(this, YearErrorText, YearErrorCaption);
     year->setFocus();
     CaSelectText(year);
     return false;
@@ -433,7 +351,7 @@ void SearchWindow::RunSearch() {
     const SearchCommands commands = BuildSearchCommands(c);
     QWidget* title = Control(TitleId);
     if (commands.first.empty()) {
-        ShowMessage(this, NoCriteriaText, NoCriteriaCaption, MsgIcon::Exclamation);
+        Warn(this, NoCriteriaText, NoCriteriaCaption);
         title->setFocus();
         return;
     }
@@ -449,15 +367,15 @@ void SearchWindow::RunSearch() {
     CaEndWait();
     switch (outcome) {
     case SearchOutcome::NotFound:
-        ShowMessage(this, NotFoundText, NotFoundCaption, MsgIcon::Exclamation);
+        Warn(this, NotFoundText, NotFoundCaption);
         title->setFocus();
         CaSelectText(title);
         break;
     case SearchOutcome::CreateFailed:
-        ShowMessage(this, CreateFailedText, FailedCaption, MsgIcon::None);
+        Tell(this, CreateFailedText, FailedCaption);
         break;
     case SearchOutcome::OpenFailed:
-        ShowMessage(this, OpenFailedText, FailedCaption, MsgIcon::None);
+        Tell(this, OpenFailedText, FailedCaption);
         break;
     case SearchOutcome::NoCriteria:
     case SearchOutcome::Found:
@@ -465,35 +383,9 @@ void SearchWindow::RunSearch() {
     }
 }
 
-bool SearchWindow::HandleKey(QObject* watched, QKeyEvent* key, bool shortcutOverride) {
-    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    if (modifiers == Qt::AltModifier || modifiers == (Qt::AltModifier | Qt::ShiftModifier)) {
-        for (const auto& [letter, id] : AltKeys) {
-            if (key->key() == letter) {
-                if (!shortcutOverride) {
-                    CaClickButton(static_cast<QPushButton*>(Control(id)));
-                }
-                return true;
-            }
-        }
-        return false;
-    }
-    if (!shortcutOverride && modifiers == Qt::NoModifier &&
-        (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-        if (auto* button = qobject_cast<QPushButton*>(watched)) {
-            CaClickButton(button);
-        }
-    }
-    return false;
-}
-
 bool SearchWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-        const bool override = event->type() == QEvent::ShortcutOverride;
-        if (HandleKey(watched, static_cast<QKeyEvent*>(event), override)) {
-            event->accept();
-            return !override;
-        }
+    if (const std::optional<bool> taken = keys_.Apply(watched, event)) {
+        return *taken;
     }
     // The year is checked when the focus moves from its box to another box or list of the
     // window. Ok checks it itself; Cancel and Clear discard it; leaving the window is no move.
@@ -510,45 +402,26 @@ bool SearchWindow::eventFilter(QObject* watched, QEvent* event) {
 void SearchWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(ArialBold(LabelFontHeight));
-    painter.setPen(SearchColour(ColourRole::MinorTitles));
+    painter.setPen(WindowColour(Colours, ColourRole::MinorTitles));
     for (const LabelSpec& label : Labels) {
         const QRect r(QPoint(LabelLeft, label.top),
                       QPoint(LabelRight, label.top + LabelHeight - 1));
         const int flags =
             label.centred ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignRight | Qt::AlignVCenter;
-        painter.drawText(r, flags | Qt::TextSingleLine, QString::fromUtf8(label.text));
+        painter.drawText(r, flags | Qt::TextSingleLine, ToQString(label.text));
     }
-    const QColor light = SearchColour(ColourRole::Light3D);
-    const QColor dark = SearchColour(ColourRole::Dark3D);
+    const QColor light = WindowColour(Colours, ColourRole::Light3D);
+    const QColor dark = WindowColour(Colours, ColourRole::Dark3D);
     CaDraw3DFrame(&painter, FieldFrame.left(), FieldFrame.top(), FieldFrame.right(),
                   FieldFrame.bottom(), 1, dark, light);
     CaDraw3DFrame(&painter, ButtonFrame.left(), ButtonFrame.top(), ButtonFrame.right(),
                   ButtonFrame.bottom(), 2, light, dark);
 }
 
-void SearchWindow::closeEvent(QCloseEvent* event) {
-    OpenWindow() = nullptr;
-    if (main_) {
-        main_->setEnabled(true);
-    }
-    event->accept();
-}
-
 } // namespace
 
 QWidget* OpenGetSearchCriteria(MainWindow& main) {
-    QPointer<SearchWindow>& window = OpenWindow();
-    if (!window) {
-        window = new SearchWindow(main);
-        if (!WindowCreatedOrFatal(window, "GetSearchCriteria") || !window->Created()) {
-            delete window;
-            return nullptr;
-        }
-        window->show();
-        window->activateWindow();
-        window->repaint();
-    }
-    return window;
+    return OpenOnce<SearchWindow>(WindowName, main);
 }
 
 void InstallGetSearchCriteria(MainWindow& main) {

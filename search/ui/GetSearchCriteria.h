@@ -7,5 +7,5 @@ class QWidget;
 void InstallGetSearchCriteria(MainWindow& main);
 
 // Opens the search window "GetSearchCriteria" over main, which stays disabled until it closes.
-// There is at most one: while it exists, the open one is returned.
+// There is at most one: while it is open, it is brought forward and returned.
 QWidget* OpenGetSearchCriteria(MainWindow& main);

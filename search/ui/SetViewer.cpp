@@ -1,27 +1,23 @@
 #include "search/ui/SetViewer.h"
-#include "core/ui/WindowKinds.h"
 
 #include "core/app/MainWindow.h"
-#include "core/app/Program.h"
-#include "core/Configuration.h"
 #include "core/FieldCatalogue.h"
 #include "core/ProgramDir.h"
+#include "core/ui/PopUpWindow.h"
 #include "ctlaid/CtlAid.h"
 #include "ctlaid/Help.h"
-#include "ctlaid/MessageService.h"
+#include "ctlaid/QtText.h"
 #include "search/ViewerEntries.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QValidator>
 
-#include <memory>
+#include <algorithm>
 
 namespace {
 
@@ -33,48 +29,40 @@ constexpr QPoint WindowPosition{50, 5};
 constexpr QSize ClientSize{540, 450};
 constexpr int ControlFontHeight = 12;
 constexpr int HeadingFontHeight = 15;
-constexpr const char* HelpFileName = "Reel2.Hlp";
 constexpr const char* HelpKeyword = "Viewer";
 
+constexpr ColourSetOf Colours = ColourSetOf::MaintenanceWindow;
+
+enum class Kind { UseCol, ColOrder, ColWidth, PageSize, Button };
+
 // One row of a check box, an order box and a width box for each field i = 1..28: fields 1..15
-// in the left half, 16..28 in the right half; row r = i (i <= 15) or i - 15, top 26 + 22 r.
+// in the left half, 16..28 in the right half, RightHalfShift further right; row r = i (i <= 15)
+// or i - 15, top 26 + 22 r. A field's control has the id id + i, the object name with i in the
+// brackets and the Tab position 3 i + tabOrder; its left is that of the left half.
 constexpr int FieldsInLeftHalf = 15;
+constexpr int RightHalfShift = 280;
 constexpr int FirstRowTop = 26;
 constexpr int RowHeight = 22;
 
-struct RowControlSpec {
-    int idBase;            // id = idBase + i
-    const char* name;      // the object name; %1 is the field number
-    const char* fatalName; // the name of the creation failure
-    int leftInLeftHalf;
-    int leftInRightHalf;
-    int width, height;
-    int tabOffset; // Tab position = 3 i + tabOffset
-};
-
 // In the order of the document's table.
-constexpr RowControlSpec UseColSpec{
-    0, "SetViewer_UseCol[%1]", "SetViewer_UseCol[I]", 10, 290, 120, 20, -2};
-constexpr RowControlSpec ColOrderSpec{
-    30, "SetViewer_ColOrder[%1]", "SetViewer_ColOrder[X]", 133, 413, 34, 20, -1};
-constexpr RowControlSpec ColWidthSpec{
-    60, "SetViewer_ColWidth[%1]", "SetViewer_ColWidth[X]", 193, 473, 34, 20, 0};
-
-struct ControlSpec {
-    int id;
-    const char* name;
-    const char* caption; // empty for the page size box
-    int left, top, width, height;
-    int tabPosition;
+constexpr ControlRow<Kind> FieldControls[] = {
+    {0, "SetViewer_UseCol[I]", Kind::UseCol, "", 10, 0, 120, 20, -2, ControlFontHeight},
+    {30, "SetViewer_ColOrder[X]", Kind::ColOrder, "", 133, 0, 34, 20, -1, ControlFontHeight},
+    {60, "SetViewer_ColWidth[X]", Kind::ColWidth, "", 193, 0, 34, 20, 0, ControlFontHeight},
 };
-
-constexpr ControlSpec PageSizeSpec{96, "SetViewer_TVDepth", "", 40, 417, 40, 20, 70};
-constexpr ControlSpec OkSpec{97, "SetViewer_Ok", "Ok", 121, 409, 68, 28, 71};
-constexpr ControlSpec CancelSpec{98, "SetViewer_Cancel", "Cancel", 211, 409, 68, 28, 72};
-constexpr ControlSpec HelpSpec{99, "SetViewer_Help", "Help", 301, 409, 68, 28, 73};
+constexpr int OkId = 97;
+constexpr int CancelId = 98;
+constexpr ControlRow<Kind> Controls[] = {
+    {96, "SetViewer_TVDepth", Kind::PageSize, "", 40, 417, 40, 20, 70, ControlFontHeight},
+    {OkId, "SetViewer_Ok", Kind::Button, "Ok", 121, 409, 68, 28, 71, ControlFontHeight},
+    {CancelId, "SetViewer_Cancel", Kind::Button, "Cancel", 211, 409, 68, 28, 72, ControlFontHeight},
+    {99, "SetViewer_Help", Kind::Button, "Help", 301, 409, 68, 28, 73, ControlFontHeight},
+};
 
 // Created in this order: the 28 order boxes, the 28 width boxes, the 28 check boxes, then Ok,
 // Cancel, Help and the page size box.
+constexpr Kind FieldCreationOrder[] = {Kind::ColOrder, Kind::ColWidth, Kind::UseCol};
+constexpr int CreationOrder[] = {OkId, CancelId, 99, 96};
 
 // Painted texts, as left, top, right and bottom of the window system (right and bottom just
 // outside the rectangle).
@@ -100,18 +88,21 @@ QRect RectOf(const PaintedText& t) {
     return QRect(t.left, t.top, t.right - t.left, t.bottom - t.top);
 }
 
-QColor ViewerColour(ColourRole role) {
-    const Colour c = Config().colourSets[ColourSetOf::MaintenanceWindow][role];
-    return QColor(c.r, c.g, c.b);
+// The control of a field's row that row gives.
+ControlRow<Kind> FieldControl(const ControlRow<Kind>& row, int field) {
+    ControlRow<Kind> control = row;
+    control.id += field;
+    control.left += field <= FieldsInLeftHalf ? 0 : RightHalfShift;
+    control.top =
+        FirstRowTop + RowHeight * (field <= FieldsInLeftHalf ? field : field - FieldsInLeftHalf);
+    control.tabOrder += 3 * field;
+    return control;
 }
 
-int RowTop(int field) {
-    const int row = field <= FieldsInLeftHalf ? field : field - FieldsInLeftHalf;
-    return FirstRowTop + RowHeight * row;
-}
-
-int RowLeft(const RowControlSpec& spec, int field) {
-    return field <= FieldsInLeftHalf ? spec.leftInLeftHalf : spec.leftInRightHalf;
+// Its object name: the row's name with the field's number in the brackets.
+QString FieldControlName(const ControlRow<Kind>& row, int field) {
+    const QString name = ToQString(row.name);
+    return name.left(name.indexOf('[') + 1) + QString::number(field) + "]";
 }
 
 // A check box whose mark only the window sets: a click anywhere on the control reports itself
@@ -154,23 +145,17 @@ private:
     };
 };
 
-class SetViewer : public QWidget {
+class SetViewer : public PopUpWindow {
 public:
     explicit SetViewer(MainWindow& main);
 
-    // False when a control could not be created (the fatal box has then been shown).
-    bool Created() const { return created_; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void Closing() override;
 
 private:
-    bool CreateControls();
-    template <typename Control>
-    Control* CreateRowControl(const RowControlSpec& spec, int field);
-    template <typename Control>
-    Control* CreateControl(const ControlSpec& spec);
+    bool CreateFieldControls();
+    QWidget* CreateControl(const ControlRow<Kind>& row, int field);
     void LoadEntries();
     ViewerEntries Entries() const;
     void Toggle(int field);
@@ -184,122 +169,89 @@ private:
     FieldArray<FittingEdit*> colOrder_;
     FieldArray<FittingEdit*> colWidth_;
     FittingEdit* pageSize_ = nullptr;
-    bool created_ = false;
 };
 
 SetViewer::SetViewer(MainWindow& main)
-    : QWidget(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : PopUpWindow(&main, OpenerWhileOpen::Enabled, WindowName,
+                  Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       main_(main) {
-    setObjectName(WindowName);
     setWindowTitle(WindowTitle);
-    setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     setFixedSize(ClientSize);
     move(WindowPosition);
 
-    QPalette p = palette();
-    p.setColor(QPalette::Window, ViewerColour(ColourRole::Background));
-    p.setColor(QPalette::Base, ViewerColour(ColourRole::EditBackground));
+    QPalette p = ColouredPalette(
+        palette(), Colours,
+        {{QPalette::Window, ColourRole::Background}, {QPalette::Base, ColourRole::EditBackground}});
     // Disabled boxes keep the style's grey text.
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(group, QPalette::Text, ViewerColour(ColourRole::EditText));
-        p.setColor(group, QPalette::WindowText, ViewerColour(ColourRole::RadioAndCheck));
-        p.setColor(group, QPalette::ButtonText, ViewerColour(ColourRole::RadioAndCheck));
+        p.setColor(group, QPalette::Text, WindowColour(Colours, ColourRole::EditText));
+        p.setColor(group, QPalette::WindowText, WindowColour(Colours, ColourRole::RadioAndCheck));
+        p.setColor(group, QPalette::ButtonText, WindowColour(Colours, ColourRole::RadioAndCheck));
     }
     setPalette(p);
 
-    if (!CreateControls()) {
+    if (!CreateFieldControls() ||
+        !CreateControls(
+            this, Controls, CreationOrder,
+            [this](const ControlRow<Kind>& row) { return CreateControl(row, 0); }, controls_)) {
         return;
     }
     LoadEntries();
     useCol_[1]->setFocus();
-    created_ = true;
+    SetCreated(true);
 }
 
-template <typename Control>
-Control* SetViewer::CreateRowControl(const RowControlSpec& spec, int field) {
-    auto* control = new Control(this);
-    if (!CreatedOrFatal(control, spec.fatalName)) {
-        return nullptr;
+bool SetViewer::CreateFieldControls() {
+    for (Kind kind : FieldCreationOrder) {
+        const ControlRow<Kind>& row =
+            *std::ranges::find(FieldControls, kind, &ControlRow<Kind>::kind);
+        for (int field = 1; field <= FieldCount; ++field) {
+            if (!SetUpControl(this, CreateControl(row, field), FieldControl(row, field), controls_,
+                              FieldControlName(row, field))) {
+                return false;
+            }
+        }
     }
-    control->setObjectName(QString::fromUtf8(spec.name).arg(field));
-    control->setFont(controlFont_);
-    control->setGeometry(RowLeft(spec, field), RowTop(field), spec.width, spec.height);
-    return control;
+    return true;
 }
 
-template <typename Control>
-Control* SetViewer::CreateControl(const ControlSpec& spec) {
-    auto* control = new Control(this);
-    if (!CreatedOrFatal(control, spec.name)) {
-        return nullptr;
-    }
-    control->setObjectName(spec.name);
-    control->setFont(controlFont_);
-    control->setGeometry(spec.left, spec.top, spec.width, spec.height);
-    return control;
-}
-
-bool SetViewer::CreateControls() {
-    for (int field = 1; field <= FieldCount; ++field) {
-        auto* box = CreateRowControl<FittingEdit>(ColOrderSpec, field);
-        if (box == nullptr) {
-            return false;
-        }
-        colOrder_.Set(field, box);
-    }
-    for (int field = 1; field <= FieldCount; ++field) {
-        auto* box = CreateRowControl<FittingEdit>(ColWidthSpec, field);
-        if (box == nullptr) {
-            return false;
-        }
-        colWidth_.Set(field, box);
-    }
-    for (int field = 1; field <= FieldCount; ++field) {
-        auto* check = CreateRowControl<WindowMarkedCheckBox>(UseColSpec, field);
-        if (check == nullptr) {
-            return false;
-        }
-        check->setText(QString::fromUtf8(std::string(FieldLabels[field]).c_str()));
+// The control of the row; field is the field of a row control, 0 for the others.
+QWidget* SetViewer::CreateControl(const ControlRow<Kind>& row, int field) {
+    switch (row.kind) {
+    case Kind::UseCol: {
+        auto* check = new WindowMarkedCheckBox(ToQString(FieldLabels[field]), this);
         check->setCheckable(true);
         connect(check, &QAbstractButton::clicked, this, [this, field] { Toggle(field); });
         useCol_.Set(field, check);
+        return check;
     }
-    for (const ControlSpec* spec : {&OkSpec, &CancelSpec, &HelpSpec}) {
-        auto* button = CreateControl<QPushButton>(*spec);
-        if (button == nullptr) {
-            return false;
+    case Kind::ColOrder:
+        colOrder_.Set(field, new FittingEdit(this));
+        return colOrder_[field];
+    case Kind::ColWidth:
+        colWidth_.Set(field, new FittingEdit(this));
+        return colWidth_[field];
+    case Kind::PageSize:
+        pageSize_ = new FittingEdit(this);
+        return pageSize_;
+    case Kind::Button:
+        break;
+    }
+    auto* button = new QPushButton(ToQString(row.caption), this);
+    button->setAutoDefault(false);
+    const int id = row.id;
+    connect(button, &QPushButton::clicked, this, [this, id] {
+        if (id == OkId) {
+            Accept();
+        } else if (id == CancelId) {
+            CaCloseWindow(this);
+        } else {
+            CaShowHelp(ProgramFile(HelpFileName), CaHelpKey, HelpKeyword);
         }
-        button->setText(spec->caption);
-        // Enter clicks the focused button.
-        button->setAutoDefault(true);
-        const int id = spec->id;
-        connect(button, &QPushButton::clicked, this, [this, id] {
-            if (id == OkSpec.id) {
-                Accept();
-            } else if (id == CancelSpec.id) {
-                CaCloseWindow(this);
-            } else {
-                CaShowHelp(ProgramFile(HelpFileName), CaHelpKey, HelpKeyword);
-            }
-        });
-    }
-    pageSize_ = CreateControl<FittingEdit>(PageSizeSpec);
-    if (pageSize_ == nullptr) {
-        return false;
-    }
-
-    for (int field = 1; field <= FieldCount; ++field) {
-        CaSetTabOrder(useCol_[field], 3 * field + UseColSpec.tabOffset);
-        CaSetTabOrder(colOrder_[field], 3 * field + ColOrderSpec.tabOffset);
-        CaSetTabOrder(colWidth_[field], 3 * field + ColWidthSpec.tabOffset);
-    }
-    CaSetTabOrder(pageSize_, PageSizeSpec.tabPosition);
-    for (const ControlSpec* spec : {&OkSpec, &CancelSpec, &HelpSpec}) {
-        CaSetTabOrder(findChild<QWidget*>(spec->name), spec->tabPosition);
-    }
-    return true;
+    });
+    return button;
 }
 
 void SetViewer::LoadEntries() {
@@ -346,13 +298,7 @@ void SetViewer::Accept() {
 }
 
 void SetViewer::Report(const ViewerProblem& problem) {
-    Messages().Beep(BeepSound::Exclamation);
-    MessageRequest request;
-    request.owner = this;
-    request.text = QString::fromStdString(problem.text);
-    request.caption = QString::fromStdString(problem.caption);
-    request.icon = MsgIcon::Exclamation;
-    Messages().Show(request);
+    Warn(this, ToQString(problem.text), ToQString(problem.caption));
 
     QWidget* box = nullptr;
     switch (problem.box) {
@@ -377,46 +323,29 @@ void SetViewer::Report(const ViewerProblem& problem) {
 
 void SetViewer::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setPen(ViewerColour(ColourRole::MajorTitles));
+    painter.setPen(WindowColour(Colours, ColourRole::MajorTitles));
     painter.setFont(headingFont_);
     for (const PaintedText& heading : ColumnHeadings) {
         painter.drawText(RectOf(heading), PaintedTextFlags, heading.text);
     }
-    painter.setPen(ViewerColour(ColourRole::MinorTitles));
+    painter.setPen(WindowColour(Colours, ColourRole::MinorTitles));
     painter.setFont(controlFont_);
     painter.drawText(RectOf(PageSizeLabel), PaintedTextFlags, PageSizeLabel.text);
     CaDraw3DFrame(&painter, PageSizeFrame.left(), PageSizeFrame.top(), PageSizeFrame.right(),
-                  PageSizeFrame.bottom(), 1, ViewerColour(ColourRole::Dark3D),
-                  ViewerColour(ColourRole::Light3D));
+                  PageSizeFrame.bottom(), 1, WindowColour(Colours, ColourRole::Dark3D),
+                  WindowColour(Colours, ColourRole::Light3D));
 }
 
-void SetViewer::closeEvent(QCloseEvent* event) {
+void SetViewer::Closing() {
     // The main window shows what changed (the page size it paints among it).
     main_.update();
-    QWidget::closeEvent(event);
-}
-
-// The Viewer command: opens the window, or brings the one already open forward.
-void OpenViewer(MainWindow& main, QPointer<SetViewer>& open) {
-    if (open) {
-        open->raise();
-        open->activateWindow();
-        return;
-    }
-    auto viewer = std::make_unique<SetViewer>(main);
-    if (!WindowCreatedOrFatal(viewer.get(), "SetViewer") || !viewer->Created()) {
-        return;
-    }
-    open = viewer.release(); // owned by the main window from now on; deleted on close
-    open->show();
-    open->activateWindow();
 }
 
 } // namespace
 
 void InstallSetViewer(MainWindow& main) {
-    auto open = std::make_shared<QPointer<SetViewer>>();
-    auto command = [&main, open] { OpenViewer(main, *open); };
+    // The Viewer command: opens the window, or brings the one already open forward.
+    auto command = [&main] { OpenOnce<SetViewer>(WindowName, main); };
     main.SetCommandHandler(CmdViewerButton, command);
     main.SetCommandHandler(CmdViewer, command);
 }

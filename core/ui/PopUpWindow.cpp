@@ -1,0 +1,42 @@
+#include "core/ui/PopUpWindow.h"
+
+#include "ctlaid/CtlAid.h"
+
+#include <QCloseEvent>
+
+PopUpWindow::PopUpWindow(QWidget* opener, OpenerWhileOpen whileOpen, const char* name,
+                         Qt::WindowFlags flags, std::span<const AltKey> altKeys, EnterPresses enter)
+    : QWidget(whileOpen == OpenerWhileOpen::Enabled ? opener : nullptr, flags),
+      keys_(controls_, altKeys, enter), opener_(opener), whileOpen_(whileOpen) {
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void PopUpWindow::Open() {
+    if (opener_ != nullptr && whileOpen_ == OpenerWhileOpen::Disabled) {
+        opener_->setEnabled(false);
+        CaAttachToOpener(this, opener_);
+    }
+    show();
+    activateWindow();
+    repaint();
+}
+
+bool PopUpWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (const std::optional<bool> taken = keys_.Apply(watched, event)) {
+        return *taken;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PopUpWindow::closeEvent(QCloseEvent* event) {
+    if (RefuseCloseWhileDisabled(this, event)) {
+        return;
+    }
+    Closing();
+    if (opener_ != nullptr && whileOpen_ == OpenerWhileOpen::Disabled) {
+        opener_->setEnabled(true);
+        opener_->activateWindow();
+    }
+    event->accept();
+}

@@ -1,0 +1,190 @@
+#pragma once
+
+// What every window does the same way: its message boxes, the colours of its colour set, the
+// creation of its controls from the table at the top of its file, its Alt letters and Enter,
+// and refusing to close while a pop-up holds it disabled.
+
+#include "core/Configuration.h"
+
+#include <QColor>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QRect>
+#include <QString>
+
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <span>
+#include <utility>
+
+class QAbstractButton;
+class QCloseEvent;
+class QLineEdit;
+class QObject;
+class QWidget;
+
+// --- Message boxes ---------------------------------------------------------------------------
+
+// The question beep, then a question box with Yes and No, No the default; true for Yes.
+bool AskYesNo(QWidget* owner, const QString& text, const QString& caption);
+// The exclamation beep, then a box with the exclamation icon and OK.
+void Warn(QWidget* owner, const QString& text, const QString& caption);
+// A warning with the caption "Error".
+void ShowError(QWidget* owner, const QString& text);
+// A box with no icon and OK, without a beep.
+void Tell(QWidget* owner, const QString& text, const QString& caption);
+
+// --- Colours ---------------------------------------------------------------------------------
+
+// The colour of a role in one of the configuration's colour sets.
+QColor WindowColour(ColourSetOf set, ColourRole role);
+
+// palette with each of its roles given the colour of a role of the set.
+QPalette ColouredPalette(QPalette palette, ColourSetOf set,
+                         std::initializer_list<std::pair<QPalette::ColorRole, ColourRole>> roles);
+
+// The palette of an entry box on window's palette: the set's edit background and edit text.
+QPalette EntryPalette(const QPalette& window, ColourSetOf set);
+
+// --- Controls --------------------------------------------------------------------------------
+
+inline constexpr int BoldWeight = 700;
+inline constexpr int NormalWeight = 400;
+
+// A drop-down list's own height; its row in a table gives the height with the dropped-down part.
+inline constexpr int DropDownClosedHeight = 20;
+
+// One row of a window's control table; Kind is the window's own kinds of control.
+template <typename Kind>
+struct ControlRow {
+    int id;
+    const char* name; // the object name, and the name a creation failure reports
+    Kind kind;
+    const char* caption;          // buttons, choices and options; "" for the others
+    int left, top, width, height; // a drop-down list's height includes its dropped-down part
+    int tabOrder;                 // the CaSetTabOrder position; 0: the window moves the focus
+    int fontHeight;               // Arial, of this character height
+    int limit = 0;                // characters an entry box accepts
+    int fontWeight = BoldWeight;
+};
+
+// A window's controls by their ids.
+class ControlMap {
+public:
+    void Add(int id, QWidget* control) { controls_[id] = control; }
+    // nullptr when there is none.
+    QWidget* Get(int id) const;
+    QAbstractButton* Button(int id) const;
+    // 0 when control is none of them.
+    int IdOf(const QObject* control) const;
+
+private:
+    std::map<int, QWidget*> controls_;
+};
+
+// An entry box of window that accepts limit characters, in the set's entry colours.
+QLineEdit* CreateEntryBox(QWidget* window, int limit, ColourSetOf set);
+
+// What SetUpControl gives a control.
+struct ControlPlacement {
+    int id;
+    const char* name;
+    QRect geometry;
+    int tabOrder;
+    int fontHeight;
+    int fontWeight;
+};
+
+// Gives a control just created the name, font, place and Tab position, makes window its event
+// filter and records it in controls; objectName, when given, replaces the name as the object
+// name. A drop-down list gets its closed height and as many visible items as its dropped-down
+// height holds. False, with the fatal box shown, when the control could not be created.
+bool PlaceControl(QWidget* window, QWidget* control, const ControlPlacement& placement,
+                  ControlMap& controls, const QString& objectName = {});
+
+template <typename Kind>
+bool SetUpControl(QWidget* window, QWidget* control, const ControlRow<Kind>& row,
+                  ControlMap& controls, const QString& objectName = {}) {
+    return PlaceControl(window, control,
+                        {row.id, row.name, QRect(row.left, row.top, row.width, row.height),
+                         row.tabOrder, row.fontHeight, row.fontWeight},
+                        controls, objectName);
+}
+
+// Creates the controls of rows, in the order of the ids in order (in table order when order is
+// empty): make(row) creates the control of the row's kind, a child of window (or of a widget
+// in it), connected; SetUpControl does the rest. False after a control could not be created
+// (the fatal box has then been shown).
+template <typename Rows, typename Make>
+bool CreateControls(QWidget* window, const Rows& rows, std::span<const int> order, Make make,
+                    ControlMap& controls) {
+    auto create = [&](const auto& row) { return SetUpControl(window, make(row), row, controls); };
+    if (order.empty()) {
+        for (const auto& row : rows) {
+            if (!create(row)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    for (int id : order) {
+        for (const auto& row : rows) {
+            if (row.id == id && !create(row)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// --- Keys ------------------------------------------------------------------------------------
+
+// Alt with a letter (either case: Shift may be held) presses a button of the window.
+struct AltKey {
+    int key; // Qt::Key_A ... Qt::Key_Z
+    int id;  // the button's id
+};
+
+// Which focused controls Enter presses.
+enum class EnterPresses { PushButtons, AllButtons };
+
+// The keys every window handles alike, for the event filter the window installs on its
+// controls: Alt + a letter of its table presses that button (nothing happens while it is
+// disabled) and is consumed, also against menu mnemonics; other Alt keys go on to the control.
+// Enter in a focused button presses it, and the key then still reaches the button.
+class KeyRules {
+public:
+    KeyRules(const ControlMap& controls, std::span<const AltKey> altKeys,
+             EnterPresses enter = EnterPresses::PushButtons)
+        : controls_(controls), altKeys_(altKeys), enter_(enter) {}
+
+    // What the event filter returns when the rules decided about the event; nothing when the
+    // window's own handling follows.
+    std::optional<bool> Apply(QObject* watched, QEvent* event) const;
+    // The same, and then a key the rules left goes to the window's own keys(key), which returns
+    // true when it took the key (the key is then consumed).
+    template <typename OwnKeys>
+    std::optional<bool> Apply(QObject* watched, QEvent* event, OwnKeys keys) const {
+        if (const std::optional<bool> taken = Apply(watched, event)) {
+            return taken;
+        }
+        if (event->type() == QEvent::KeyPress && keys(static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+        return std::nullopt;
+    }
+
+private:
+    const ControlMap& controls_;
+    std::span<const AltKey> altKeys_;
+    EnterPresses enter_;
+};
+
+// --- Closing ---------------------------------------------------------------------------------
+
+// For a window's close handling: a window disabled by its pop-up refuses to close (the close
+// event is ignored), so that what the pop-up or the window holds is not thrown away. True when
+// the close was refused.
+bool RefuseCloseWhileDisabled(QWidget* window, QCloseEvent* event);
