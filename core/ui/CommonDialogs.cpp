@@ -1,0 +1,47 @@
+#include "core/ui/CommonDialogs.h"
+
+#include "core/Configuration.h"
+#include "ctlaid/DialogService.h"
+
+namespace {
+
+const QStringList TextFileFilters = {"Text Files (*.txt)", "All Files (*.*)"};
+constexpr const char* TextSuffix = "txt";
+constexpr const char* ImportTitle = "Import List";
+
+FileDialogRequest TextFileRequest(QWidget* owner, const QString& title, bool save) {
+    FileDialogRequest request;
+    request.owner = owner;
+    request.title = title;
+    request.filters = TextFileFilters;
+    request.defaultSuffix = TextSuffix;
+    request.save = save;
+    return request;
+}
+
+} // namespace
+
+std::optional<QString> ChooseImportFile(QWidget* owner) {
+    return Dialogs().ChooseFile(TextFileRequest(owner, ImportTitle, false));
+}
+
+std::optional<QString> ChooseOutputFile(QWidget* owner, const QString& title) {
+    return Dialogs().ChooseFile(TextFileRequest(owner, title, true));
+}
+
+std::optional<QColor> ChooseColourDialog(QWidget* owner, const QColor& colour) {
+    ColourDialogRequest request;
+    request.owner = owner;
+    request.initial = colour;
+    auto& custom = Config().customColours;
+    for (std::size_t i = 0; i < request.customColours.size() && i < custom.size(); ++i) {
+        request.customColours[i] = QColor(custom[i].r, custom[i].g, custom[i].b);
+    }
+    const std::optional<QColor> chosen = Dialogs().ChooseColour(request);
+    for (std::size_t i = 0; i < request.customColours.size() && i < custom.size(); ++i) {
+        const QColor& c = request.customColours[i];
+        custom[i] = Colour{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                           static_cast<std::uint8_t>(c.blue())};
+    }
+    return chosen;
+}

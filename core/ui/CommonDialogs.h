@@ -1,0 +1,22 @@
+#pragma once
+
+// The program's standard dialogs, each filled the same way every time and owned by the calling
+// window, through the dialog service. A cancel gives nothing and changes nothing.
+
+#include <QString>
+
+#include <optional>
+
+class QColor;
+class QWidget;
+
+// "Import List": an existing text file ("Text Files (*.txt)" first, "All Files (*.*)").
+std::optional<QString> ChooseImportFile(QWidget* owner);
+
+// A text file to write, under the given title (export, a report sent to a file); a name typed
+// without a suffix gets ".txt"; replacing an existing file is asked first.
+std::optional<QString> ChooseOutputFile(QWidget* owner, const QString& title);
+
+// A colour, starting from colour; the 16 custom colours of the configuration are the dialog's
+// custom table, and what the user does to them is stored back in the configuration record.
+std::optional<QColor> ChooseColourDialog(QWidget* owner, const QColor& colour);
