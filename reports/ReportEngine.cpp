@@ -38,6 +38,12 @@ const SortRow& RowOf(ReportSort sort) {
     return *std::ranges::find(SortTable, sort, &SortRow::sort);
 }
 
+// Group values compare as the print table's order does, so that the videos of one group, which
+// the order puts together, are never split; the group keeps its first video's spelling.
+bool SameGroup(std::string_view a, std::string_view b) {
+    return RbCompareNoCase(a, b) == 0;
+}
+
 // The cells of a line: a field item shows value(code), left-aligned; a label item its label,
 // right-aligned, when labels are shown (they are not in column headings); a filler nothing.
 template <typename ValueOf>
@@ -257,7 +263,7 @@ void ReportRun::BuildStatistics() {
         ++totals_.groupCount;
         ++totals_.grandCount;
         const std::string value = groupValue();
-        if (value != lastGroup_ && definition_.totals) {
+        if (!SameGroup(value, lastGroup_) && definition_.totals) {
             statistics_.push_back({CutToChars(lastGroup_, StatisticNameChars),
                                    totals_.groupSum - price, totals_.groupCount - 1});
             totals_.groupSum = price;
@@ -429,11 +435,11 @@ void ReportRun::ComposeDetail(ReportTarget& target) {
         }
         const ReportRecord& record = pageCache_[j - 1];
         const std::string group = GroupValue(record);
-        if (j == 1 && headingsUnderTitles && group == lastGroup_) {
+        if (j == 1 && headingsUnderTitles && SameGroup(group, lastGroup_)) {
             ColumnHeadings(target); // the page continues a group
         }
         bool full = false;
-        if (group != lastGroup_) {
+        if (!SameGroup(group, lastGroup_)) {
             if (totalsOn && !groupTotalsShown_ && totals_.grandCount > 0) {
                 if (Fits(TotalsLines)) {
                     TotalsLine(target, totals_.groupSum, totals_.groupCount);

@@ -33,8 +33,8 @@ std::optional<ReportSort> FindReportSort(std::string_view name);
 std::string_view ReportSortOrder(ReportSort sort);
 
 inline constexpr std::string_view PrintTableName = "VidPrintTable";
-// The last group before the first video: no group value is ever this, so the first video always
-// starts a group.
+// The last group before the first video: no group value is ever this, in any case, so the first
+// video always starts a group.
 inline constexpr std::string_view NoGroupYet = "zz123zz456zz";
 inline constexpr std::string_view GrandTotalsTitle = "Grand Totals";
 

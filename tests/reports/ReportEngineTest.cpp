@@ -766,6 +766,47 @@ TEST_F(ReportEngineTest, AnUnreadableDefinitionFileRunsTheDefinitionHeldBefore) 
     EXPECT_FALSE(failure);
 }
 
+// Groups are the order's groups: values that differ only in case, accented letters too, are one
+// group, titled as its first video spells it.
+TEST_F(ReportEngineTest, ValuesThatDifferOnlyInCaseAreOneGroup) {
+    const std::pair<const char*, const char*> videos[] = {
+        {"Clue", "COMEDY"},    {"Witness", "Drama"}, {"Airplane!", "Comedy"},
+        {"Amélie", "Comédie"}, {"Big", "comedy"},    {"Delicatessen", "COMÉDIE"},
+    };
+    std::vector<TestVideo> added;
+    for (const auto& [title, category] : videos) {
+        added.push_back({{{VideoField::Title, title},
+                          {VideoField::Category, category},
+                          {VideoField::MediaNum, std::string("M-") + title[0]},
+                          {VideoField::Year, "1980"}},
+                         "1.00"});
+    }
+    dir_.Add(added);
+
+    Expect detail;
+    detail.Title("Comedy").Headings();
+    detail.Entry("M-A", "Airplane!", "1980")
+        .Entry("M-B", "Big", "1980")
+        .Entry("M-C", "Clue", "1980")
+        .Totals(3, "$3.00");
+    detail.Title("Comédie").Headings();
+    detail.Entry("M-A", "Amélie", "1980").Entry("M-D", "Delicatessen", "1980").Totals(2, "$2.00");
+    detail.Title("Drama").Headings();
+    detail.Entry("M-W", "Witness", "1980").Totals(1, "$1.00");
+    detail.Grand(6, "$6.00").Foot(1);
+    EXPECT_EQ(
+        Visible(SplitPages(WholeReport(StandardReport::TitleAndMediaNumber, ReportSort::Category))),
+        std::vector<Page>{detail.lines});
+
+    Expect summary;
+    summary.Title("Comedy").Totals(3, "$3.00");
+    summary.Title("Comédie").Totals(2, "$2.00");
+    summary.Title("Drama").Totals(1, "$1.00");
+    summary.Grand(6, "$6.00").Foot(1);
+    EXPECT_EQ(Visible(SplitPages(WholeReport(StandardReport::Summary, ReportSort::Category))),
+              std::vector<Page>{summary.lines});
+}
+
 // The six standard reports over the collection: each runs to its end without fault, and its
 // first page is the expected file.
 struct StandardCase {
