@@ -68,7 +68,7 @@ using ReportLine = std::array<ReportItem, ReportItemsPerLine>;
 // One report, 19,831 bytes.
 struct ReportDefinition {
     std::string name;              // at most 30 bytes
-    std::int16_t charsPerLine = 0; // 120 or 90
+    std::int16_t charsPerLine = 0; // 120, or 90 (any other stored value counts as 90)
     ReportFont font;
     bool columnHeadings = false; // only used when the report has exactly one line
     bool pageNumbers = false;

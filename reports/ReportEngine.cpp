@@ -172,7 +172,7 @@ std::optional<ReportMessage> RunReport(int index, ReportDefinition& definition, 
 }
 
 ReportRun::ReportRun(const ReportDefinition& definition, ReportSort sort)
-    : definition_(definition), sort_(sort), width_(definition.charsPerLine == 90 ? 90 : 120),
+    : definition_(definition), sort_(sort), width_(definition.charsPerLine == 120 ? 120 : 90),
       linesPerPage_(2 * width_ / 3), lineCount_(static_cast<int>(ItemLines(definition).size())) {
     const auto headings = std::ranges::count_if(definition_.headings,
                                                 [](const std::string& h) { return !h.empty(); });

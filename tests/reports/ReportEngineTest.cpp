@@ -807,6 +807,20 @@ TEST_F(ReportEngineTest, ValuesThatDifferOnlyInCaseAreOneGroup) {
               std::vector<Page>{summary.lines});
 }
 
+TEST_F(ReportEngineTest, EveryStoredLineWidthButOneHundredAndTwentyIsNinety) {
+    dir_.Add(GroupVideos({1}));
+    const std::pair<int, int> cases[] = {{120, 120}, {90, 90},   {0, 90},    {100, 90},
+                                         {121, 90},  {-120, 90}, {32767, 90}};
+    for (const auto& [stored, width] : cases) {
+        ReportDefinition d = Standard(StandardReport::TitleAndMediaNumber);
+        d.charsPerLine = static_cast<std::int16_t>(stored);
+        Run(Install(d), ReportSort::Title, [&](ReportRun& run) {
+            EXPECT_EQ(run.Width(), width) << "stored " << stored;
+            EXPECT_EQ(run.LinesPerPage(), width * 2 / 3) << "stored " << stored;
+        });
+    }
+}
+
 // The six standard reports over the collection: each runs to its end without fault, and its
 // first page is the expected file.
 struct StandardCase {
