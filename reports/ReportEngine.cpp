@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::size_t MoneyTextChars = 20;
+constexpr std::size_t ListPriceTextChars = 20; // a video's List Price text, not a sum
 constexpr std::size_t StatisticNameChars = 20;
 constexpr std::size_t LocateConditionChars = 40;
 
@@ -88,7 +88,7 @@ std::string_view ReportSortOrder(ReportSort sort) {
 }
 
 std::string MoneyText(double amount) {
-    return CutToChars(Intl().CurrencySymbol + FormatMoney(amount, 1), MoneyTextChars);
+    return Intl().CurrencySymbol + FormatMoney(amount, 1);
 }
 
 // --- The text file ----------------------------------------------------------------------------
@@ -223,7 +223,7 @@ ReportRecord ReportRun::FetchRecord() const {
     for (int field = 1; field <= FieldCount; ++field) {
         if (IsNumericField(field)) {
             record.listPrice = RbGetNumber(db, printTable_, FieldNames[field]);
-            record.fields[field] = MoneyText(record.listPrice);
+            record.fields[field] = CutToChars(MoneyText(record.listPrice), ListPriceTextChars);
         } else {
             record.fields[field] = CutToChars(RbGetText(db, printTable_, FieldNames[field]),
                                               static_cast<std::size_t>(FieldCapacity(field)));

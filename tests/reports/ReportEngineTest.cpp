@@ -821,6 +821,35 @@ TEST_F(ReportEngineTest, EveryStoredLineWidthButOneHundredAndTwentyIsNinety) {
     }
 }
 
+// A video's List Price text keeps 20 characters; a totals cell wide enough shows the whole sum.
+TEST_F(ReportEngineTest, TotalsShowTheWholeSumAndAVideoItsPriceTextOfTwentyCharacters) {
+    ReportDefinition d = Standard(StandardReport::TitleAndMediaNumber);
+    d.columnHeadings = false;
+    d.lines[0].fill({"<FILLER>", 0, 0, ""});
+    d.lines[0][0] = {"List Price", VideoField::ListPrice, 30, ""};
+    d.totalsLine.fill({"<FILLER>", 0, 0, ""});
+    d.totalsLine[0] = {"List Price", TotalsCode::ListPrice, 30, ""};
+    const int index = Install(d);
+    const double price = 123456789012345.0;
+    dir_.Add({{{{VideoField::Title, "A"}}, "123456789012345"},
+              {{{VideoField::Title, "B"}}, "123456789012345"}});
+    const std::string sum = Money(2 * price);
+    ASSERT_GT(CountChars(sum), 20u);
+    const std::string shown = CutToChars(Money(price), 20);
+    const Page expected = Expect()
+                              .Text(shown)
+                              .Text(shown)
+                              .Rule()
+                              .Text(sum)
+                              .Title("Grand Totals")
+                              .Rule()
+                              .Text(sum)
+                              .Foot(1)
+                              .lines;
+    EXPECT_EQ(Visible(SplitPages(WholeReport(index, ReportSort::Title))),
+              std::vector<Page>{expected});
+}
+
 // The six standard reports over the collection: each runs to its end without fault, and its
 // first page is the expected file.
 struct StandardCase {
