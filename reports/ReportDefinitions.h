@@ -107,8 +107,8 @@ std::span<const ReportLine> ItemLines(const ReportDefinition& definition);
 // blank gap of 120 columns.
 void InitBlankReport(ReportDefinition& definition);
 
-// Reads record index into definition. Returns false, leaving definition as it was, when the
-// file cannot be opened or has no such record.
+// Reads record index into definition, every item's width held to 0..120. Returns false, leaving
+// definition as it was, when the file cannot be opened or has no such record.
 bool ReadReportDefinition(int index, ReportDefinition& definition);
 
 // The names of the reports in file order; none when the file cannot be opened. An incomplete
