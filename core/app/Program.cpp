@@ -32,6 +32,8 @@ constexpr const char* NoTempDirText =
     "A temporary directory could not be located.  Program will abort.";
 constexpr const char* SetupProgramName = "setup";
 constexpr const char* DatabaseFailedText = "The video database could not be opened from \"%1\".";
+constexpr const char* DamagedSettingsText =
+    "Some settings in Reel2.CFG were damaged and have been replaced by their defaults.";
 constexpr std::size_t TempDirCapacity = 80;
 
 // Copied to the temporary directory in temporary mode.
@@ -148,7 +150,10 @@ bool StartUp() {
     ResetSearchCriteria();
     p.reportColumns = 120;
     p.reportLines = 80;
-    ReadConfiguration();
+    if (ReadConfiguration() == ConfigurationRead::Repaired) {
+        Messages().Beep(BeepSound::Exclamation);
+        Box(DamagedSettingsText, "Warning", MsgIcon::Exclamation, MsgButtons::Ok, MsgAnswer::Ok);
+    }
     EnsureReportDefinitions();
     ReadIntlSettings();
     return true;

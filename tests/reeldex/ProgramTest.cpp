@@ -104,6 +104,50 @@ private slots:
         QVERIFY(fixture_->messages.Events().empty());
     }
 
+    void damagedSettingsAreReplacedAndSaidOnce_data() {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("damaged") << true;
+        QTest::newRow("sound") << false;
+    }
+    void damagedSettingsAreReplacedAndSaidOnce() {
+        QFETCH(bool, damaged);
+        Configuration stored;
+        SetDefaultConfiguration(stored);
+        stored.rowsPerPage = 70;
+        ConfigurationBytes bytes = EncodeConfiguration(stored);
+        if (damaged) {
+            bytes[404] = 9;  // a flag
+            bytes[432] = 99; // a column position
+            bytes[9] = 1;    // a colour's zero byte
+        }
+        const fs::path file = fixture_->Path() / "Reel2.CFG";
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+
+        QVERIFY(StartUp());
+        const auto events = fixture_->messages.Events();
+        if (damaged) {
+            QCOMPARE(events.size(), 2u);
+            QVERIFY(events[0].isBeep);
+            QCOMPARE(events[0].sound, BeepSound::Exclamation);
+            QCOMPARE(events[1].request.text,
+                     QString("Some settings in Reel2.CFG were damaged and have been replaced by "
+                             "their defaults."));
+            QCOMPARE(events[1].request.caption, QString("Warning"));
+            QCOMPARE(events[1].request.icon, MsgIcon::Exclamation);
+            QCOMPARE(events[1].request.buttons, MsgButtons::Ok);
+        } else {
+            QVERIFY(events.empty());
+        }
+        QCOMPARE(Config().rowsPerPage, 70);
+        QVERIFY(Config().viewer.used[1]);
+        QCOMPARE(Config().viewer.order[1], std::int16_t{4});
+        ShutDown();
+        stored.version = ConfigurationVersion;
+        const ConfigurationBytes written = EncodeConfiguration(stored);
+        QCOMPARE(FileBytes(file), std::string(written.begin(), written.end()));
+    }
+
     void oldDatabaseIsNoticed() {
         std::ofstream(fixture_->Path() / "RDEX.DBF") << "old";
         std::ofstream(fixture_->Path() / "REELDEX.SC") << "old";
