@@ -31,6 +31,7 @@ constexpr const char* ReadOnlyQuestion[] = {
 constexpr const char* NoTempDirText =
     "A temporary directory could not be located.  Program will abort.";
 constexpr const char* SetupProgramName = "setup";
+constexpr const char* SetupFailedText = "The installation program \"%1\" could not be started.";
 constexpr const char* DatabaseFailedText = "The video database could not be opened from \"%1\".";
 constexpr const char* DamagedSettingsText =
     "Some settings in Reel2.CFG were damaged and have been replaced by their defaults.";
@@ -59,6 +60,15 @@ MsgAnswer Box(const QString& text, const QString& caption, MsgIcon icon, MsgButt
     request.defaultAnswer = defaultAnswer;
     request.modality = MsgModality::Task;
     return Messages().Show(request);
+}
+
+// An error box after a stop beep: the text, then the reason below it when there is one.
+void ShowError(QString text, const std::string& reason) {
+    Messages().Beep(BeepSound::Stop);
+    if (!reason.empty()) {
+        text += "\n\n" + QString::fromStdString(reason);
+    }
+    Box(text, "Error", MsgIcon::Stop, MsgButtons::Ok, MsgAnswer::Ok);
 }
 
 std::string EnvValue(const char* name) {
@@ -108,10 +118,16 @@ bool StartUp() {
             text += QString::fromUtf8(piece);
         }
         switch (Box(text, "Warning", MsgIcon::Stop, MsgButtons::YesNoCancel, MsgAnswer::No)) {
-        case MsgAnswer::Yes:
-            StartProgram(ProgramFile(SetupProgramName));
+        case MsgAnswer::Yes: {
+            const std::filesystem::path setup = ProgramFile(SetupProgramName);
+            if (const StartResult start = StartProgram(setup); !start.started) {
+                ShowError(
+                    QString::fromUtf8(SetupFailedText).arg(QString::fromStdString(setup.string())),
+                    start.reason);
+            }
             ExitProgram(0);
             return false;
+        }
         case MsgAnswer::No:
             p.tempMode = true;
             break;
@@ -174,12 +190,8 @@ void ShutDown() {
 }
 
 void DatabaseOpenFailed() {
-    Messages().Beep(BeepSound::Stop);
-    QString text = QString::fromUtf8(DatabaseFailedText)
-                       .arg(QString::fromStdString(ProgramFile(SchemaFileName).string()));
-    if (!RbLastError().empty()) {
-        text += "\n\n" + QString::fromStdString(RbLastError());
-    }
-    Box(text, "Error", MsgIcon::Stop, MsgButtons::Ok, MsgAnswer::Ok);
+    ShowError(QString::fromUtf8(DatabaseFailedText)
+                  .arg(QString::fromStdString(ProgramFile(SchemaFileName).string())),
+              RbLastError());
     ExitProgram(1);
 }

@@ -215,14 +215,17 @@ private slots:
     void readOnlyMediumAsksAndHonoursTheAnswer_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("withTemp");
-        QTest::newRow("Yes installs") << int(MsgAnswer::Yes) << false;
-        QTest::newRow("Cancel ends") << int(MsgAnswer::Cancel) << false;
-        QTest::newRow("No without TEMP ends") << int(MsgAnswer::No) << false;
-        QTest::newRow("No with TEMP evaluates") << int(MsgAnswer::No) << true;
+        QTest::addColumn<bool>("setupStarts");
+        QTest::newRow("Yes installs") << int(MsgAnswer::Yes) << false << true;
+        QTest::newRow("Yes without setup says so") << int(MsgAnswer::Yes) << false << false;
+        QTest::newRow("Cancel ends") << int(MsgAnswer::Cancel) << false << true;
+        QTest::newRow("No without TEMP ends") << int(MsgAnswer::No) << false << true;
+        QTest::newRow("No with TEMP evaluates") << int(MsgAnswer::No) << true << true;
     }
     void readOnlyMediumAsksAndHonoursTheAnswer() {
         QFETCH(int, answer);
         QFETCH(bool, withTemp);
+        QFETCH(bool, setupStarts);
         fs::current_path("/");
         fs::path medium = fixture_->Path() / "medium";
         fs::create_directories(medium);
@@ -237,6 +240,12 @@ private slots:
                                                  : std::nullopt);
         fs::current_path(readOnly.path());
         fixture_->messages.Answer(static_cast<MsgAnswer>(answer));
+        if (!setupStarts) {
+            SetStartHandler([this](const fs::path& program) {
+                fixture_->started.push_back(program);
+                return StartResult{false, "No such file or directory"};
+            });
+        }
 
         const bool runs = StartUp();
         const auto events = fixture_->messages.Events();
@@ -258,6 +267,20 @@ private slots:
             QVERIFY(!runs);
             QCOMPARE(fixture_->started, std::vector<fs::path>{readOnly.path() / "setup"});
             QCOMPARE(fixture_->exitCodes, std::vector<int>{0});
+            if (setupStarts) {
+                QCOMPARE(events.size(), 2u);
+            } else {
+                QCOMPARE(events.size(), 4u);
+                QVERIFY(events[2].isBeep);
+                QCOMPARE(events[2].sound, BeepSound::Stop);
+                QCOMPARE(events[3].request.text,
+                         QString("The installation program \"%1\" could not be started.\n\n"
+                                 "No such file or directory")
+                             .arg(QString::fromStdString((readOnly.path() / "setup").string())));
+                QCOMPARE(events[3].request.caption, QString("Error"));
+                QCOMPARE(events[3].request.icon, MsgIcon::Stop);
+                QCOMPARE(events[3].request.buttons, MsgButtons::Ok);
+            }
         } else if (answerGiven == MsgAnswer::Cancel || !withTemp) {
             QVERIFY(!runs);
             QVERIFY(fixture_->started.empty());
