@@ -4,7 +4,9 @@
 #include "core/RecordBytes.h"
 #include "platform/FileContents.h"
 
+#include <algorithm>
 #include <fstream>
+#include <utility>
 
 namespace {
 
@@ -228,19 +230,85 @@ Configuration DecodeConfiguration(const ConfigurationBytes& bytes) {
     return config;
 }
 
-void ReadConfiguration() {
+bool RepairConfiguration(ConfigurationBytes& bytes) {
+    const ConfigurationBytes defaults = [] {
+        Configuration config;
+        SetDefaultConfiguration(config);
+        return EncodeConfiguration(config);
+    }();
+    bool repaired = false;
+    const auto restore = [&](std::size_t offset, std::size_t size) {
+        std::copy_n(defaults.begin() + static_cast<std::ptrdiff_t>(offset), size,
+                    bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+        repaired = true;
+    };
+    const auto inRange = [&](std::size_t offset, int low, int high) {
+        const int value = GetInt16(bytes, offset);
+        return value >= low && value <= high;
+    };
+    const auto fieldOffset = [](std::size_t offset, int field, std::size_t size) {
+        return offset + size * static_cast<std::size_t>(field - 1);
+    };
+
+    for (std::size_t offset = ColourSetsOffset; offset < ExportUsedOffset; offset += ColourSize) {
+        if (bytes[offset + ColourSize - 1] != 0) {
+            restore(offset, ColourSize);
+        }
+    }
+    for (const std::size_t flags : {ExportUsedOffset, ImportUsedOffset, ViewerUsedOffset}) {
+        for (int field = 1; field <= FieldCount; ++field) {
+            if (bytes[fieldOffset(flags, field, 1)] > 1) {
+                restore(fieldOffset(flags, field, 1), 1);
+            }
+        }
+    }
+    for (const auto& [flags, orders] : {std::pair{ExportUsedOffset, ExportOrderOffset},
+                                        std::pair{ImportUsedOffset, ImportOrderOffset}}) {
+        for (int field = 1; field <= FieldCount; ++field) {
+            const std::size_t order = fieldOffset(orders, field, 2);
+            if (GetFlag(bytes, fieldOffset(flags, field, 1)) && !inRange(order, 1, FieldCount)) {
+                restore(order, 2);
+            }
+        }
+    }
+    for (int field = 1; field <= FieldCount; ++field) {
+        const std::size_t used = fieldOffset(ViewerUsedOffset, field, 1);
+        const std::size_t order = fieldOffset(ViewerOrderOffset, field, 2);
+        const std::size_t width = fieldOffset(ViewerWidthOffset, field, 2);
+        if (!GetFlag(bytes, used)) {
+            continue;
+        }
+        if (!inRange(order, 1, FieldCount)) {
+            restore(order, 2);
+        }
+        if (!inRange(width, 1, MaxColumnWidth)) {
+            restore(width, 2);
+        }
+        if (!inRange(order, 1, FieldCount) || !inRange(width, 1, MaxColumnWidth)) {
+            restore(used, 1);
+        }
+    }
+    if (!inRange(RowsPerPageOffset, MinPageSize, MaxPageSize)) {
+        restore(RowsPerPageOffset, 2);
+    }
+    return repaired;
+}
+
+ConfigurationRead ReadConfiguration() {
     ConfigurationBytes bytes{};
     bool read = false;
     {
         std::ifstream in(ProgramFile(ConfigurationFileName), std::ios::binary);
         read = in.read(reinterpret_cast<char*>(bytes.data()), bytes.size()).good();
     } // closed before the defaults are written over it
-    if (read) {
-        Config() = DecodeConfiguration(bytes);
-    } else {
+    if (!read) {
         SetDefaultConfiguration(Config());
         WriteConfiguration();
+        return ConfigurationRead::Defaults;
     }
+    const bool repaired = RepairConfiguration(bytes);
+    Config() = DecodeConfiguration(bytes);
+    return repaired ? ConfigurationRead::Repaired : ConfigurationRead::AsStored;
 }
 
 void WriteConfiguration() {

@@ -69,7 +69,13 @@ struct FieldSelection {
     bool operator==(const FieldSelection&) const = default;
 };
 
-// The grid's columns: which fields, at which column position (1..28), how many characters wide.
+// The ranges of the grid's settings: a column's width, the rows of a page.
+inline constexpr int MaxColumnWidth = 200;
+inline constexpr int MinPageSize = 10;
+inline constexpr int MaxPageSize = 1000;
+
+// The grid's columns: which fields, at which column position (1..28), how many characters wide
+// (1..MaxColumnWidth); the numbers of a field not shown are kept as they were typed.
 struct ViewerSettings {
     FieldArray<bool> used;
     FieldArray<std::int16_t> order;
@@ -86,7 +92,7 @@ struct Configuration {
     FieldSelection importFields;
     std::string importSeparator; // at most 2 bytes; kept, not used
     ViewerSettings viewer;
-    std::int16_t rowsPerPage = 0;
+    std::int16_t rowsPerPage = 0;      // MinPageSize..MaxPageSize
     std::int16_t reportTopMargin = 0;  // lines
     std::int16_t reportLeftMargin = 0; // characters
     bool operator==(const Configuration&) const = default;
@@ -108,11 +114,27 @@ Configuration& Config();
 void SetDefaultConfiguration(Configuration& config);
 
 ConfigurationBytes EncodeConfiguration(const Configuration& config);
+// The record as stored, whatever its values.
 Configuration DecodeConfiguration(const ConfigurationBytes& bytes);
 
-// Reads "Reel2.CFG" into Config(). A file that is missing, unreadable or shorter than the record
-// gives the defaults, written back at once. The version read is not looked at.
-void ReadConfiguration();
+// Gives every value of a stored record that is outside its documented range the default's bytes:
+// a colour whose fourth byte is not 0, a flag other than 0 or 1, a page size outside
+// MinPageSize..MaxPageSize, the position (1..28) of a field that export or import takes, the
+// position (1..28) or width (1..MaxColumnWidth) of a shown grid column; a shown column that has
+// no default place (position or width 0) is then not shown. The numbers of fields not taken or
+// shown are kept. True when any value was replaced.
+bool RepairConfiguration(ConfigurationBytes& bytes);
+
+// How ReadConfiguration found "Reel2.CFG".
+enum class ConfigurationRead {
+    AsStored,
+    Repaired, // some values were out of their ranges and took their defaults
+    Defaults, // missing, unreadable or short: the defaults, written back at once
+};
+
+// Reads "Reel2.CFG" into Config(), repaired (RepairConfiguration); a repaired record reaches the
+// file at the next write. The version read is not looked at.
+ConfigurationRead ReadConfiguration();
 
 // Sets the version to "2.07" and stores Config() as the only record of "Reel2.CFG". The record
 // goes to a temporary file in the same directory that then replaces the old file, so a crash

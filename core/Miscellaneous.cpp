@@ -33,19 +33,24 @@ std::string EncodeMiscellaneous(const MiscSelection& selection) {
 
 MiscSelection DecodeMiscellaneous(std::string_view stored) {
     MiscSelection selection;
-    std::string rest =
-        CutToChars(stored, static_cast<std::size_t>(FieldCapacity(VideoField::Miscellaneous)));
+    const std::string text = TrimBlanks(
+        CutToChars(stored, static_cast<std::size_t>(FieldCapacity(VideoField::Miscellaneous))));
+    std::string_view rest = text;
     while (!rest.empty()) {
         const std::size_t comma = rest.find(',');
-        const std::string token = rest.substr(0, comma);
-        rest = TrimBlanks(comma == std::string::npos ? std::string_view()
-                                                     : std::string_view(rest).substr(comma + 1));
-        const auto name = std::ranges::find(MiscOptionNames, token);
-        if (name != MiscOptionNames.end()) {
-            selection.options[static_cast<std::size_t>(name - MiscOptionNames.begin())] = true;
-        } else {
+        const auto name = std::ranges::find(MiscOptionNames, rest.substr(0, comma));
+        if (name == MiscOptionNames.end()) {
             selection.other = true;
-            selection.otherText = TrimBlanks(token + " " + rest);
+            selection.otherText = rest;
+            break;
+        }
+        selection.options[static_cast<std::size_t>(name - MiscOptionNames.begin())] = true;
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(comma + 1);
+        if (rest.starts_with(' ')) {
+            rest.remove_prefix(1);
         }
     }
     return selection;

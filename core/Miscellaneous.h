@@ -22,10 +22,12 @@ struct MiscSelection {
 // typed when Other is marked; blanks trimmed from the whole, so it may end in ",".
 std::string EncodeMiscellaneous(const MiscSelection& selection);
 
-// The form's reading of a stored text (at most 80 characters of it are looked at). Each piece
-// before a comma that is an option name marks that option; any other piece marks Other and
-// sets the Other text to that piece and the rest of the text, so a later piece that is no
-// option name replaces it.
+// The form's reading of a stored text (at most 80 characters of it are looked at, without the
+// blanks around them): the option names at the front, each followed by a comma and at most one
+// blank, mark their options; the rest, from the first piece that is no option name, is the Other
+// text, commas and all. A last piece that is an option name marks that option too (the
+// conversion writes no comma after the last name). So everything the form saves loads again as
+// it was saved, except an Other text that begins with an option name and a comma, or is one.
 MiscSelection DecodeMiscellaneous(std::string_view stored);
 
 // The text the conversion gives an old video from its three feature fields, each counting

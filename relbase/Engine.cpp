@@ -1,5 +1,5 @@
-// The engine's operations. Each starts with one lookup of its handles, which clears the last
-// error; the work is done by the parts of the engine:
+// The engine's operations. Each that takes a handle starts with one lookup of its handles, which
+// clears the last error; the work is done by the parts of the engine:
 //   SqliteCalls  the connection, statements and write scopes
 //   Tables       catalogues, catalogue tables, indexes and the work file
 //   KeyCounter   the key counter files
@@ -15,6 +15,7 @@
 #include "relbase/KeyCounter.h"
 #include "relbase/SqliteCalls.h"
 #include "relbase/Tables.h"
+#include "relbase/TextFold.h"
 #include "relbase/Writes.h"
 
 using namespace relbase;
@@ -213,6 +214,10 @@ std::vector<std::string> RbFieldNames(RbDb db, RbTable table) {
 bool RbCheckIntegrity(RbDb db, RbTable table) {
     const Target t = Lookup(db, table);
     return t && CheckIntegrity(*t.db, *t.handle->obj);
+}
+
+int RbCompareNoCase(std::string_view a, std::string_view b) {
+    return CompareNoCase(a, b);
 }
 
 const std::string& RbLastError() {

@@ -4,7 +4,7 @@
 // the schema file's directory. Handles are 16-bit; 0 is never a valid handle.
 //
 // Texts are UTF-8. A move returns the found flag; a failed call returns false (or 0) and leaves
-// its reason in RbLastError(), which every call clears first.
+// its reason in RbLastError(), which every call on a handle clears first.
 
 #include <cstdint>
 #include <string>
@@ -79,6 +79,11 @@ using RbBookmark = std::int64_t;
 
 // Runs SQLite's integrity check over the table's file; true when it reports no problem.
 [[nodiscard]] bool RbCheckIntegrity(RbDb db, RbTable table);
+
+// <0, 0, >0 comparing two texts as the orders compare them (the collation RBNOCASE: case folded
+// for ASCII, accented Latin, Greek and Cyrillic). Touches no handle and leaves RbLastError() as
+// it is.
+[[nodiscard]] int RbCompareNoCase(std::string_view a, std::string_view b);
 
 // Why the last failed call failed.
 [[nodiscard]] const std::string& RbLastError();

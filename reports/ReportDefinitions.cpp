@@ -58,6 +58,8 @@ static_assert(HeadingsOffset + ReportHeadingCount * (HeadingCapacity + 1) == Lin
 static_assert(LinesOffset + ReportLineCount * LineSize == ReportDefinitionSize);
 
 constexpr std::int16_t BlankLineWidth = 120;
+// No item is wider than the widest report line.
+constexpr std::int16_t MaxItemWidth = 120;
 
 bool IsFieldItem(std::string_view name) {
     return name != FillerItemName && name != LabelItemName;
@@ -180,6 +182,18 @@ Items StandardTotalsLine() {
             Text(15, "List Price:"),
             Gap(1),
             Total(TotalsCode::ListPrice, "List Price", 12)};
+}
+
+// Holds every item's width to 0..MaxItemWidth, so that no record, however damaged, makes lines
+// of thousands of columns.
+void HoldItemWidths(ReportDefinition& definition) {
+    const auto hold = [](ReportLine& line) {
+        for (ReportItem& item : line) {
+            item.width = std::clamp<std::int16_t>(item.width, 0, MaxItemWidth);
+        }
+    };
+    hold(definition.totalsLine);
+    std::ranges::for_each(definition.lines, hold);
 }
 
 std::streamoff RecordOffset(std::size_t index) {
@@ -357,6 +371,7 @@ bool ReadReportDefinition(int index, ReportDefinition& definition) {
         return false;
     }
     definition = DecodeReportDefinition(bytes);
+    HoldItemWidths(definition);
     return true;
 }
 

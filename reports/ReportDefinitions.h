@@ -68,7 +68,7 @@ using ReportLine = std::array<ReportItem, ReportItemsPerLine>;
 // One report, 19,831 bytes.
 struct ReportDefinition {
     std::string name;              // at most 30 bytes
-    std::int16_t charsPerLine = 0; // 120 or 90
+    std::int16_t charsPerLine = 0; // 120, or 90 (any other stored value counts as 90)
     ReportFont font;
     bool columnHeadings = false; // only used when the report has exactly one line
     bool pageNumbers = false;
@@ -107,8 +107,8 @@ std::span<const ReportLine> ItemLines(const ReportDefinition& definition);
 // blank gap of 120 columns.
 void InitBlankReport(ReportDefinition& definition);
 
-// Reads record index into definition. Returns false, leaving definition as it was, when the
-// file cannot be opened or has no such record.
+// Reads record index into definition, every item's width held to 0..120. Returns false, leaving
+// definition as it was, when the file cannot be opened or has no such record.
 bool ReadReportDefinition(int index, ReportDefinition& definition);
 
 // The names of the reports in file order; none when the file cannot be opened. An incomplete

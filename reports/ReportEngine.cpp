@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::size_t MoneyTextChars = 20;
+constexpr std::size_t ListPriceTextChars = 20; // a video's List Price text, not a sum
 constexpr std::size_t StatisticNameChars = 20;
 constexpr std::size_t LocateConditionChars = 40;
 
@@ -36,6 +36,12 @@ constexpr std::array<SortRow, 6> SortTable = {{
 
 const SortRow& RowOf(ReportSort sort) {
     return *std::ranges::find(SortTable, sort, &SortRow::sort);
+}
+
+// Group values compare as the print table's order does, so that the videos of one group, which
+// the order puts together, are never split; the group keeps its first video's spelling.
+bool SameGroup(std::string_view a, std::string_view b) {
+    return RbCompareNoCase(a, b) == 0;
 }
 
 // The cells of a line: a field item shows value(code), left-aligned; a label item its label,
@@ -82,7 +88,7 @@ std::string_view ReportSortOrder(ReportSort sort) {
 }
 
 std::string MoneyText(double amount) {
-    return CutToChars(Intl().CurrencySymbol + FormatMoney(amount, 1), MoneyTextChars);
+    return Intl().CurrencySymbol + FormatMoney(amount, 1);
 }
 
 // --- The text file ----------------------------------------------------------------------------
@@ -166,7 +172,7 @@ std::optional<ReportMessage> RunReport(int index, ReportDefinition& definition, 
 }
 
 ReportRun::ReportRun(const ReportDefinition& definition, ReportSort sort)
-    : definition_(definition), sort_(sort), width_(definition.charsPerLine == 90 ? 90 : 120),
+    : definition_(definition), sort_(sort), width_(definition.charsPerLine == 120 ? 120 : 90),
       linesPerPage_(2 * width_ / 3), lineCount_(static_cast<int>(ItemLines(definition).size())) {
     const auto headings = std::ranges::count_if(definition_.headings,
                                                 [](const std::string& h) { return !h.empty(); });
@@ -217,7 +223,7 @@ ReportRecord ReportRun::FetchRecord() const {
     for (int field = 1; field <= FieldCount; ++field) {
         if (IsNumericField(field)) {
             record.listPrice = RbGetNumber(db, printTable_, FieldNames[field]);
-            record.fields[field] = MoneyText(record.listPrice);
+            record.fields[field] = CutToChars(MoneyText(record.listPrice), ListPriceTextChars);
         } else {
             record.fields[field] = CutToChars(RbGetText(db, printTable_, FieldNames[field]),
                                               static_cast<std::size_t>(FieldCapacity(field)));
@@ -257,7 +263,7 @@ void ReportRun::BuildStatistics() {
         ++totals_.groupCount;
         ++totals_.grandCount;
         const std::string value = groupValue();
-        if (value != lastGroup_ && definition_.totals) {
+        if (!SameGroup(value, lastGroup_) && definition_.totals) {
             statistics_.push_back({CutToChars(lastGroup_, StatisticNameChars),
                                    totals_.groupSum - price, totals_.groupCount - 1});
             totals_.groupSum = price;
@@ -429,11 +435,11 @@ void ReportRun::ComposeDetail(ReportTarget& target) {
         }
         const ReportRecord& record = pageCache_[j - 1];
         const std::string group = GroupValue(record);
-        if (j == 1 && headingsUnderTitles && group == lastGroup_) {
+        if (j == 1 && headingsUnderTitles && SameGroup(group, lastGroup_)) {
             ColumnHeadings(target); // the page continues a group
         }
         bool full = false;
-        if (group != lastGroup_) {
+        if (!SameGroup(group, lastGroup_)) {
             if (totalsOn && !groupTotalsShown_ && totals_.grandCount > 0) {
                 if (Fits(TotalsLines)) {
                     TotalsLine(target, totals_.groupSum, totals_.groupCount);

@@ -33,8 +33,8 @@ std::optional<ReportSort> FindReportSort(std::string_view name);
 std::string_view ReportSortOrder(ReportSort sort);
 
 inline constexpr std::string_view PrintTableName = "VidPrintTable";
-// The last group before the first video: no group value is ever this, so the first video always
-// starts a group.
+// The last group before the first video: no group value is ever this, in any case, so the first
+// video always starts a group.
 inline constexpr std::string_view NoGroupYet = "zz123zz456zz";
 inline constexpr std::string_view GrandTotalsTitle = "Grand Totals";
 
@@ -46,15 +46,16 @@ struct ReportMessage {
 };
 
 // One video as reports show it: the text of every field, cut to the field's capacity, by field
-// number; ListPrice holds its money text, and its amount is kept as a number beside it.
+// number; ListPrice holds its money text cut to 20 characters, and its amount is kept as a
+// number beside it.
 struct ReportRecord {
     std::string key; // RDEXKey, at most 7 characters
     std::array<std::string, FieldCount + 1> fields;
     double listPrice = 0;
 };
 
-// The currency symbol immediately followed by the amount in the national money format, at most
-// 20 characters: "$1,234.50".
+// The currency symbol immediately followed by the amount in the national money format, whole:
+// "$1,234.50". A totals line shows a sum so; a video's List Price text keeps 20 characters of it.
 std::string MoneyText(double amount);
 
 // A summary report's block: a group (or "Grand Totals") with its ListPrice sum and video count.

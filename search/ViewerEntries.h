@@ -20,10 +20,6 @@ struct ViewerEntries {
     std::string pageSize;
 };
 
-inline constexpr int MinPageSize = 10;
-inline constexpr int MaxPageSize = 1000;
-inline constexpr int MaxColumnWidth = 200;
-
 // The entries the window starts with: the settings' numbers in plain decimal.
 ViewerEntries EntriesFromSettings(const ViewerSettings& viewer, std::int16_t rowsPerPage);
 

@@ -32,7 +32,10 @@ constexpr const char* ReadOnlyQuestion[] = {
 constexpr const char* NoTempDirText =
     "A temporary directory could not be located.  Program will abort.";
 constexpr const char* SetupProgramName = "setup";
+constexpr const char* SetupFailedText = "The installation program \"%1\" could not be started.";
 constexpr const char* DatabaseFailedText = "The video database could not be opened from \"%1\".";
+constexpr const char* DamagedSettingsText =
+    "Some settings in Reel2.CFG were damaged and have been replaced by their defaults.";
 constexpr std::size_t TempDirCapacity = 80;
 
 // Copied to the temporary directory in temporary mode.
@@ -58,6 +61,15 @@ MsgAnswer Box(const QString& text, const QString& caption, MsgIcon icon, MsgButt
     request.defaultAnswer = defaultAnswer;
     request.modality = MsgModality::Task;
     return Messages().Show(request);
+}
+
+// An error box after a stop beep: the text, then the reason below it when there is one.
+void ShowStartUpError(QString text, const std::string& reason) {
+    Messages().Beep(BeepSound::Stop);
+    if (!reason.empty()) {
+        text += "\n\n" + ToQString(reason);
+    }
+    Box(text, "Error", MsgIcon::Stop, MsgButtons::Ok, MsgAnswer::Ok);
 }
 
 std::string EnvValue(const char* name) {
@@ -107,10 +119,15 @@ bool StartUp() {
             text += ToQString(piece);
         }
         switch (Box(text, "Warning", MsgIcon::Stop, MsgButtons::YesNoCancel, MsgAnswer::No)) {
-        case MsgAnswer::Yes:
-            StartProgram(ProgramFile(SetupProgramName));
+        case MsgAnswer::Yes: {
+            const std::filesystem::path setup = ProgramFile(SetupProgramName);
+            if (const StartResult start = StartProgram(setup); !start.started) {
+                ShowStartUpError(ToQString(SetupFailedText).arg(ToQString(setup.string())),
+                                 start.reason);
+            }
             ExitProgram(0);
             return false;
+        }
         case MsgAnswer::No:
             p.tempMode = true;
             break;
@@ -149,7 +166,10 @@ bool StartUp() {
     ResetSearchCriteria();
     p.reportColumns = 120;
     p.reportLines = 80;
-    ReadConfiguration();
+    if (ReadConfiguration() == ConfigurationRead::Repaired) {
+        Messages().Beep(BeepSound::Exclamation);
+        Box(DamagedSettingsText, "Warning", MsgIcon::Exclamation, MsgButtons::Ok, MsgAnswer::Ok);
+    }
     EnsureReportDefinitions();
     ReadIntlSettings();
     return true;
@@ -170,12 +190,8 @@ void ShutDown() {
 }
 
 void DatabaseOpenFailed() {
-    Messages().Beep(BeepSound::Stop);
-    QString text =
-        ToQString(DatabaseFailedText).arg(ToQString(ProgramFile(SchemaFileName).string()));
-    if (!RbLastError().empty()) {
-        text += "\n\n" + ToQString(RbLastError());
-    }
-    Box(text, "Error", MsgIcon::Stop, MsgButtons::Ok, MsgAnswer::Ok);
+    ShowStartUpError(
+        ToQString(DatabaseFailedText).arg(ToQString(ProgramFile(SchemaFileName).string())),
+        RbLastError());
     ExitProgram(1);
 }

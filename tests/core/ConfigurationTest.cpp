@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,12 @@ Configuration Defaults() {
     return config;
 }
 
-std::string DefaultBytes() {
-    const ConfigurationBytes bytes = EncodeConfiguration(Defaults());
+std::string ToString(const ConfigurationBytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
+}
+
+std::string DefaultBytes() {
+    return ToString(EncodeConfiguration(Defaults()));
 }
 
 class ConfigurationFileTest : public ::testing::Test {
@@ -248,7 +252,7 @@ TEST_F(ConfigurationFileTest, MissingOrShortFileGivesDefaultsWrittenBack) {
             dir_.Write("Reel2.CFG", c.contents);
         }
         Config().rowsPerPage = 7;
-        ReadConfiguration();
+        EXPECT_EQ(ReadConfiguration(), ConfigurationRead::Defaults);
         EXPECT_EQ(Config(), Defaults());
         EXPECT_EQ(FileBytes(File()), DefaultBytes());
     }
@@ -275,6 +279,119 @@ TEST_F(ConfigurationFileTest, RecordOfAnotherVersionIsRead) {
     // The file kept its own spelling and no temporary file is left behind.
     EXPECT_EQ(FileBytes(dir_.Path() / "reel2.cfg"), std::string(written.begin(), written.end()));
     EXPECT_EQ(Entries(), std::vector<std::string>{"reel2.cfg"});
+}
+
+// Settings the program itself could have stored, none of them all defaults.
+Configuration SoundSettings() {
+    using namespace VideoField;
+    Configuration config = Defaults();
+    config.rowsPerPage = 120;
+    config.colourSets[ColourSetOf::SearchWindow][ColourRole::MajorTitles] = {1, 2, 3};
+    config.customColours[5] = {9, 9, 9};
+    config.exportFields.used.Set(5, false);
+    config.exportFields.order.Set(3, 7);
+    config.importFields.used.Set(1, false);
+    config.viewer.used.Set(Star3, true);
+    config.viewer.width.Set(Star3, 14);
+    config.viewer.width.Set(Title, 25);
+    config.viewer.width.Set(Category, 9);
+    return config;
+}
+
+void PutInt16(ConfigurationBytes& bytes, std::size_t offset, int value) {
+    bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
+    bytes[offset + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}
+
+// One value out of its documented range, and the settings read instead.
+struct DamageCase {
+    const char* what;
+    std::function<void(ConfigurationBytes&)> damage;
+    std::function<void(Configuration&)> read;
+};
+
+const DamageCase DamageCases[] = {
+    {"page size below 10", [](ConfigurationBytes& b) { PutInt16(b, 544, 9); },
+     [](Configuration& c) { c.rowsPerPage = 50; }},
+    {"page size above 1000", [](ConfigurationBytes& b) { PutInt16(b, 544, 1001); },
+     [](Configuration& c) { c.rowsPerPage = 50; }},
+    {"negative page size", [](ConfigurationBytes& b) { PutInt16(b, 544, -50); },
+     [](Configuration& c) { c.rowsPerPage = 50; }},
+    {"export flag", [](ConfigurationBytes& b) { b[230 + 4] = 2; },
+     [](Configuration& c) { c.exportFields.used.Set(5, true); }},
+    {"import flag", [](ConfigurationBytes& b) { b[317] = 0xFF; },
+     [](Configuration& c) { c.importFields.used.Set(1, true); }},
+    {"viewer flag", [](ConfigurationBytes& b) { b[404 + 3] = 7; },
+     [](Configuration& c) { c.viewer.used.Set(VideoField::Star3, false); }},
+    {"column order 0", [](ConfigurationBytes& b) { PutInt16(b, 432, 0); },
+     [](Configuration& c) { c.viewer.order.Set(VideoField::Title, 4); }},
+    {"column order beyond the last", [](ConfigurationBytes& b) { PutInt16(b, 432, 29); },
+     [](Configuration& c) { c.viewer.order.Set(VideoField::Title, 4); }},
+    {"column width 0", [](ConfigurationBytes& b) { PutInt16(b, 488 + 2 * 11, 0); },
+     [](Configuration& c) { c.viewer.width.Set(VideoField::Category, 8); }},
+    {"column width above 200", [](ConfigurationBytes& b) { PutInt16(b, 488 + 2 * 11, 201); },
+     [](Configuration& c) { c.viewer.width.Set(VideoField::Category, 8); }},
+    // List Price has no default column: shown with a width of 0, it is shown no more.
+    {"a column without a default place",
+     [](ConfigurationBytes& b) {
+         b[404 + 25] = 1;
+         PutInt16(b, 432 + 2 * 25, 3);
+     },
+     [](Configuration& c) { c.viewer.order.Set(VideoField::ListPrice, 3); }},
+    {"export order", [](ConfigurationBytes& b) { PutInt16(b, 258 + 2 * 2, 29); },
+     [](Configuration& c) { c.exportFields.order.Set(3, 3); }},
+    {"import order", [](ConfigurationBytes& b) { PutInt16(b, 345 + 2 * 1, 0); },
+     [](Configuration& c) { c.importFields.order.Set(2, 2); }},
+    {"colour of a set", [](ConfigurationBytes& b) { b[6 + 32 + 4 + 3] = 0xFF; },
+     [](Configuration& c) {
+         c.colourSets[ColourSetOf::SearchWindow][ColourRole::MajorTitles] = {255, 0, 0};
+     }},
+    {"custom colour", [](ConfigurationBytes& b) { b[166 + 4 * 5 + 3] = 1; },
+     [](Configuration& c) {
+         c.customColours[5] = {255, 255, 255};
+     }},
+};
+
+TEST_F(ConfigurationFileTest, EachDamagedValueTakesItsDefaultAndTheOthersAreKept) {
+    for (const DamageCase& c : DamageCases) {
+        SCOPED_TRACE(c.what);
+        ConfigurationBytes bytes = EncodeConfiguration(SoundSettings());
+        c.damage(bytes);
+        const std::string contents(bytes.begin(), bytes.end());
+        dir_.Write("Reel2.CFG", contents);
+        Configuration expected = SoundSettings();
+        c.read(expected);
+        EXPECT_EQ(ReadConfiguration(), ConfigurationRead::Repaired);
+        EXPECT_EQ(Config(), expected);
+        EXPECT_EQ(FileBytes(File()), contents) << "the file is written at shut-down only";
+    }
+}
+
+TEST_F(ConfigurationFileTest, ValuesInTheirRangesAreReadAsStored) {
+    const std::function<void(Configuration&)> cases[] = {
+        [](Configuration&) {},
+        [](Configuration& c) { c.rowsPerPage = 10; },
+        [](Configuration& c) { c.rowsPerPage = 1000; },
+        // Columns not shown keep whatever was typed for them.
+        [](Configuration& c) {
+            c.viewer.order.Set(VideoField::Producer, 500);
+            c.viewer.width.Set(VideoField::Producer, -3);
+            c.exportFields.order.Set(5, 0);
+            c.importFields.order.Set(1, -7);
+        },
+        [](Configuration& c) {
+            c.viewer.order.Set(VideoField::Title, 28);
+            c.viewer.width.Set(VideoField::Title, 200);
+            c.viewer.width.Set(VideoField::Year, 1);
+        },
+    };
+    for (const auto& change : cases) {
+        Configuration stored = SoundSettings();
+        change(stored);
+        dir_.Write("Reel2.CFG", ToString(EncodeConfiguration(stored)));
+        EXPECT_EQ(ReadConfiguration(), ConfigurationRead::AsStored);
+        EXPECT_EQ(Config(), stored);
+    }
 }
 
 TEST_F(ConfigurationFileTest, UnwritableDirectoryStoresNothing) {

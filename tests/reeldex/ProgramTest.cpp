@@ -104,6 +104,50 @@ private slots:
         QVERIFY(fixture_->messages.Events().empty());
     }
 
+    void damagedSettingsAreReplacedAndSaidOnce_data() {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("damaged") << true;
+        QTest::newRow("sound") << false;
+    }
+    void damagedSettingsAreReplacedAndSaidOnce() {
+        QFETCH(bool, damaged);
+        Configuration stored;
+        SetDefaultConfiguration(stored);
+        stored.rowsPerPage = 70;
+        ConfigurationBytes bytes = EncodeConfiguration(stored);
+        if (damaged) {
+            bytes[404] = 9;  // a flag
+            bytes[432] = 99; // a column position
+            bytes[9] = 1;    // a colour's zero byte
+        }
+        const fs::path file = fixture_->Path() / "Reel2.CFG";
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+
+        QVERIFY(StartUp());
+        const auto events = fixture_->messages.Events();
+        if (damaged) {
+            QCOMPARE(events.size(), 2u);
+            QVERIFY(events[0].isBeep);
+            QCOMPARE(events[0].sound, BeepSound::Exclamation);
+            QCOMPARE(events[1].request.text,
+                     QString("Some settings in Reel2.CFG were damaged and have been replaced by "
+                             "their defaults."));
+            QCOMPARE(events[1].request.caption, QString("Warning"));
+            QCOMPARE(events[1].request.icon, MsgIcon::Exclamation);
+            QCOMPARE(events[1].request.buttons, MsgButtons::Ok);
+        } else {
+            QVERIFY(events.empty());
+        }
+        QCOMPARE(Config().rowsPerPage, 70);
+        QVERIFY(Config().viewer.used[1]);
+        QCOMPARE(Config().viewer.order[1], std::int16_t{4});
+        ShutDown();
+        stored.version = ConfigurationVersion;
+        const ConfigurationBytes written = EncodeConfiguration(stored);
+        QCOMPARE(FileBytes(file), std::string(written.begin(), written.end()));
+    }
+
     void oldDatabaseIsNoticed() {
         std::ofstream(fixture_->Path() / "RDEX.DBF") << "old";
         std::ofstream(fixture_->Path() / "REELDEX.SC") << "old";
@@ -171,14 +215,17 @@ private slots:
     void readOnlyMediumAsksAndHonoursTheAnswer_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("withTemp");
-        QTest::newRow("Yes installs") << int(MsgAnswer::Yes) << false;
-        QTest::newRow("Cancel ends") << int(MsgAnswer::Cancel) << false;
-        QTest::newRow("No without TEMP ends") << int(MsgAnswer::No) << false;
-        QTest::newRow("No with TEMP evaluates") << int(MsgAnswer::No) << true;
+        QTest::addColumn<bool>("setupStarts");
+        QTest::newRow("Yes installs") << int(MsgAnswer::Yes) << false << true;
+        QTest::newRow("Yes without setup says so") << int(MsgAnswer::Yes) << false << false;
+        QTest::newRow("Cancel ends") << int(MsgAnswer::Cancel) << false << true;
+        QTest::newRow("No without TEMP ends") << int(MsgAnswer::No) << false << true;
+        QTest::newRow("No with TEMP evaluates") << int(MsgAnswer::No) << true << true;
     }
     void readOnlyMediumAsksAndHonoursTheAnswer() {
         QFETCH(int, answer);
         QFETCH(bool, withTemp);
+        QFETCH(bool, setupStarts);
         fs::current_path("/");
         fs::path medium = fixture_->Path() / "medium";
         fs::create_directories(medium);
@@ -193,6 +240,12 @@ private slots:
                                                  : std::nullopt);
         fs::current_path(readOnly.path());
         fixture_->messages.Answer(static_cast<MsgAnswer>(answer));
+        if (!setupStarts) {
+            SetStartHandler([this](const fs::path& program) {
+                fixture_->started.push_back(program);
+                return StartResult{false, "No such file or directory"};
+            });
+        }
 
         const bool runs = StartUp();
         const auto events = fixture_->messages.Events();
@@ -214,6 +267,20 @@ private slots:
             QVERIFY(!runs);
             QCOMPARE(fixture_->started, std::vector<fs::path>{readOnly.path() / "setup"});
             QCOMPARE(fixture_->exitCodes, std::vector<int>{0});
+            if (setupStarts) {
+                QCOMPARE(events.size(), 2u);
+            } else {
+                QCOMPARE(events.size(), 4u);
+                QVERIFY(events[2].isBeep);
+                QCOMPARE(events[2].sound, BeepSound::Stop);
+                QCOMPARE(events[3].request.text,
+                         QString("The installation program \"%1\" could not be started.\n\n"
+                                 "No such file or directory")
+                             .arg(QString::fromStdString((readOnly.path() / "setup").string())));
+                QCOMPARE(events[3].request.caption, QString("Error"));
+                QCOMPARE(events[3].request.icon, MsgIcon::Stop);
+                QCOMPARE(events[3].request.buttons, MsgButtons::Ok);
+            }
         } else if (answerGiven == MsgAnswer::Cancel || !withTemp) {
             QVERIFY(!runs);
             QVERIFY(fixture_->started.empty());

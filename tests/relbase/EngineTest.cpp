@@ -343,6 +343,32 @@ TEST_F(Engine, MovesFollowTheOrderCaseInsensitivelyWithTiesByRowId) {
                                                "clair");
 }
 
+// The comparison offered for the report groups is the one of the orders.
+TEST_F(Engine, CompareNoCaseIsTheOrdersComparison) {
+    EXPECT_EQ(RbCompareNoCase("Comedy", "cOMEDY"), 0);
+    EXPECT_EQ(RbCompareNoCase("\xc3\x89t\xc3\xa9", "\xc3\xa9T\xc3\x89"), 0); // Été, éTÉ
+    EXPECT_LT(RbCompareNoCase("comedy", "Com\xc3\xa9"
+                                        "die"),
+              0); // Comédie
+    EXPECT_GT(RbCompareNoCase("Drama", "comedy"), 0);
+    EXPECT_LT(RbCompareNoCase("Drama", "Dramas"), 0);
+    EXPECT_NE(RbCompareNoCase("e", "\xc3\xa9"), 0) << "accents are not removed";
+
+    // Three spellings of one value in order: they stand together, in row order.
+    Insert("Category=^comedy^,Title=^a^");
+    Insert("Category=^Drama^,Title=^b^");
+    Insert("Category=^COMEDY^,Title=^c^");
+    ASSERT_TRUE(RbSetOrder(db_, table_, "Category"));
+    EXPECT_EQ(Column("Category"), (Titles{"comedy", "COMEDY", "Drama"}));
+
+    // It touches no handle, so the last error stays.
+    EXPECT_FALSE(RbSetOrder(db_, table_, "Nonsense"));
+    const std::string error = RbLastError();
+    EXPECT_EQ(RbCompareNoCase("a", "A"), 0);
+    EXPECT_EQ(RbLastError(), error);
+    EXPECT_FALSE(error.empty());
+}
+
 TEST_F(Engine, MovesSeeWritesMadeMeanwhile) {
     for (int i = 0; i < 200; ++i) {
         char title[16];

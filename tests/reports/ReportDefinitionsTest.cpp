@@ -381,6 +381,30 @@ TEST_F(ReportFileTest, ReadingWhatIsNotThereChangesNothing) {
     EXPECT_EQ(definition, Named("Two"));
 }
 
+// A record whose items are absurdly wide reads with every width held to 0..120, in the lines and
+// in the totals line; the file itself is not changed.
+TEST_F(ReportFileTest, ItemWidthsAreHeldToOneHundredAndTwentyOnReading) {
+    const std::pair<int, int> widths[] = {{32767, 120}, {121, 120},  {120, 120}, {1, 1},
+                                          {-1, 0},      {-32768, 0}, {0, 0}};
+    ReportDefinition stored = Named("Absurd");
+    ReportDefinition held = stored;
+    for (std::size_t j = 0; j < std::size(widths); ++j) {
+        const auto [width, expected] = widths[j];
+        for (std::size_t k = 0; k < stored.lines.size(); ++k) {
+            stored.lines[k][j] = F(width);
+            held.lines[k][j] = F(expected);
+        }
+        stored.totalsLine[j] = C("List Price", 1, width);
+        held.totalsLine[j] = C("List Price", 1, expected);
+    }
+    const ReportDefinitionBytes bytes = EncodeReportDefinition(stored);
+    dir_.Write("Reel2.CFR", std::string(bytes.begin(), bytes.end()));
+    ReportDefinition definition;
+    ASSERT_TRUE(ReadReportDefinition(0, definition));
+    EXPECT_EQ(definition, held);
+    EXPECT_EQ(FileBytes(File()), std::string(bytes.begin(), bytes.end()));
+}
+
 TEST_F(ReportFileTest, SaveAppendAndDelete) {
     // Appending creates a missing file.
     ASSERT_TRUE(AppendReportDefinition(Named("Mine")));

@@ -766,6 +766,90 @@ TEST_F(ReportEngineTest, AnUnreadableDefinitionFileRunsTheDefinitionHeldBefore) 
     EXPECT_FALSE(failure);
 }
 
+// Groups are the order's groups: values that differ only in case, accented letters too, are one
+// group, titled as its first video spells it.
+TEST_F(ReportEngineTest, ValuesThatDifferOnlyInCaseAreOneGroup) {
+    const std::pair<const char*, const char*> videos[] = {
+        {"Clue", "COMEDY"},    {"Witness", "Drama"}, {"Airplane!", "Comedy"},
+        {"Amélie", "Comédie"}, {"Big", "comedy"},    {"Delicatessen", "COMÉDIE"},
+    };
+    std::vector<TestVideo> added;
+    for (const auto& [title, category] : videos) {
+        added.push_back({{{VideoField::Title, title},
+                          {VideoField::Category, category},
+                          {VideoField::MediaNum, std::string("M-") + title[0]},
+                          {VideoField::Year, "1980"}},
+                         "1.00"});
+    }
+    dir_.Add(added);
+
+    Expect detail;
+    detail.Title("Comedy").Headings();
+    detail.Entry("M-A", "Airplane!", "1980")
+        .Entry("M-B", "Big", "1980")
+        .Entry("M-C", "Clue", "1980")
+        .Totals(3, "$3.00");
+    detail.Title("Comédie").Headings();
+    detail.Entry("M-A", "Amélie", "1980").Entry("M-D", "Delicatessen", "1980").Totals(2, "$2.00");
+    detail.Title("Drama").Headings();
+    detail.Entry("M-W", "Witness", "1980").Totals(1, "$1.00");
+    detail.Grand(6, "$6.00").Foot(1);
+    EXPECT_EQ(
+        Visible(SplitPages(WholeReport(StandardReport::TitleAndMediaNumber, ReportSort::Category))),
+        std::vector<Page>{detail.lines});
+
+    Expect summary;
+    summary.Title("Comedy").Totals(3, "$3.00");
+    summary.Title("Comédie").Totals(2, "$2.00");
+    summary.Title("Drama").Totals(1, "$1.00");
+    summary.Grand(6, "$6.00").Foot(1);
+    EXPECT_EQ(Visible(SplitPages(WholeReport(StandardReport::Summary, ReportSort::Category))),
+              std::vector<Page>{summary.lines});
+}
+
+TEST_F(ReportEngineTest, EveryStoredLineWidthButOneHundredAndTwentyIsNinety) {
+    dir_.Add(GroupVideos({1}));
+    const std::pair<int, int> cases[] = {{120, 120}, {90, 90},   {0, 90},    {100, 90},
+                                         {121, 90},  {-120, 90}, {32767, 90}};
+    for (const auto& [stored, width] : cases) {
+        ReportDefinition d = Standard(StandardReport::TitleAndMediaNumber);
+        d.charsPerLine = static_cast<std::int16_t>(stored);
+        Run(Install(d), ReportSort::Title, [&](ReportRun& run) {
+            EXPECT_EQ(run.Width(), width) << "stored " << stored;
+            EXPECT_EQ(run.LinesPerPage(), width * 2 / 3) << "stored " << stored;
+        });
+    }
+}
+
+// A video's List Price text keeps 20 characters; a totals cell wide enough shows the whole sum.
+TEST_F(ReportEngineTest, TotalsShowTheWholeSumAndAVideoItsPriceTextOfTwentyCharacters) {
+    ReportDefinition d = Standard(StandardReport::TitleAndMediaNumber);
+    d.columnHeadings = false;
+    d.lines[0].fill({"<FILLER>", 0, 0, ""});
+    d.lines[0][0] = {"List Price", VideoField::ListPrice, 30, ""};
+    d.totalsLine.fill({"<FILLER>", 0, 0, ""});
+    d.totalsLine[0] = {"List Price", TotalsCode::ListPrice, 30, ""};
+    const int index = Install(d);
+    const double price = 123456789012345.0;
+    dir_.Add({{{{VideoField::Title, "A"}}, "123456789012345"},
+              {{{VideoField::Title, "B"}}, "123456789012345"}});
+    const std::string sum = Money(2 * price);
+    ASSERT_GT(CountChars(sum), 20u);
+    const std::string shown = CutToChars(Money(price), 20);
+    const Page expected = Expect()
+                              .Text(shown)
+                              .Text(shown)
+                              .Rule()
+                              .Text(sum)
+                              .Title("Grand Totals")
+                              .Rule()
+                              .Text(sum)
+                              .Foot(1)
+                              .lines;
+    EXPECT_EQ(Visible(SplitPages(WholeReport(index, ReportSort::Title))),
+              std::vector<Page>{expected});
+}
+
 // The six standard reports over the collection: each runs to its end without fault, and its
 // first page is the expected file.
 struct StandardCase {

@@ -25,7 +25,7 @@ public:
         SetExitHandler([this](int code) { exitCodes.push_back(code); });
         SetStartHandler([this](const std::filesystem::path& program) {
             started.push_back(program);
-            return true;
+            return StartResult{true, {}};
         });
     }
     ~ProgramFixture() {
