@@ -17,13 +17,19 @@ bool HasControlCharacter(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7f'; });
 }
 
-// The text between open and close when text is exactly open ... close.
+// The text between open and close when text is exactly open ... close, with no bracket
+// between them (which could begin another command).
 std::optional<std::string_view> Inside(std::string_view text, std::string_view open) {
     if (text.size() < open.size() + CommandClose.size() || !text.starts_with(open) ||
         !text.ends_with(CommandClose)) {
         return std::nullopt;
     }
-    return text.substr(open.size(), text.size() - open.size() - CommandClose.size());
+    const std::string_view body =
+        text.substr(open.size(), text.size() - open.size() - CommandClose.size());
+    if (body.find_first_of("[]") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return body;
 }
 
 } // namespace
