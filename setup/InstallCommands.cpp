@@ -62,12 +62,6 @@ std::string UpperCase(std::string text) {
     return text;
 }
 
-// A name that stays inside the source and destination directories.
-bool IsPlainFileName(std::string_view name) {
-    return !name.empty() && name != "." && name.find('/') == std::string_view::npos &&
-           name.find("..") == std::string_view::npos;
-}
-
 // Adds value to table unless it is full; false when it is.
 bool Append(std::vector<std::string>& table, std::size_t capacity, std::string value) {
     if (table.size() >= capacity) {
@@ -176,6 +170,11 @@ std::optional<std::string> HandleLine(std::string_view line, InstallSettings& s)
 }
 
 } // namespace
+
+bool IsPlainFileName(std::string_view name) {
+    return !name.empty() && name != "." && name.find('/') == std::string_view::npos &&
+           name.find("..") == std::string_view::npos;
+}
 
 std::uint16_t InstallSettings::CopyMode(std::size_t index) const {
     return index < copyModes.size() ? copyModes[index] : 0;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr const char* CommandFileName = "SETUP.INF";
@@ -41,6 +42,9 @@ struct InstallSettings {
     // The mode of copy entry index (from 0): 0 beyond the last COPYMODE line.
     std::uint16_t CopyMode(std::size_t index) const;
 };
+
+// A name that stays inside the directory it is put in: not empty, not ".", no "/" and no "..".
+bool IsPlainFileName(std::string_view name);
 
 // Reads commandFile into settings, which start empty. Lines are trimmed; blank lines and
 // [section] lines are skipped; a command is the text before the first "=" in any case, its value

@@ -80,9 +80,8 @@ TEST_F(InstallEngineTest, AFullInstallation) {
     WriteSource("empty", "");
     WriteSource("kept.lst", "from the medium");
     WriteSource("new.lst", "new list");
-    // An archive that unpacks into the directory it is started in.
-    const fs::path archive = WriteSource("unpack.sfx", "#!/bin/sh\necho unpacked > unpacked\n");
-    fs::permissions(archive, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    // The medium's archive, which unpacks the help file into the directory it is started in.
+    fs::copy_file(fs::path(MEDIUM_DIR) / "Reel2Hlp.sfx", Medium() / "unpack.sfx");
 
     settings_.copyEntries = {"exact",    "larger",  "empty",     "missing",
                              "kept.lst", "new.lst", "unpack.sfx"};
@@ -99,9 +98,11 @@ TEST_F(InstallEngineTest, AFullInstallation) {
 
     InstallEngine engine(settings_, display_);
     engine.CountInstallUnits();
-    // exact 1, larger 2, empty 0, new.lst 1, the archive 1; the group, one item, one archive,
-    // old.txt.
-    EXPECT_EQ(engine.TotalUnits(), 5 + 1 + 1 + 1 + 1);
+    // exact 1, larger 2, empty 0, new.lst 1, the archive (over 16 KB) its blocks; the group, one
+    // item, one archive, old.txt.
+    const int archiveUnits = static_cast<int>(
+        (fs::file_size(Medium() / "unpack.sfx") + InstallBlockSize - 1) / InstallBlockSize);
+    EXPECT_EQ(engine.TotalUnits(), 4 + archiveUnits + 1 + 1 + 1 + 1);
 
     EXPECT_EQ(CopyAll(engine), AfterEntry::Finish);
     EXPECT_EQ(FileBytes(Dest() / "exact"), std::string(InstallBlockSize, 'e'));
@@ -110,7 +111,7 @@ TEST_F(InstallEngineTest, AFullInstallation) {
     EXPECT_TRUE(fs::exists(Dest() / "empty"));
     EXPECT_EQ(FileBytes(Dest() / "kept.lst"), "the user's list");
     EXPECT_EQ(FileBytes(Dest() / "new.lst"), "new list");
-    EXPECT_EQ(engine.DoneUnits(), 5);
+    EXPECT_EQ(engine.DoneUnits(), 4 + archiveUnits);
     ASSERT_EQ(display_.warnings.size(), 1u);
     EXPECT_EQ(display_.warnings[0].owner, MessageOwner::ProgressWindow);
     EXPECT_EQ(display_.warnings[0].text,
@@ -119,7 +120,9 @@ TEST_F(InstallEngineTest, AFullInstallation) {
 
     // No conversation with the program-group service: its client is not available here.
     engine.FinishInstallation(nullptr);
-    EXPECT_TRUE(Appears(Dest() / "unpacked"));
+    EXPECT_TRUE(Appears(Dest() / "Reel2.Hlp"));
+    EXPECT_TRUE(fs::perms::owner_exec ==
+                (fs::status(Dest() / "unpack.sfx").permissions() & fs::perms::owner_exec));
     EXPECT_FALSE(fs::exists(Dest() / "old.txt"));
     EXPECT_EQ(
         engine.StatusLines(),
@@ -127,7 +130,7 @@ TEST_F(InstallEngineTest, AFullInstallation) {
                                   "***Missing missing", "Copying new.lst", "Copying unpack.sfx",
                                   "Extracting from unpack.sfx", "Deleting old.txt"}));
     EXPECT_EQ(display_.shownLines.size(), engine.StatusLines().size());
-    EXPECT_EQ(engine.DoneUnits(), 7);
+    EXPECT_EQ(engine.DoneUnits(), 4 + archiveUnits + 2);
     ASSERT_EQ(display_.warnings.size(), 2u);
     EXPECT_EQ(display_.warnings[1].owner, MessageOwner::ProgressWindow);
     EXPECT_EQ(display_.warnings[1].text, "Installation Complete.");
