@@ -189,17 +189,7 @@ std::optional<std::string> ReadInstallCommands(const std::filesystem::path& comm
         return NotFoundText;
     }
     const std::string text = DecodeText(*bytes);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string_view raw(text.data() + start, end - start);
-        start = end + 1;
-        if (!raw.empty() && raw.back() == '\r') {
-            raw.remove_suffix(1);
-        }
+    for (std::string_view raw : TextLines(text)) {
         const std::string line = TrimBlanks(CutToChars(raw, LineChars));
         if (line.empty()) {
             continue;

@@ -5,6 +5,7 @@
 #include "ctlaid/QtText.h"
 #include "setup/InstallEngine.h"
 #include "setup/progman/ProgmanClient.h"
+#include "setup/ui/InstallerLook.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -19,14 +20,9 @@ namespace {
 constexpr const char* WindowName = "DoInstall";
 constexpr const char* TitleSuffix = " Install";
 constexpr QRect WindowPlace(100, 10, 440, 460);
-constexpr QColor Background(192, 192, 192);
 
-struct Heading {
-    const char* text;
-    QRect place;
-};
 constexpr int HeadingFontHeight = 16;
-constexpr Heading Headings[] = {
+constexpr PlacedText Headings[] = {
     {"Status Bar", QRect(QPoint(89, 7), QPoint(345, 26))},
     {"Action", QRect(QPoint(89, 77), QPoint(345, 96))},
 };
@@ -38,8 +34,6 @@ struct Frame {
 constexpr Frame BarFrame = {10, 31, 375, 64};
 constexpr Frame StatusFrame = {10, 101, 425, 431};
 constexpr int FrameThickness = 2;
-constexpr QColor FrameLight(255, 255, 255);
-constexpr QColor FrameShadow(127, 127, 127);
 
 constexpr int BarLeft = 12, BarTop = 33, BarBottom = 62;
 constexpr QRect PercentPlace(QPoint(376, 33), QPoint(434, 61));
@@ -86,10 +80,7 @@ DoInstallWindow::DoInstallWindow(QWidget* mainWindow, const InstallSettings& set
                   Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
       settings_(settings), setupDir_(setupDir), engine_(settings_, *this) {
     setWindowTitle(ToQString(settings_.programName + TitleSuffix));
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Background);
-    setPalette(colours);
-    setAutoFillBackground(true);
+    SetInstallerBackground(this);
     setGeometry(WindowPlace);
     setFixedSize(WindowPlace.size());
     engine_.CountInstallUnits();
@@ -147,7 +138,7 @@ void DoInstallWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(Qt::red);
     painter.setFont(ArialBold(HeadingFontHeight));
-    for (const Heading& heading : Headings) {
+    for (const PlacedText& heading : Headings) {
         painter.drawText(heading.place, Qt::AlignCenter | Qt::TextSingleLine,
                          ToQString(heading.text));
     }
@@ -163,7 +154,7 @@ void DoInstallWindow::paintEvent(QPaintEvent*) {
     painter.fillRect(QRect(BarLeft, BarTop, ProgressBarWidth(done, total), BarBottom - BarTop),
                      Qt::red);
     painter.setFont(ArialBold(StatusFontHeight));
-    painter.fillRect(PercentPlace, Background);
+    painter.fillRect(PercentPlace, InstallerBackground);
     painter.setPen(Qt::black);
     painter.drawText(PercentPlace, Qt::AlignCenter | Qt::TextSingleLine,
                      ToQString(ProgressPercentText(done, total)));

@@ -10,6 +10,7 @@
 #include "setup/InstallEngine.h"
 #include "setup/InstallPaths.h"
 #include "setup/ui/DoInstall.h"
+#include "setup/ui/InstallerLook.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -27,7 +28,6 @@ namespace {
 constexpr const char* WindowName = "MainWindow";
 constexpr const char* WindowTitle = "QVS Install";
 constexpr QRect WindowPlace(160, 100, 310, 240);
-constexpr QColor Background(192, 192, 192);
 
 enum Id { DestinationId = 2, SourceId = 3, StartId = 4, ExitId = 5 };
 enum class Kind { Entry, Button };
@@ -45,12 +45,8 @@ constexpr int CreationOrder[] = {DestinationId, SourceId, StartId, ExitId};
 
 constexpr AltKey AltKeys[] = {{Qt::Key_S, StartId}, {Qt::Key_X, ExitId}};
 
-struct Label {
-    const char* text;
-    QRect place;
-};
 constexpr int LabelFontHeight = 13;
-constexpr Label BoxLabels[] = {
+constexpr PlacedText BoxLabels[] = {
     {"Source", QRect(QPoint(12, 132), QPoint(91, 155))},
     {"Destination", QRect(QPoint(12, 158), QPoint(91, 181))},
 };
@@ -72,9 +68,6 @@ constexpr QRect InstallationPlace(QPoint(9, 91), QPoint(288, 120));
 constexpr const char* LogoResource = ":/MyLogo.png";
 constexpr QRect LogoPlace(19, 3, 51, 52);
 constexpr int LogoBorderLeft = 18, LogoBorderTop = 2, LogoBorderRight = 71, LogoBorderBottom = 56;
-
-constexpr QColor FrameLight(255, 255, 255);
-constexpr QColor FrameShadow(127, 127, 127);
 
 void DrawText(QPainter& painter, const QRect& place, const char* text, int flags) {
     painter.drawText(place, flags | Qt::TextSingleLine, ToQString(text));
@@ -109,10 +102,7 @@ SetupMainWindow::SetupMainWindow(const std::filesystem::path& setupDir)
     setObjectName(WindowName);
     setWindowTitle(WindowTitle);
     setAttribute(Qt::WA_DeleteOnClose);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Background);
-    setPalette(colours);
-    setAutoFillBackground(true);
+    SetInstallerBackground(this);
     setGeometry(WindowPlace);
     setFixedSize(WindowPlace.size());
 
@@ -184,7 +174,7 @@ void SetupMainWindow::paintEvent(QPaintEvent*) {
     DrawOutline(&painter, 1, Qt::black, 0, 0, width(), height(), true); // the thin border
     painter.setPen(Qt::black);
     painter.setFont(ArialBold(LabelFontHeight));
-    for (const Label& label : BoxLabels) {
+    for (const PlacedText& label : BoxLabels) {
         DrawText(painter, label.place, label.text, Qt::AlignLeft | Qt::AlignVCenter);
     }
     if (settings_.branding) {
