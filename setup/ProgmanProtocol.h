@@ -48,6 +48,6 @@ struct ProgmanCommand {
 };
 
 // The command of an EXECUTE message; nothing when it is malformed: not exactly one of the two
-// commands (a bracket inside one), an empty group name, a command line that is not an absolute path, or a control
-// character anywhere.
+// commands (a bracket inside one), an empty group name, a command line that is not an absolute
+// path, or a control character anywhere.
 std::optional<ProgmanCommand> ParseProgmanCommand(std::string_view text);

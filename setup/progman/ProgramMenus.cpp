@@ -30,8 +30,8 @@ std::string EntryValue(std::string_view text) {
     return value;
 }
 
-// The program as one quoted argument of Exec: the quoting rules of the desktop entry
-// specification, and "%" doubled so that it is no field code.
+// The program as one quoted argument of Exec: the quoting rules of the freedesktop
+// desktop entry standard, and "%" doubled so that it is no field code.
 std::string ExecArgument(std::string_view program) {
     std::string quoted = "\"";
     for (char c : program) {

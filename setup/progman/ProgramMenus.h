@@ -1,6 +1,6 @@
 #pragma once
 
-// The desktop menu's files of program groups, placed as the freedesktop menu specification
+// The desktop menu's files of program groups, placed as the freedesktop menu standard
 // says: a group is a submenu of the applications menu, merged in by a menu file
 // (CONFIG/menus/applications-merged/progman-GROUP.menu) with its heading in
 // DATA/desktop-directories/progman-GROUP.directory; each item is a desktop entry
