@@ -92,16 +92,9 @@ void ReadIntlSettings() {
 
     std::array<bool, Keys.size()> found{};
     std::size_t missing = Keys.size();
-    std::size_t start = 0;
-    while (missing > 0 && start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string_view line(text.data() + start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
+    for (std::string_view line : TextLines(text)) {
+        if (missing == 0) {
+            break;
         }
         const std::string cut = CutToChars(line, LineChars);
         for (std::size_t i = 0; i < Keys.size(); ++i) {

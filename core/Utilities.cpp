@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -89,17 +90,24 @@ int ErrorCode(int fallback) {
     return errno != 0 ? errno : fallback;
 }
 
-int CopyBlocks(std::FILE* in, std::FILE* out) {
-    std::array<char, CopyBlockSize> buffer{};
+CopyOutcome CopyBlocks(std::FILE* in, std::FILE* out, std::size_t blockSize,
+                       const std::function<void()>& blockCopied) {
+    std::vector<char> buffer(blockSize);
     for (;;) {
         errno = 0;
         const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
         if (got == 0) {
-            return std::ferror(in) != 0 ? ErrorCode(EIO) : 0;
+            if (std::ferror(in) != 0) {
+                return {CopyFailure::ReadSource, ErrorCode(EIO)};
+            }
+            return {};
         }
         errno = 0;
         if (std::fwrite(buffer.data(), 1, got, out) < got) {
-            return ErrorCode(ENOSPC);
+            return {CopyFailure::WriteTarget, ErrorCode(ENOSPC)};
+        }
+        if (blockCopied) {
+            blockCopied();
         }
     }
 }
@@ -189,41 +197,50 @@ void DeleteFileQuietly(const std::filesystem::path& file) {
     }
 }
 
-int CopyFileKeepTime(const std::filesystem::path& source, const std::filesystem::path& target) {
+CopyOutcome CopyFileInBlocks(const std::filesystem::path& source,
+                             const std::filesystem::path& target, std::size_t blockSize,
+                             const std::function<void()>& blockCopied) {
     errno = 0;
     File in(std::fopen(source.c_str(), "rb"));
     if (!in) {
-        return ErrorCode(EIO);
+        return {CopyFailure::OpenSource, ErrorCode(EIO)};
     }
     std::error_code ec;
     if (std::filesystem::is_directory(source, ec)) {
-        return EISDIR;
+        return {CopyFailure::ReadSource, EISDIR};
     }
     const std::filesystem::file_time_type stamp = std::filesystem::last_write_time(source, ec);
     if (ec) {
-        return ec.value();
+        return {CopyFailure::ReadSource, ec.value()};
     }
     // Opening the source itself for writing would empty it; it already is what was asked for.
     if (std::filesystem::equivalent(source, target, ec)) {
-        return 0;
+        return {};
     }
     errno = 0;
     File out(std::fopen(target.c_str(), "wb"));
     if (!out) {
-        return ErrorCode(EIO);
+        return {CopyFailure::CreateTarget, ErrorCode(EIO)};
     }
-    int result = CopyBlocks(in.get(), out.get());
+    CopyOutcome outcome =
+        CopyBlocks(in.get(), out.get(), std::max<std::size_t>(blockSize, 1), blockCopied);
     errno = 0;
-    if (std::fclose(out.release()) != 0 && result == 0) {
-        result = ErrorCode(EIO);
+    if (std::fclose(out.release()) != 0 && outcome.failure == CopyFailure::None) {
+        outcome = {CopyFailure::WriteTarget, ErrorCode(EIO)};
     }
-    if (result == 0) {
+    if (outcome.failure == CopyFailure::None) {
         std::filesystem::last_write_time(target, stamp, ec);
-        result = ec.value();
+        if (ec) {
+            outcome = {CopyFailure::WriteTarget, ec.value()};
+        }
     }
-    if (result != 0) {
+    if (outcome.failure != CopyFailure::None) {
         // A partial copy with the source's time stamp would pass for a good one.
         std::filesystem::remove(target, ec);
     }
-    return result;
+    return outcome;
+}
+
+int CopyFileKeepTime(const std::filesystem::path& source, const std::filesystem::path& target) {
+    return CopyFileInBlocks(source, target, CopyBlockSize).code;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,8 +41,21 @@ std::string RepeatChar(std::string_view character, int count);
 // Deletes the file; every error (a missing file included) is ignored.
 void DeleteFileQuietly(const std::filesystem::path& file);
 
-// Copies source to target in 2,048-byte blocks and gives the target the source's modification
-// time. Returns 0, or the errno-style code of the failure: a missing source gives ENOENT and
-// creates no target, and a copy that fails part way leaves no target behind. A target that is
-// the source itself is left as it is (0).
+// Which step of a copy failed, and its errno-style code.
+enum class CopyFailure { None, OpenSource, ReadSource, CreateTarget, WriteTarget };
+struct CopyOutcome {
+    CopyFailure failure = CopyFailure::None;
+    int code = 0;
+};
+
+// Copies source to target in blocks of blockSize bytes, calling blockCopied after each block
+// written, and gives the target the source's modification time. A missing source creates no
+// target, and a copy that fails part way leaves no target behind. A target that is the source
+// itself is left as it is (no failure).
+CopyOutcome CopyFileInBlocks(const std::filesystem::path& source,
+                             const std::filesystem::path& target, std::size_t blockSize,
+                             const std::function<void()>& blockCopied = {});
+
+// CopyFileInBlocks in 2,048-byte blocks. Returns 0, or the code of the failure: a missing
+// source gives ENOENT.
 int CopyFileKeepTime(const std::filesystem::path& source, const std::filesystem::path& target);

@@ -24,16 +24,11 @@ void Load(PickList& list) {
         return;
     }
     const std::string text = DecodeText(*bytes);
-    std::size_t pos = 0;
-    while (pos < text.size() && static_cast<int>(list.entries.size()) < list.maximum) {
-        std::size_t end = text.find('\n', pos);
-        std::string_view line(text.data() + pos,
-                              (end == std::string::npos ? text.size() : end) - pos);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
+    for (std::string_view line : TextLines(text)) {
+        if (static_cast<int>(list.entries.size()) >= list.maximum) {
+            break;
         }
         list.entries.push_back(CutToChars(line, static_cast<std::size_t>(list.capacity)));
-        pos = end == std::string::npos ? text.size() : end + 1;
     }
 }
 

@@ -42,12 +42,23 @@ std::filesystem::path ResolveFileName(const std::filesystem::path& dir, std::str
     return exact;
 }
 
+std::filesystem::path UserConfigHome() {
+    if (auto config = FromEnv("XDG_CONFIG_HOME"); !config.empty()) {
+        return config;
+    }
+    return FromEnv("HOME") / ".config";
+}
+
+std::filesystem::path UserDataHome() {
+    if (auto data = FromEnv("XDG_DATA_HOME"); !data.empty()) {
+        return data;
+    }
+    return FromEnv("HOME") / ".local" / "share";
+}
+
 std::filesystem::path WindowsDirectory() {
     if (auto dir = FromEnv("WINDIR"); !dir.empty()) {
         return dir;
     }
-    if (auto config = FromEnv("XDG_CONFIG_HOME"); !config.empty()) {
-        return config / "reelvault";
-    }
-    return FromEnv("HOME") / ".config" / "reelvault";
+    return UserConfigHome() / "reelvault";
 }

@@ -8,6 +8,10 @@
 // a new file is created with.
 std::filesystem::path ResolveFileName(const std::filesystem::path& dir, std::string_view name);
 
-// The directory that holds WIN.INI: $WINDIR when set, else $XDG_CONFIG_HOME/reelvault,
-// else ~/.config/reelvault.
+// The user's configuration and data directories: $XDG_CONFIG_HOME, else ~/.config, and
+// $XDG_DATA_HOME, else ~/.local/share.
+std::filesystem::path UserConfigHome();
+std::filesystem::path UserDataHome();
+
+// The directory that holds WIN.INI: $WINDIR when set, else UserConfigHome()/reelvault.
 std::filesystem::path WindowsDirectory();

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Text inside the programs is UTF-8. Capacities count characters (code points), so every cut goes
 // through CutToChars, which never splits a character.
@@ -23,3 +24,7 @@ std::string CutToChars(std::string_view utf8, std::size_t maxChars);
 
 // At most maxBytes bytes of utf8, cut at a character boundary (for fixed-size binary records).
 std::string CutToBytes(std::string_view utf8, std::size_t maxBytes);
+
+// The lines of a text file's contents, each without its line end ("\n" or "\r\n"); a last line
+// without a line end counts, an empty text has none.
+std::vector<std::string_view> TextLines(std::string_view text);

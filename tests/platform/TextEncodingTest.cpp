@@ -108,4 +108,13 @@ TEST(TextEncodingTest, CutsBytesAtACharacterBoundary) {
     }
 }
 
+TEST(TextEncodingTest, SplitsTextIntoLines) {
+    using Lines = std::vector<std::string_view>;
+    EXPECT_EQ(TextLines(""), Lines{});
+    EXPECT_EQ(TextLines("a\r\nb\nc"), (Lines{"a", "b", "c"}));
+    EXPECT_EQ(TextLines("a\r\n\r\n"), (Lines{"a", ""}));
+    EXPECT_EQ(TextLines("\n"), Lines{""});
+    EXPECT_EQ(TextLines("a\rb\r"), Lines{"a\rb"});
+}
+
 } // namespace

@@ -1,0 +1,287 @@
+#include "setup/InstallEngine.h"
+
+#include "setup/ProgramGroup.h"
+#include "tests/support/Files.h"
+#include "tests/support/Unprivileged.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Warning {
+    MessageOwner owner;
+    std::string text;
+    std::string caption;
+};
+
+// Records what the engine shows.
+class RecordedDisplay : public InstallDisplay {
+public:
+    void ShowStatusLine(std::size_t index) override { shownLines.push_back(index); }
+    void ShowProgress() override { ++progressShown; }
+    void ShowWarning(MessageOwner owner, const std::string& text,
+                     const std::string& caption) override {
+        warnings.push_back({owner, text, caption});
+    }
+
+    std::vector<std::size_t> shownLines;
+    int progressShown = 0;
+    std::vector<Warning> warnings;
+};
+
+// Waits for file to appear, as an archive started without waiting makes it.
+bool Appears(const fs::path& file) {
+    for (int i = 0; i < 500 && !fs::exists(file); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return fs::exists(file);
+}
+
+class InstallEngineTest : public ::testing::Test {
+protected:
+    InstallEngineTest() {
+        fs::create_directory(Medium());
+        settings_.source = Medium().string();
+        settings_.destination = (root_.Path() / "apps" / "ReelVault").string();
+    }
+
+    fs::path Medium() const { return root_.Path() / "medium"; }
+    fs::path WriteSource(const std::string& name, const std::string& bytes) const {
+        WriteWholeFile(Medium() / name, bytes);
+        return Medium() / name;
+    }
+
+    fs::path Dest() const { return settings_.destination; }
+
+    // Copies every entry as the progress window does, one step per entry.
+    AfterEntry CopyAll(InstallEngine& engine) {
+        for (;;) {
+            const AfterEntry after = engine.CopyNextEntry();
+            if (after != AfterEntry::NextEntry) {
+                return after;
+            }
+        }
+    }
+
+    ScratchDir root_;
+    InstallSettings settings_;
+    RecordedDisplay display_;
+};
+
+TEST_F(InstallEngineTest, AFullInstallation) {
+    const auto past = fs::last_write_time(Medium()) - std::chrono::hours(24 * 900);
+    fs::last_write_time(WriteSource("exact", std::string(InstallBlockSize, 'e')), past);
+    WriteSource("larger", std::string(InstallBlockSize + 1, 'l'));
+    WriteSource("empty", "");
+    WriteSource("kept.lst", "from the medium");
+    WriteSource("new.lst", "new list");
+    // The medium's archive, which unpacks the help file into the directory it is started in.
+    fs::copy_file(fs::path(MEDIUM_DIR) / "Reel2Hlp.sfx", Medium() / "unpack.sfx");
+
+    settings_.copyEntries = {"exact",    "larger",  "empty",     "missing",
+                             "kept.lst", "new.lst", "unpack.sfx"};
+    settings_.copyModes = {0, 0, 0, CopyRequired, CopyOnlyIfAbsent, CopyOnlyIfAbsent, CopyRequired};
+    settings_.archives = {"unpack.sfx"};
+    settings_.deleteFiles = {"old.txt", "never-there"};
+    settings_.itemFiles = {"reeldex"};
+    settings_.itemDescriptions = {"REELDEX"};
+
+    CreateDestinationPath(settings_.destination);
+    ASSERT_TRUE(fs::is_directory(Dest()));
+    WriteWholeFile(Dest() / "kept.lst", "the user's list");
+    WriteWholeFile(Dest() / "old.txt", "old");
+
+    InstallEngine engine(settings_, display_);
+    engine.CountInstallUnits();
+    // exact 1, larger 2, empty 0, new.lst 1, the archive (over 16 KB) its blocks; the group, one
+    // item, one archive, old.txt.
+    const int archiveUnits = static_cast<int>(
+        (fs::file_size(Medium() / "unpack.sfx") + InstallBlockSize - 1) / InstallBlockSize);
+    EXPECT_EQ(engine.TotalUnits(), 4 + archiveUnits + 1 + 1 + 1 + 1);
+
+    EXPECT_EQ(CopyAll(engine), AfterEntry::Finish);
+    EXPECT_EQ(FileBytes(Dest() / "exact"), std::string(InstallBlockSize, 'e'));
+    EXPECT_EQ(fs::last_write_time(Dest() / "exact"), past);
+    EXPECT_EQ(FileBytes(Dest() / "larger"), std::string(InstallBlockSize + 1, 'l'));
+    EXPECT_TRUE(fs::exists(Dest() / "empty"));
+    EXPECT_EQ(FileBytes(Dest() / "kept.lst"), "the user's list");
+    EXPECT_EQ(FileBytes(Dest() / "new.lst"), "new list");
+    EXPECT_EQ(engine.DoneUnits(), 4 + archiveUnits);
+    ASSERT_EQ(display_.warnings.size(), 1u);
+    EXPECT_EQ(display_.warnings[0].owner, MessageOwner::ProgressWindow);
+    EXPECT_EQ(display_.warnings[0].text,
+              "Required file \"missing\" is missing.  Program may not function properly.");
+    EXPECT_EQ(display_.warnings[0].caption, "Error");
+
+    // No conversation with the program-group service: its client is not available here.
+    engine.FinishInstallation(nullptr);
+    EXPECT_TRUE(Appears(Dest() / "Reel2.Hlp"));
+    EXPECT_TRUE(fs::perms::owner_exec ==
+                (fs::status(Dest() / "unpack.sfx").permissions() & fs::perms::owner_exec));
+    EXPECT_FALSE(fs::exists(Dest() / "old.txt"));
+    EXPECT_EQ(
+        engine.StatusLines(),
+        (std::vector<std::string>{"Copying exact", "Copying larger", "Copying empty",
+                                  "***Missing missing", "Copying new.lst", "Copying unpack.sfx",
+                                  "Extracting from unpack.sfx", "Deleting old.txt"}));
+    EXPECT_EQ(display_.shownLines.size(), engine.StatusLines().size());
+    EXPECT_EQ(engine.DoneUnits(), 4 + archiveUnits + 2);
+    ASSERT_EQ(display_.warnings.size(), 2u);
+    EXPECT_EQ(display_.warnings[1].owner, MessageOwner::ProgressWindow);
+    EXPECT_EQ(display_.warnings[1].text, "Installation Complete.");
+    EXPECT_EQ(display_.warnings[1].caption, "OK");
+}
+
+TEST_F(InstallEngineTest, NotExistEntriesAlreadyThereAddNoStatusLine) {
+    WriteSource("a.lst", "a");
+    WriteSource("b.lst", "b");
+    settings_.copyEntries = {"a.lst", "b.lst"};
+    settings_.copyModes = {CopyOnlyIfAbsent | CopyRequired, CopyOnlyIfAbsent};
+    CreateDestinationPath(settings_.destination);
+    WriteWholeFile(Dest() / "a.lst", "mine");
+    WriteWholeFile(Dest() / "b.lst", "mine too");
+
+    InstallEngine engine(settings_, display_);
+    engine.CountInstallUnits();
+    EXPECT_EQ(engine.TotalUnits(), 1);
+    EXPECT_EQ(CopyAll(engine), AfterEntry::Finish);
+    EXPECT_TRUE(engine.StatusLines().empty());
+    EXPECT_EQ(FileBytes(Dest() / "a.lst"), "mine");
+    EXPECT_EQ(FileBytes(Dest() / "b.lst"), "mine too");
+}
+
+TEST_F(InstallEngineTest, NoEntriesGoStraightToTheFinish) {
+    InstallEngine engine(settings_, display_);
+    EXPECT_EQ(engine.CopyNextEntry(), AfterEntry::Finish);
+}
+
+TEST_F(InstallEngineTest, ProgramItemsAreCutToTheirCapacity) {
+    settings_.itemFiles = {"reeldex", "progman"};
+    settings_.itemDescriptions = {std::string(120, 'd')};
+    InstallEngine engine(settings_, display_);
+    const std::vector<ProgramItem> items = engine.ProgramItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].commandLine, settings_.destination + "/reeldex");
+    EXPECT_EQ(items[0].description, std::string(ProgramItemChars, 'd'));
+    EXPECT_EQ(items[1].description, "");
+
+    settings_.destination = "/" + std::string(120, 'p');
+    EXPECT_EQ(InstallEngine(settings_, display_).ProgramItems()[0].commandLine.size(),
+              ProgramItemChars);
+}
+
+TEST_F(InstallEngineTest, WithoutAGroupNameOrAClientNoGroupIsMade) {
+    InstallEngine engine(settings_, display_);
+    EXPECT_EQ(CreateProgramGroup("", {}, nullptr, engine), GroupNotNamed);
+    EXPECT_EQ(CreateProgramGroup("Reelvault Videos", {}, nullptr, engine), GroupNoClient);
+    EXPECT_TRUE(engine.StatusLines().empty());
+    EXPECT_EQ(engine.DoneUnits(), 0);
+}
+
+// The copy error's message is shown owned by the main window, and the installation ends.
+void ExpectCopyError(const RecordedDisplay& display, const std::string& text) {
+    ASSERT_FALSE(display.warnings.empty());
+    EXPECT_EQ(display.warnings.back().owner, MessageOwner::MainWindow);
+    EXPECT_EQ(display.warnings.back().text, text);
+    EXPECT_EQ(display.warnings.back().caption, "Error");
+}
+
+TEST_F(InstallEngineTest, AFullDiskEndsTheInstallation) {
+    WriteSource("Reel2.SC", std::string(3 * InstallBlockSize, 's'));
+    WriteSource("later", "later");
+    settings_.copyEntries = {"Reel2.SC", "later"};
+    CreateDestinationPath(settings_.destination);
+    fs::create_symlink("/dev/full", Dest() / "Reel2.SC");
+
+    InstallEngine engine(settings_, display_);
+    EXPECT_EQ(engine.CopyNextEntry(), AfterEntry::Abort);
+    const std::string source = settings_.source + "/Reel2.SC";
+    const std::string dest = settings_.destination + "/Reel2.SC";
+    ExpectCopyError(display_, "Error copying " + source + " to " + dest +
+                                  "Drive /: may be full..  Installation will be aborted.");
+    EXPECT_TRUE(engine.Aborted());
+    // Every later step does nothing.
+    EXPECT_EQ(engine.CopyNextEntry(), AfterEntry::Finish);
+    EXPECT_FALSE(fs::exists(Dest() / "later"));
+    engine.FinishInstallation(nullptr);
+    EXPECT_EQ(display_.warnings.size(), 1u);
+}
+
+TEST_F(InstallEngineTest, AReadErrorRemovesThePartialFile) {
+    // The process's own memory cannot be read at its start: a read error on an open file.
+    fs::create_symlink("/proc/self/mem", Medium() / "unreadable");
+    settings_.copyEntries = {"unreadable"};
+    CreateDestinationPath(settings_.destination);
+
+    InstallEngine engine(settings_, display_);
+    EXPECT_EQ(engine.CopyNextEntry(), AfterEntry::Abort);
+    const std::string source = settings_.source + "/unreadable";
+    ExpectCopyError(display_, "Error copying " + source + " to " + settings_.destination +
+                                  "/unreadable.  Could not read " + source +
+                                  ".  Installation will be aborted.");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Dest() / "unreadable")));
+}
+
+TEST_F(InstallEngineTest, AMissingSourceCannotBeFound) {
+    const std::string source = settings_.source + "/gone";
+    const std::string dest = root_.Path() / "gone";
+    EXPECT_EQ(CopyInstallFile(source, dest, {}), "Error copying " + source + " to " + dest +
+                                                     ".  Could not find " + source +
+                                                     ".  Installation will be aborted.");
+    EXPECT_FALSE(fs::exists(dest));
+}
+
+TEST_F(InstallEngineTest, AnUnwritableDestinationCannotBeCreated) {
+    WriteSource("reeldex", "program");
+    settings_.copyEntries = {"reeldex"};
+    CreateDestinationPath(settings_.destination);
+    const std::string skipped = RunUnprivileged(root_.Path(), [&] {
+        fs::permissions(Dest(), fs::perms::owner_read | fs::perms::owner_exec);
+        InstallEngine engine(settings_, display_);
+        EXPECT_EQ(engine.CopyNextEntry(), AfterEntry::Abort);
+        const std::string dest = settings_.destination + "/reeldex";
+        ExpectCopyError(display_, "Error copying " + settings_.source + "/reeldex to " + dest +
+                                      ".  Could not create " + dest +
+                                      ".  Installation will be aborted.");
+        fs::permissions(Dest(), fs::perms::owner_all);
+    });
+    if (!skipped.empty()) {
+        GTEST_SKIP() << skipped;
+    }
+}
+
+TEST_F(InstallEngineTest, ProgramsStayProgramsAndCopiesAreTheUsers) {
+    const fs::path program = WriteSource("reeldex", "#!/bin/sh\n");
+    fs::permissions(program, fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string dest = (root_.Path() / "reeldex").string();
+    EXPECT_EQ(CopyInstallFile(program, dest, {}), std::nullopt);
+    EXPECT_EQ(fs::status(dest).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec);
+}
+
+struct PercentCase {
+    int done;
+    int total;
+    int width;
+    const char* text;
+};
+
+TEST(InstallProgressTest, BarAndPercentage) {
+    const PercentCase cases[] = {
+        {0, 10, 0, " 0.00%"},     {1, 3, 120, "33.33%"},    {2, 3, 240, "66.67%"},
+        {1, 2, 180, "50.00%"},    {10, 10, 361, "100.00%"}, {0, 0, 361, "100.00%"},
+        {12, 10, 361, "100.00%"},
+    };
+    for (const PercentCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ProgressBarWidth(c.done, c.total), c.width);
+        EXPECT_EQ(ProgressPercentText(c.done, c.total), c.text);
+    }
+}
+
+} // namespace

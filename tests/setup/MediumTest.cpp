@@ -1,0 +1,128 @@
+// The distribution medium end to end: a copy of build/medium, its setup's window driven by keys
+// into a scratch destination, its progman started by setup for the program group.
+
+#include "setup/ui/MainWindow.h"
+#include "tests/support/Controls.h"
+#include "tests/support/Files.h"
+#include "tests/support/ScriptedMessageService.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+class MediumTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void SetupInstallsTheMediumWithItsProgramGroup();
+
+private:
+    fs::path Root() const { return dir_->Path(); }
+    fs::path Medium() const { return Root() / "medium"; }
+    fs::path Dest() const { return Root() / "home" / "ReelVault"; }
+    fs::path Make(const char* name) const;
+    // Runs setup's window from the medium into Dest(); true when it ended by itself.
+    bool Install();
+
+    std::unique_ptr<ScratchDir> dir_;
+    std::unique_ptr<ScriptedMessageService> messages_;
+    std::unique_ptr<ScopedEnv> runtime_, data_, config_;
+    fs::path previous_;
+};
+
+fs::path MediumTest::Make(const char* name) const {
+    fs::create_directories(Root() / name);
+    fs::permissions(Root() / name, fs::perms::owner_all);
+    return Root() / name;
+}
+
+void MediumTest::init() {
+    dir_ = std::make_unique<ScratchDir>();
+    messages_ = std::make_unique<ScriptedMessageService>();
+    fs::copy(MEDIUM_DIR, Medium(), fs::copy_options::recursive);
+    runtime_ = std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", Make("run").string());
+    data_ = std::make_unique<ScopedEnv>("XDG_DATA_HOME", Make("data").string());
+    config_ = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", Make("config").string());
+    previous_ = fs::current_path();
+    fs::current_path(Medium());
+}
+
+void MediumTest::cleanup() {
+    fs::current_path(previous_);
+    config_.reset();
+    data_.reset();
+    runtime_.reset();
+    messages_.reset();
+    dir_.reset();
+}
+
+bool MediumTest::Install() {
+    QPointer<QWidget> window = OpenSetupMainWindow(Medium());
+    if (window == nullptr) {
+        return false;
+    }
+    auto* destination = FindControl<QLineEdit>(window, "MainWindow_Destination");
+    // The medium names the user's ~/ReelVault, written out.
+    const char* home = std::getenv("HOME");
+    if (destination->text() != QString::fromStdString(fs::path(home ? home : "") / "ReelVault")) {
+        return false;
+    }
+    destination->selectAll();
+    QTest::keyClicks(destination, QString::fromStdString(Dest().string()));
+    QTest::keyClick(destination, Qt::Key_S, Qt::AltModifier);
+    return QTest::qWaitFor([&] { return window.isNull() || !window->isVisible(); }, 60000);
+}
+
+void MediumTest::SetupInstallsTheMediumWithItsProgramGroup() {
+    // REELDEX offers the setup of its own directory on a read-only medium.
+    QVERIFY(fs::exists(Medium() / "setup") && fs::exists(Medium() / "reeldex"));
+    QVERIFY(Install());
+    const auto boxes = messages_->Boxes();
+    QCOMPARE(boxes.size(), std::size_t(1));
+    QCOMPARE(boxes.back().text, QString("Installation Complete."));
+
+    QCOMPARE(fs::file_size(Dest() / "reeldex"), fs::file_size(Medium() / "reeldex"));
+    QVERIFY(FileBytes(Dest() / "reeldex") == FileBytes(Medium() / "reeldex"));
+    QVERIFY((fs::status(Dest() / "reeldex").permissions() & fs::perms::owner_exec) !=
+            fs::perms::none);
+    QCOMPARE(fs::last_write_time(Dest() / "reeldex"), fs::last_write_time(Medium() / "reeldex"));
+    for (const char* name :
+         {"Reel2.SC", "CATEGORY.LST", "OSCAR.LST", "PERSRATE.LST", "RATING.LST"}) {
+        QVERIFY2(FileBytes(Dest() / name) == FileBytes(Medium() / name), name);
+    }
+    // The archive unpacks the help file on its own time; it was deleted once started.
+    QTRY_VERIFY_WITH_TIMEOUT(FileBytes(Dest() / "Reel2.Hlp") == FileBytes(Medium() / "Reel2.Hlp"),
+                             30000);
+    QVERIFY(!fs::exists(Dest() / "Reel2Hlp.sfx"));
+
+    // The menu entry starts the installed reeldex in its own directory.
+    const std::string entry =
+        FileBytes(Root() / "data/applications/progman-reelvault-videos/reeldex.desktop");
+    QVERIFY2(entry.find("Exec=\"" + (Dest() / "reeldex").string() + "\"\n") != std::string::npos,
+             entry.c_str());
+    QVERIFY(entry.find("Path=" + Dest().string() + "\n") != std::string::npos);
+    QVERIFY(entry.find("Name=Reelvault Videos\n") != std::string::npos);
+    const std::string menu =
+        FileBytes(Root() / "config/menus/applications-merged/progman-reelvault-videos.menu");
+    QVERIFY(menu.find("<Filename>progman-reelvault-videos-reeldex.desktop</Filename>") !=
+            std::string::npos);
+
+    // A reinstall keeps the user's edited pick lists.
+    WriteWholeFile(Dest() / "RATING.LST", "Mine\r\n");
+    messages_->Clear();
+    QVERIFY(Install());
+    QCOMPARE(messages_->Boxes().back().text, QString("Installation Complete."));
+    QCOMPARE(FileBytes(Dest() / "RATING.LST"), std::string("Mine\r\n"));
+}
+
+QTEST_MAIN(MediumTest)
+#include "MediumTest.moc"
