@@ -200,6 +200,8 @@ public:
     int RestartReport(const std::function<bool()>& composePage);
     // The last whole-report pass stopped at a page that could not be printed.
     bool Aborted() const { return aborted_; }
+    // A page printed on its own could not be printed.
+    void MarkAborted() { aborted_ = true; }
 
     const ReportDefinition& Definition() const { return definition_; }
     int Page() const { return page_; }
