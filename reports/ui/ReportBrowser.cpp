@@ -135,7 +135,8 @@ ReportBrowser::ReportBrowser(ReportRun& run)
     setAttribute(Qt::WA_DeleteOnClose);
     setCentralWidget(view_);
     CreateMenu();
-    setGeometry(WindowGeometry);
+    move(WindowGeometry.topLeft());
+    resize(WindowGeometry.size());
     // The program's end closes the browser too, which ends the run.
     if (MainWindow* main = MainWindow::Instance()) {
         main->installEventFilter(this);

@@ -91,9 +91,9 @@ inline void ClickMark(QWidget* button) {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
 }
 
-// Runs steps on the browser once a run shows it (inside the browser's own event loop), then
-// closes the browser when steps left it open; start starts the run. False when no browser was
-// shown.
+// Runs steps on the browser once a run shows it and its first page is painted (inside the browser's
+// own event loop), then closes the browser when steps left it open; start starts the run. False
+// when no browser was shown.
 inline bool WhileBrowsing(const std::function<void()>& start,
                           const std::function<void(QWidget* browser)>& steps) {
     bool shown = false;
@@ -105,6 +105,10 @@ inline bool WhileBrowsing(const std::function<void()>& start,
             return;
         }
         shown = true;
+        // The first page is painted before the user can do anything.
+        if (QTest::qWaitForWindowExposed(browser)) {
+            browser->repaint();
+        }
         steps(browser);
         if (browser->isVisible()) {
             browser->close();
