@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -75,9 +76,20 @@ bool PrintReportPage(QWidget* owner, ReportRun& run, QPrinter& printer) {
     if (PrinterUnavailable(printer)) {
         return fail(name.isEmpty() ? "there is no printer" : "the printer is not ready");
     }
-    printer.setDocName(title);
+    // The page is spooled into a picture first, so that a cancel sends nothing to the printer.
     CancelWindow cancel(owner, title, name);
     cancel.show();
+    QPicture spooled;
+    {
+        QPainter recorder(&spooled);
+        PaintReportPage(recorder, run);
+    }
+    // The user's chance to stop the job before it goes to the printer.
+    QCoreApplication::processEvents();
+    if (cancel.Cancelled()) {
+        return false;
+    }
+    printer.setDocName(title);
     QPainter painter;
     if (!painter.begin(&printer)) {
         return fail("the print job could not be started");
@@ -87,14 +99,7 @@ bool PrintReportPage(QWidget* owner, ReportRun& run, QPrinter& printer) {
     painter.setViewport(0, 0, printer.width(), printer.height());
     painter.setWindow(page);
     painter.setClipRect(page);
-    PaintReportPage(painter, run);
-    // The user's last chance to stop the job before it goes to the printer.
-    QCoreApplication::processEvents();
-    if (cancel.Cancelled()) {
-        printer.abort();
-        painter.end();
-        return false;
-    }
+    painter.drawPicture(0, 0, spooled);
     if (!painter.end()) {
         return fail("the print job could not be finished");
     }
