@@ -242,6 +242,7 @@ private:
     int Width() const { return CaIsChecked(ButtonOf(Width120Id)) ? 120 : 90; }
     void To120();
     void To90();
+    void SetWidth(int button, FitWay way);
     void SelectFont();
     void OpenLine(int number);
     void Update();
@@ -397,18 +398,12 @@ void UserReports::Command(int id) {
     }
 }
 
-// The lines the definition holds (not a number typed since).
 void UserReports::To120() {
     if (!CaIsChecked(ButtonOf(Width90Id))) {
         CaSetCheck(ButtonOf(Width120Id), true);
         return;
     }
-    for (ReportLine& line : definition_.lines | std::views::take(ItemLines(definition_).size())) {
-        FitTo90(line, FitWay::First);
-    }
-    CaSetCheck(ButtonOf(Width120Id), true);
-    CaSetCheck(ButtonOf(Width90Id), false);
-    update();
+    SetWidth(Width120Id, FitWay::First);
 }
 
 void UserReports::To90() {
@@ -424,11 +419,16 @@ void UserReports::To90() {
         Control(Width120Id)->setFocus();
         return;
     }
+    SetWidth(Width90Id, FitWay::Second);
+}
+
+// Fits the lines the definition holds (not a number typed since) and marks the width button.
+void UserReports::SetWidth(int button, FitWay way) {
     for (ReportLine& line : definition_.lines | std::views::take(ItemLines(definition_).size())) {
-        FitTo90(line, FitWay::Second);
+        FitTo90(line, way);
     }
-    CaSetCheck(ButtonOf(Width90Id), true);
-    CaSetCheck(ButtonOf(Width120Id), false);
+    CaSetCheck(ButtonOf(button), true);
+    CaSetCheck(ButtonOf(button == Width120Id ? Width90Id : Width120Id), false);
     update();
 }
 

@@ -42,12 +42,6 @@ QAction* Command(QWidget* browser, int id) {
     return CaFindMenuCommand(browser, id);
 }
 
-// What the browser's page view shows.
-QImage PageImage(QWidget* browser) {
-    auto* view = browser->findChild<QAbstractScrollArea*>("ReportBrowser_Page");
-    return view->viewport()->grab().toImage();
-}
-
 std::string FileText(const std::filesystem::path& file) {
     return ReadWholeFile(file).value_or("<missing>");
 }

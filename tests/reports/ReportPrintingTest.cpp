@@ -98,13 +98,6 @@ QStringList PdfFiles() {
     return PdfDirectory().entryList({"*.pdf"}, QDir::Files, QDir::Name);
 }
 
-QImage PageImage(QWidget* browser) {
-    return browser->findChild<QAbstractScrollArea*>("ReportBrowser_Page")
-        ->viewport()
-        ->grab()
-        .toImage();
-}
-
 } // namespace
 
 class ReportPrintingTest : public QObject {

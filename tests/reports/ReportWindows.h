@@ -15,6 +15,7 @@
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/ScriptedDialogService.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QCoreApplication>
 #include <QListWidget>
@@ -84,6 +85,14 @@ private:
 template <typename T = QWidget>
 T* ReportControl(const QWidget* window, const char* name) {
     return FindControl<T>(window, QString(name));
+}
+
+// What the browser's page view shows.
+inline QImage PageImage(QWidget* browser) {
+    return browser->findChild<QAbstractScrollArea*>("ReportBrowser_Page")
+        ->viewport()
+        ->grab()
+        .toImage();
 }
 
 // A click on a radio button or check box, on its mark.
