@@ -2,7 +2,6 @@
 // sorted by Category runs over the catalogue in DIR, and each iteration moves to the next page
 // and composes it onto a page image, as the report browser paints it.
 
-#include "core/Configuration.h"
 #include "core/IntlSettings.h"
 #include "core/ProgramDir.h"
 #include "core/VideoDatabase.h"
@@ -32,8 +31,7 @@ void ComposeReportPage(benchmark::State& state) {
         }
         page.fill(Qt::white);
         QPainter painter(&page);
-        ReportPainter target(painter, Config().reportTopMargin, Config().reportLeftMargin);
-        run->ComposePage(target);
+        PaintReportPage(painter, *run);
     }
 }
 BENCHMARK(ComposeReportPage)->Unit(benchmark::kMillisecond);

@@ -3,11 +3,13 @@
 #include "core/FieldCatalogue.h"
 #include "core/ProgramDir.h"
 #include "core/RecordBytes.h"
+#include "platform/FileContents.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -220,16 +222,6 @@ bool WriteRecord(std::ostream& out, std::size_t index, const ReportDefinitionByt
     return out.good();
 }
 
-bool CutFile(const std::filesystem::path& file, std::size_t records) {
-    std::error_code ec;
-    std::filesystem::resize_file(file, records * ReportDefinitionSize, ec);
-    return !ec;
-}
-
-std::fstream OpenForUpdate(const std::filesystem::path& file) {
-    return std::fstream(file, std::ios::in | std::ios::out | std::ios::binary);
-}
-
 } // namespace
 
 void EncodeReportFont(const ReportFont& font, std::span<std::uint8_t, ReportFontSize> out) {
@@ -429,52 +421,58 @@ void EnsureReportDefinitions() {
     }
 }
 
+namespace {
+
+// The file's content, cut after its last complete record; none when the file exists but cannot
+// be read, empty when there is no file.
+std::optional<std::string> CompleteRecords(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        return ec ? std::nullopt : std::optional<std::string>(std::string());
+    }
+    std::optional<std::string> bytes = ReadWholeFile(file);
+    if (bytes) {
+        bytes->resize(bytes->size() / ReportDefinitionSize * ReportDefinitionSize);
+    }
+    return bytes;
+}
+
+std::string_view RecordBytes(const ReportDefinitionBytes& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+} // namespace
+
 bool SaveReportDefinition(int index, const ReportDefinition& definition) {
     const std::filesystem::path file = ProgramFile(ReportFileName);
-    std::fstream io = OpenForUpdate(file);
-    if (!io || index < 0 || static_cast<std::size_t>(index) >= RecordCount(file)) {
+    std::optional<std::string> bytes = CompleteRecords(file);
+    if (!bytes || index < 0 ||
+        static_cast<std::size_t>(index) >= bytes->size() / ReportDefinitionSize) {
         return false;
     }
-    const bool written =
-        WriteRecord(io, static_cast<std::size_t>(index), EncodeReportDefinition(definition));
-    io.close();
-    return written && !io.fail();
+    bytes->replace(static_cast<std::size_t>(index) * ReportDefinitionSize, ReportDefinitionSize,
+                   RecordBytes(EncodeReportDefinition(definition)));
+    return ReplaceFileContents(file, *bytes);
 }
 
 bool AppendReportDefinition(const ReportDefinition& definition) {
     const std::filesystem::path file = ProgramFile(ReportFileName);
-    std::error_code ec;
-    const bool present = std::filesystem::exists(file, ec);
-    if (ec) {
+    std::optional<std::string> bytes = CompleteRecords(file);
+    if (!bytes) {
         return false;
     }
-    if (!present && !std::ofstream(file, std::ios::binary)) {
-        return false;
-    }
-    std::fstream io = OpenForUpdate(file);
-    if (!io) {
-        return false;
-    }
-    // Over an incomplete last record, which the file is then cut after.
-    const std::size_t count = RecordCount(file);
-    const bool written = WriteRecord(io, count, EncodeReportDefinition(definition));
-    io.close();
-    return written && !io.fail() && CutFile(file, count + 1);
+    // Over an incomplete last record, which is dropped.
+    bytes->append(RecordBytes(EncodeReportDefinition(definition)));
+    return ReplaceFileContents(file, *bytes);
 }
 
 bool DeleteReportDefinition(int index) {
     const std::filesystem::path file = ProgramFile(ReportFileName);
-    std::fstream io = OpenForUpdate(file);
-    const std::size_t count = RecordCount(file);
-    if (!io || index < 0 || static_cast<std::size_t>(index) >= count) {
+    std::optional<std::string> bytes = CompleteRecords(file);
+    if (!bytes || index < 0 ||
+        static_cast<std::size_t>(index) >= bytes->size() / ReportDefinitionSize) {
         return false;
     }
-    ReportDefinitionBytes bytes;
-    for (std::size_t later = static_cast<std::size_t>(index) + 1; later < count; ++later) {
-        if (!ReadRecord(io, later, bytes) || !WriteRecord(io, later - 1, bytes)) {
-            return false;
-        }
-    }
-    io.close();
-    return !io.fail() && CutFile(file, count - 1);
+    bytes->erase(static_cast<std::size_t>(index) * ReportDefinitionSize, ReportDefinitionSize);
+    return ReplaceFileContents(file, *bytes);
 }

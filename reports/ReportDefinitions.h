@@ -123,14 +123,17 @@ bool WriteStandardReports();
 // cannot be read is left alone, so the user's own reports are never lost.
 void EnsureReportDefinitions();
 
+// Saving and deleting write the file's new content beside it, which then replaces it in one
+// rename: an error or a crash leaves the file as it was, never a record twice or a torn tail.
+
 // Writes definition over record index. False when there is no such record or the file cannot be
-// written.
+// read or written.
 bool SaveReportDefinition(int index, const ReportDefinition& definition);
 
 // Writes definition as a new last record, after the last complete one; creates the file when it
-// does not exist. False when the file cannot be written (an existing file is never emptied).
+// does not exist. False when the file cannot be read or written.
 bool AppendReportDefinition(const ReportDefinition& definition);
 
 // Removes record index: every later record moves one place down and the file is cut by one
-// record. False when there is no such record or the file cannot be written.
+// record. False when there is no such record or the file cannot be read or written.
 bool DeleteReportDefinition(int index);

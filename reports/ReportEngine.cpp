@@ -6,6 +6,8 @@
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -156,6 +158,48 @@ void ReportTextFile::EndPage() {
 
 void ReportTextFile::WriteLine(std::string_view line) {
     out_ << line << "\r\n";
+}
+
+ReportFileOutcome SendReportToFile(ReportRun& run, const std::filesystem::path& file,
+                                   ReportPages pages) {
+    ReportFileOutcome outcome;
+    errno = 0;
+    ReportTextFile out(file);
+    if (!out.IsOpen()) {
+        outcome.error = std::strerror(errno != 0 ? errno : EIO);
+        return outcome;
+    }
+    // The reason of the first write that failed, taken before anything else can change it.
+    int failure = 0;
+    auto composePage = [&] {
+        errno = 0;
+        run.ComposePage(out);
+        if (!out.Good() && failure == 0) {
+            failure = errno != 0 ? errno : EIO;
+        }
+        return out.Good();
+    };
+    if (pages == ReportPages::Current) {
+        composePage();
+        outcome.pages = 1;
+    } else {
+        // A file that fails (a full disk) ends the pass at once.
+        outcome.pages = run.RestartReport(composePage);
+    }
+    errno = 0;
+    if (!out.Close() || failure != 0) {
+        if (failure == 0) {
+            failure = errno != 0 ? errno : EIO;
+        }
+        outcome.error = std::strerror(failure);
+        outcome.pages = 0;
+        std::error_code ec;
+        // A device (such as /dev/full) is not ours to remove.
+        if (std::filesystem::is_regular_file(file, ec)) {
+            std::filesystem::remove(file, ec);
+        }
+    }
+    return outcome;
 }
 
 // --- The run ----------------------------------------------------------------------------------
@@ -583,13 +627,13 @@ int ReportRun::RestartReport(const std::function<bool()>& composePage) {
     (void)RbFirst(VideoData().videoDb, printTable_); // as on the first page
     exhausted_ = false;
     ended_ = false;
-    bool aborted = false;
+    aborted_ = false;
     page_ = 0;
     do {
         cached_ = false;
         ++page_;
-        aborted = !composePage();
-    } while (!ended_ && !aborted);
+        aborted_ = !composePage();
+    } while (!ended_ && !aborted_);
     const int pages = page_;
     keepExhausted_ = true;
     exhausted_ = savedExhausted;

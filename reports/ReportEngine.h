@@ -112,6 +112,8 @@ public:
     explicit ReportTextFile(const std::filesystem::path& file);
 
     bool IsOpen() const { return out_.is_open(); }
+    // Every line so far was written.
+    bool Good() const { return out_.good(); }
     // Closes the file; false when it could not be created or a line could not be written.
     bool Close();
 
@@ -144,6 +146,21 @@ class ReportRun;
 // Print"; nullopt after browse.
 std::optional<ReportMessage> RunReport(int index, ReportDefinition& definition, ReportSort sort,
                                        const std::function<void(ReportRun&)>& browse);
+
+// Which pages SendReportToFile writes.
+enum class ReportPages { Current, Whole };
+
+// What SendReportToFile did.
+struct ReportFileOutcome {
+    int pages = 0;     // pages written
+    std::string error; // why the file could not be created or written; empty when it was
+};
+
+// Writes the current page, or the whole report (the whole-report pass, which ends back on the
+// current page), to file as a ReportTextFile. A file that cannot be created or written is
+// reported with the reason, and what was written of it is removed.
+ReportFileOutcome SendReportToFile(ReportRun& run, const std::filesystem::path& file,
+                                   ReportPages pages);
 
 // The running totals: ListPrice summed and videos counted over the current group and the report.
 struct RunningTotals {
@@ -182,6 +199,10 @@ public:
     // returns false (a page that could not be printed). Then the run is back on the page it was
     // on before, which composes again as it did. Returns the number of pages of the pass.
     int RestartReport(const std::function<bool()>& composePage);
+    // The last whole-report pass stopped at a page that could not be printed.
+    bool Aborted() const { return aborted_; }
+    // A page printed on its own could not be printed.
+    void MarkAborted() { aborted_ = true; }
 
     const ReportDefinition& Definition() const { return definition_; }
     int Page() const { return page_; }
@@ -237,6 +258,7 @@ private:
     bool ended_ = false;
     bool exhausted_ = false; // every video printed; only totals remain
     bool keepExhausted_ = false;
+    bool aborted_ = false;
     bool groupTotalsPending_ = false;
     std::size_t lastIndex_ = 0; // slot of the report's last video on its page
     std::string lastGroup_{NoGroupYet};

@@ -4,6 +4,7 @@
 #include "core/ui/WindowKinds.h"
 #include "editing/ui/EditATitle.h"
 #include "editing/ui/MaintainLists.h"
+#include "reports/ui/DoReports.h"
 #include "search/ui/GetSearchCriteria.h"
 #include "search/ui/SetViewer.h"
 
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
         InstallMaintainLists(main);
         InstallGetSearchCriteria(main);
         InstallSetViewer(main);
+        InstallDoReports(main);
     });
 }

@@ -29,6 +29,15 @@ std::optional<QString> ChooseOutputFile(QWidget* owner, const QString& title) {
     return Dialogs().ChooseFile(TextFileRequest(owner, title, true));
 }
 
+std::optional<QFont> ChooseFontDialog(QWidget* owner, const QFont& font, int pointSize) {
+    FontDialogRequest request;
+    request.owner = owner;
+    request.initial = font;
+    request.pointSize = pointSize;
+    request.scalableOnly = true;
+    return Dialogs().ChooseFont(request);
+}
+
 std::optional<QColor> ChooseColourDialog(QWidget* owner, const QColor& colour) {
     ColourDialogRequest request;
     request.owner = owner;

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QColor;
+class QFont;
 class QWidget;
 
 // "Import List": an existing text file ("Text Files (*.txt)" first, "All Files (*.*)").
@@ -16,6 +17,10 @@ std::optional<QString> ChooseImportFile(QWidget* owner);
 // A text file to write, under the given title (export, a report sent to a file); a name typed
 // without a suffix gets ".txt"; replacing an existing file is asked first.
 std::optional<QString> ChooseOutputFile(QWidget* owner, const QString& title);
+
+// A font, starting from font: scalable fonts only, the size held at pointSize points, so that the
+// user chooses the face and the style but not the size.
+std::optional<QFont> ChooseFontDialog(QWidget* owner, const QFont& font, int pointSize);
 
 // A colour, starting from colour; the 16 custom colours of the configuration are the dialog's
 // custom table, and what the user does to them is stored back in the configuration record.

@@ -1,5 +1,6 @@
 #include "reports/ui/ReportPainter.h"
 
+#include "core/Configuration.h"
 #include "ctlaid/QtText.h"
 #include "platform/TextEncoding.h"
 
@@ -123,4 +124,14 @@ void ReportPainter::Rule(int row) {
     painter_.setPen(QPen(QBrush(Qt::black), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter_.drawLine(X(0), y, X(width_), y);
     painter_.restore();
+}
+
+QSize ReportPageSize(const ReportRun& run) {
+    return {ReportCellWidth * (run.Width() + Config().reportLeftMargin),
+            ReportCellHeight * (run.LinesPerPage() + Config().reportTopMargin)};
+}
+
+void PaintReportPage(QPainter& painter, ReportRun& run) {
+    ReportPainter target(painter, Config().reportTopMargin, Config().reportLeftMargin);
+    run.ComposePage(target);
 }

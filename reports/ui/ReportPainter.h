@@ -3,6 +3,7 @@
 #include "reports/ReportEngine.h"
 
 #include <QFont>
+#include <QSize>
 
 class QPainter;
 
@@ -47,3 +48,10 @@ private:
     int leftMargin_;
     int width_ = 0;
 };
+
+// The size of a whole report page with its margins: W + L cells across and P + T rows down.
+QSize ReportPageSize(const ReportRun& run);
+
+// Composes the run's current page onto painter, the page's top-left corner (margins included)
+// at the painter's origin, with the configuration's report margins.
+void PaintReportPage(QPainter& painter, ReportRun& run);

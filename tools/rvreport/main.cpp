@@ -121,27 +121,18 @@ int main(int argc, char** argv) {
         return Usage("the conditions cannot be searched: " + RbLastError());
     }
 
-    int pages = 0;
-    bool written = false;
+    ReportFileOutcome written;
     const auto failure = RunReport(*index, definition, *sort, [&](ReportRun& run) {
-        ReportTextFile file(outFile);
-        if (!file.IsOpen()) {
-            return;
-        }
-        pages = run.RestartReport([&] {
-            run.ComposePage(file);
-            return true;
-        });
-        written = file.Close();
+        written = SendReportToFile(run, outFile, ReportPages::Whole);
     });
     if (failure) {
         std::cerr << failure->caption << ": " << failure->text << '\n';
         return ExitFailed;
     }
-    if (!written) {
-        std::cerr << "rvreport: cannot write " << outFile.string() << '\n';
+    if (!written.error.empty()) {
+        std::cerr << "rvreport: cannot write " << outFile.string() << ": " << written.error << '\n';
         return ExitFailed;
     }
-    std::cout << pages << '\n';
+    std::cout << written.pages << '\n';
     return 0;
 }

@@ -1,0 +1,256 @@
+// Report pages on a real CUPS service with the cups-pdf queue "PDF" (scripts/cups-service starts
+// it for the tests): one job per page with its title, the whole-report pass, a stopped queue,
+// the printer chosen in Setup, and a cancelled page.
+
+#include "tests/reports/ReportWindows.h"
+
+#include "ctlaid/CtlAid.h"
+#include "ctlaid/QtText.h"
+#include "platform/FileContents.h"
+#include "reports/ReportEngine.h"
+#include "reports/ui/ReportPrinting.h"
+
+#include <QAbstractScrollArea>
+#include <QDir>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <map>
+
+namespace {
+
+constexpr const char* Queue = "PDF";
+constexpr int TitleAndMediaNumberReport = 1; // list position
+
+// 110 videos: the Title and Media Number Report by Category takes three pages.
+std::vector<ReportVideo> Videos() {
+    std::vector<ReportVideo> videos;
+    const char* categories[] = {"Comedy", "Drama", "Western"};
+    for (int i = 0; i < 110; ++i) {
+        videos.push_back({"Video " + std::to_string(1000 + i), categories[i % 3],
+                          "T" + std::to_string(1000 + i), "1980", "1.00"});
+    }
+    return videos;
+}
+
+QString Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000)) {
+        return "<timed out>";
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Why CUPS with the queue cannot be used here; empty when it can.
+QString CupsUnavailable() {
+    if (!Run("lpstat", {"-r"}).contains("is running")) {
+        return "the CUPS scheduler is not running (scripts/cups-service starts it as root)";
+    }
+    if (QPrinterInfo::printerInfo(Queue).isNull()) {
+        return "CUPS has no queue PDF";
+    }
+    return {};
+}
+
+// The queue's jobs: id, title and state, as CUPS reports them (a title only while the job is
+// not finished).
+struct Job {
+    int id;
+    QString title;
+    QString state;
+};
+std::vector<Job> Jobs(const QString& testFile) {
+    std::vector<Job> jobs;
+    const QStringList lines =
+        Run("ipptool", {"-c", QString("ipp://localhost/printers/%1").arg(Queue), testFile})
+            .split('\n', Qt::SkipEmptyParts);
+    for (const QString& line : lines.mid(1)) {
+        const QStringList fields = line.split(',');
+        if (fields.size() == 3) {
+            jobs.push_back({fields[0].toInt(), fields[1], fields[2]});
+        }
+    }
+    return jobs;
+}
+
+// Waits, a bounded time, until no job of the queue is pending.
+bool QueueEmpty() {
+    for (int i = 0; i < 600; ++i) {
+        if (Run("lpstat", {"-o", Queue}).trimmed().isEmpty()) {
+            return true;
+        }
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+QDir PdfDirectory() {
+    const passwd* user = getpwuid(getuid());
+    return QDir(QString::fromLocal8Bit(user != nullptr ? user->pw_dir : "") + "/PDF");
+}
+
+QStringList PdfFiles() {
+    return PdfDirectory().entryList({"*.pdf"}, QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class ReportPrintingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        windows_ = std::make_unique<ReportWindows>();
+        QVERIFY(windows_->Started());
+        QVERIFY(ReportWindows::Add(Videos()));
+        jobsTest_ = QString::fromStdString((windows_->program.Path() / "get-jobs.test").string());
+        QVERIFY(WriteWholeFile(windows_->program.Path() / "get-jobs.test",
+                               "{\n OPERATION Get-Jobs\n GROUP operation-attributes-tag\n"
+                               " ATTR charset attributes-charset utf-8\n"
+                               " ATTR naturalLanguage attributes-natural-language en\n"
+                               " ATTR uri printer-uri $uri\n"
+                               " ATTR name requesting-user-name root\n"
+                               " ATTR keyword which-jobs all\n"
+                               " ATTR keyword requested-attributes job-id,job-name,job-state\n"
+                               " DISPLAY job-id\n DISPLAY job-name\n DISPLAY job-state\n}\n"));
+    }
+    void cleanup() {
+        windows_.reset();
+        Run("cupsenable", {Queue});
+        Run("lpadmin", {"-p", Queue, "-o", "job-hold-until-default=no-hold"});
+    }
+
+    void printReportMakesOneJobPerPageAndEndsOnThePageShown() {
+        if (const QString why = CupsUnavailable(); !why.isEmpty()) {
+            QSKIP(qPrintable(why));
+        }
+        QVERIFY(QueueEmpty());
+        // The jobs wait in the queue until the test has read their titles.
+        Run("lpadmin", {"-p", Queue, "-o", "job-hold-until-default=indefinite"});
+        int lastJob = 0;
+        for (const Job& job : Jobs(jobsTest_)) {
+            lastJob = std::max(lastJob, job.id);
+        }
+        const QStringList pdfsBefore = PdfFiles();
+        QWidget* chooser = Choose();
+        std::vector<Job> jobs;
+        QVERIFY(WhileBrowsing(
+            [&] { QTest::mouseClick(ReportControl(chooser, "DoReports_View"), Qt::LeftButton); },
+            [&](QWidget* browser) {
+                CaFindMenuCommand(browser, 903)->trigger();
+                const QImage two = PageImage(browser);
+                CaFindMenuCommand(browser, 902)->trigger();
+                QCOMPARE(PageImage(browser), two);
+                for (const Job& job : Jobs(jobsTest_)) {
+                    if (job.id > lastJob) {
+                        jobs.push_back(job);
+                    }
+                }
+            }));
+        QVERIFY(windows_->program.messages.Boxes().empty());
+        QCOMPARE(jobs.size(), std::size_t(3));
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            QCOMPARE(jobs[i].title, QString("Reelvault Videos -- Page %1").arg(i + 1));
+            Run("lp", {"-i", QString("%1-%2").arg(Queue).arg(jobs[i].id), "-H", "resume"});
+        }
+        QVERIFY(QueueEmpty());
+        QStringList pdfs = PdfFiles();
+        for (const QString& old : pdfsBefore) {
+            pdfs.removeOne(old);
+        }
+        QCOMPARE(pdfs.size(), 3);
+        for (int page = 1; page <= 3; ++page) {
+            QVERIFY2(pdfs.filter(QString("Page_%1").arg(page)).size() == 1,
+                     qPrintable(pdfs.join(' ')));
+        }
+        for (const QString& pdf : pdfs) {
+            PdfDirectory().remove(pdf);
+        }
+    }
+
+    void aStoppedQueueEndsThePassAtItsFirstPage() {
+        if (const QString why = CupsUnavailable(); !why.isEmpty()) {
+            QSKIP(qPrintable(why));
+        }
+        QVERIFY(QueueEmpty());
+        Run("cupsdisable", {Queue});
+        ReportDefinition definition;
+        std::vector<int> printed;
+        bool aborted = false;
+        const auto failure = RunReport(TitleAndMediaNumberReport - 1, definition,
+                                       ReportSort::Category, [&](ReportRun& run) {
+                                           QPrinter printer;
+                                           printer.setPrinterName(Queue);
+                                           run.RestartReport([&] {
+                                               printed.push_back(run.Page());
+                                               return PrintReportPage(nullptr, run, printer);
+                                           });
+                                           aborted = run.Aborted();
+                                       });
+        QVERIFY(!failure);
+        QCOMPARE(printed, std::vector<int>{1});
+        QVERIFY(aborted);
+        const std::vector<MessageRequest> boxes = windows_->program.messages.Boxes();
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QCOMPARE(boxes[0].caption, QString("Print Failed"));
+        QVERIFY(boxes[0].text.contains("Reelvault Videos -- Page 1"));
+        QVERIFY(boxes[0].text.contains(Queue));
+        QVERIFY(Run("lpstat", {"-o", Queue}).trimmed().isEmpty());
+    }
+
+    void setupChoosesThePrinterOfTheNextPrintsAndAPageCanBeCancelled() {
+        const std::filesystem::path pdf = windows_->program.Path() / "setup.pdf";
+        const std::filesystem::path cancelled = windows_->program.Path() / "cancelled.pdf";
+        auto toFile = [](const std::filesystem::path& file) {
+            return [file](QPrinter& printer) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(ToQString(file.string()));
+            };
+        };
+        windows_->dialogs.AnswerPrinter(true, toFile(pdf));
+        windows_->dialogs.AnswerPrinter(true, toFile(cancelled));
+        QWidget* chooser = Choose();
+        QVERIFY(WhileBrowsing(
+            [&] { QTest::mouseClick(ReportControl(chooser, "DoReports_View"), Qt::LeftButton); },
+            [&](QWidget* browser) {
+                CaFindMenuCommand(browser, 906)->trigger();
+                CaFindMenuCommand(browser, 901)->trigger();
+                CaFindMenuCommand(browser, 906)->trigger();
+                // The cancel window's button, pressed while the page is spooled.
+                QTimer::singleShot(0, [] {
+                    if (QWidget* cancel = FindWindow("ReportPrinting")) {
+                        QTest::mouseClick(FindControl(cancel, "ReportPrinting_Cancel"),
+                                          Qt::LeftButton);
+                    }
+                });
+                CaFindMenuCommand(browser, 901)->trigger();
+            }));
+        QCOMPARE(windows_->dialogs.printerRequests, 2);
+        const std::string bytes = ReadWholeFile(pdf).value_or("");
+        QVERIFY(bytes.starts_with("%PDF"));
+        QVERIFY(!std::filesystem::exists(cancelled));
+        QVERIFY(windows_->program.messages.Boxes().empty());
+    }
+
+private:
+    QWidget* Choose() {
+        QWidget* chooser = windows_->OpenChooser();
+        if (chooser != nullptr) {
+            ReportControl<QListWidget>(chooser, "DoReports_Reports")
+                ->setCurrentRow(TitleAndMediaNumberReport);
+            ClickMark(ReportControl(chooser, "DoReports_SortCategory"));
+        }
+        return chooser;
+    }
+
+    std::unique_ptr<ReportWindows> windows_;
+    QString jobsTest_;
+};
+
+QTEST_MAIN(ReportPrintingTest)
+#include "ReportPrintingTest.moc"
