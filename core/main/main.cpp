@@ -1,3 +1,4 @@
+#include "appearance/ui/AboutScreen.h"
 #include "core/app/MainWindow.h"
 #include "core/app/Program.h"
 #include "core/main/ReeldexMain.h"
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
         InstallMaintainLists(main);
         InstallGetSearchCriteria(main);
         InstallSetViewer(main);
+        InstallAboutScreen(main);
     });
 }
