@@ -1,4 +1,5 @@
 #include "appearance/ui/AboutScreen.h"
+#include "appearance/ui/SetColors.h"
 #include "core/app/MainWindow.h"
 #include "core/app/Program.h"
 #include "core/main/ReeldexMain.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
         InstallMaintainLists(main);
         InstallGetSearchCriteria(main);
         InstallSetViewer(main);
+        InstallSetColors(main);
         InstallAboutScreen(main);
     });
 }
