@@ -1,5 +1,6 @@
 #include "appearance/ui/AboutScreen.h"
 #include "appearance/ui/SetColors.h"
+#include "conversion/ui/ConversionPanel.h"
 #include "core/app/MainWindow.h"
 #include "core/app/Program.h"
 #include "core/main/ReeldexMain.h"
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
         InstallSetViewer(main);
         InstallSetColors(main);
         InstallAboutScreen(main);
+        InstallConversion(main);
     });
 }
