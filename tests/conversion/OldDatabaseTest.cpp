@@ -4,16 +4,13 @@
 #include "conversion/OldDatabase.h"
 
 #include "tests/support/Catalogue.h"
+#include "tests/support/KillAtMark.h"
 #include "tests/support/OldDatabase.h"
 
 #include "core/ProgramDir.h"
 #include "core/VideoDatabase.h"
 
 #include <gtest/gtest.h>
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <map>
 #include <set>
@@ -227,36 +224,17 @@ TEST_F(OldDatabaseTest, AKilledConversionLeavesRdex2AsItWas) {
     CloseVideoDatabase();
     const std::string before = FileBytes(Dir() / "RDEX2.DBB");
 
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        if (!OpenVideoDatabase()) {
-            _exit(2);
+    const int ended = KillAtMark([](const std::function<void()>& mark) {
+        if (OpenVideoDatabase()) {
+            // Far into the batch.
+            ConvertOldDatabase({{}, [&](int number) {
+                                    if (number == 3000) {
+                                        mark();
+                                    }
+                                }});
         }
-        ConvertOldDatabase({{}, [&](int number) {
-                                if (number == 3000) {
-                                    // Far into the batch: the parent kills the process here.
-                                    if (write(fds[1], "!", 1) != 1) {
-                                        _exit(3);
-                                    }
-                                    for (;;) {
-                                        pause();
-                                    }
-                                }
-                            }});
-        _exit(4);
-    }
-    close(fds[1]);
-    char mark = 0;
-    ASSERT_EQ(read(fds[0], &mark, 1), 1);
-    close(fds[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the conversion ended early with " << WEXITSTATUS(status);
+    });
+    ASSERT_EQ(ended, -1) << "the conversion was not killed halfway";
 
     ASSERT_TRUE(OpenVideoDatabase()) << RbLastError();
     EXPECT_TRUE(RbCheckIntegrity(VideoData().videoDb, VideoData().videoTable)) << RbLastError();

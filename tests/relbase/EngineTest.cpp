@@ -3,6 +3,7 @@
 #include "relbase/Relbase.h"
 
 #include "tests/support/Catalogue.h"
+#include "tests/support/KillAtMark.h"
 
 #include <gtest/gtest.h>
 
@@ -761,34 +762,20 @@ TEST_F(Engine, ACommittedBatchWritesItsCounterWithItsRows) {
 TEST_F(Engine, AKilledBatchLeavesNothing) {
     InsertTitles({"before"});
     Close();
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
+    const int ended = KillAtMark([&](const std::function<void()>& mark) {
         const RbDb db = OpenCatalogue(dir());
         const RbTable t = db == 0 ? 0 : RbOpenTable(db, "RDEX2");
         if (t == 0 || !RbBeginBatch(db)) {
-            _exit(2);
+            return;
         }
-        for (int i = 0;; ++i) {
+        for (int i = 0; i < 2000; ++i) {
             if (!RbInsertRecord(db, t, "Title=^Batch " + std::to_string(i) + "^")) {
-                _exit(3);
-            }
-            if (i == 2000 && write(fds[1], "!", 1) != 1) {
-                _exit(4);
+                return;
             }
         }
-    }
-    close(fds[1]);
-    char mark = 0;
-    ASSERT_EQ(read(fds[0], &mark, 1), 1);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended early with " << WEXITSTATUS(status);
+        mark();
+    });
+    ASSERT_EQ(ended, -1) << "the writer was not killed in its batch";
     Open();
     EXPECT_TRUE(RbCheckIntegrity(db_, table_)) << RbLastError();
     EXPECT_EQ(Column("Title"), (Titles{"before"}));
