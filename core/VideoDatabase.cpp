@@ -210,6 +210,33 @@ SaveResult InsertVideo(std::string_view record) {
     return result;
 }
 
+BatchResult
+InsertVideoBatch(const std::function<bool(std::string& record, std::string& error)>& next) {
+    BatchResult result;
+    if (!RbBeginBatch(state.videoDb)) {
+        result.error = RbLastError();
+        return result;
+    }
+    std::string record;
+    while (next(record, result.error)) {
+        if (!RbInsertRecord(state.videoDb, state.videoTable, record)) {
+            result.error = RbLastError();
+            break;
+        }
+        ++result.count;
+    }
+    if (result.error.empty()) {
+        result.saved = RbEndBatch(state.videoDb);
+        if (!result.saved) {
+            result.error = RbLastError();
+        }
+    } else {
+        (void)RbCancelBatch(state.videoDb); // the batch is running, so this cannot fail
+    }
+    ReopenVideoTable();
+    return result;
+}
+
 SaveResult RewriteVideo(const StoredVideo& video, std::string_view record) {
     SaveResult result;
     if (!RbGotoBookmark(state.videoDb, state.videoTable, video.bookmark)) {

@@ -94,6 +94,18 @@ struct SaveResult {
 };
 // Inserts a new video from a record assignment string; it gets the next key.
 SaveResult InsertVideo(std::string_view record);
+// Inserts the videos next gives as one transaction: next(record, error) fills record with a
+// video's assignment string and returns true, or returns false after the last one, setting
+// error when the next could not be read. Either every video given is in RDEX2 afterwards, or,
+// when one is refused, the reading fails or the commit fails, none is (the result says why).
+// The tables are rebound afterwards either way.
+struct BatchResult {
+    bool saved = false;
+    int count = 0;     // the videos inserted before the end or the failure
+    std::string error; // why none was inserted
+};
+BatchResult
+InsertVideoBatch(const std::function<bool(std::string& record, std::string& error)>& next);
 // Rewrites the video found again by its bookmark (it keeps its key), in search mode its row of
 // the search result as well. Nothing is written when the video is gone.
 SaveResult RewriteVideo(const StoredVideo& video, std::string_view record);

@@ -156,7 +156,14 @@ bool RbPackTable(RbDb db, RbTable table) {
 
 bool RbSetKeyCounter(RbDb db, RbTable table, std::int32_t value) {
     const Target t = Lookup(db, table);
-    return t && SetKeyCounter(*t.handle->obj, value);
+    if (!t || !SetKeyCounter(*t.handle->obj, value)) {
+        return false;
+    }
+    // The value set stands; a running batch's inserts count on from it.
+    if (t.db->inBatch) {
+        t.db->batchCounters[t.handle->obj] = value;
+    }
+    return true;
 }
 
 bool RbCreateDerivedTable(RbDb dbHandle, std::string_view catalog, std::string_view name,
@@ -181,6 +188,10 @@ bool RbCloseDatabase(RbDb dbHandle) {
     if (db == nullptr) {
         return false;
     }
+    // A batch not ended is not complete: none of it stays.
+    if (db->inBatch) {
+        (void)CancelBatch(*db);
+    }
     const bool closed = CloseDatabase(*db);
     databases.erase(dbHandle);
     return closed;
@@ -194,6 +205,11 @@ bool RbBeginBatch(RbDb dbHandle) {
 bool RbEndBatch(RbDb dbHandle) {
     Database* db = Lookup(dbHandle);
     return db != nullptr && EndBatch(*db);
+}
+
+bool RbCancelBatch(RbDb dbHandle) {
+    Database* db = Lookup(dbHandle);
+    return db != nullptr && CancelBatch(*db);
 }
 
 RbBookmark RbGetBookmark(RbDb db, RbTable table) {

@@ -119,6 +119,9 @@ struct Database {
     int attachedFiles = 0;
     int derivedSerial = 0;
     bool inBatch = false;
+    // The key counters the inserts of the running batch took, by table: written into their
+    // files only when the batch commits, so a batch cancelled or cut off leaves them as they were.
+    std::map<std::shared_ptr<TableObject>, std::int32_t> batchCounters;
 };
 
 // The open databases of the process, by handle.

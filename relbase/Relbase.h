@@ -58,10 +58,14 @@ using RbTable = std::uint16_t;
 
 // --- Beyond the classic interface ---
 
-// Inserts between these two calls share one transaction (bulk import and conversion). Each
-// call still returns its own result; RbEndBatch commits.
+// Inserts between these calls share one transaction (bulk import and conversion). Each call
+// still returns its own result. RbEndBatch commits every insert of the batch, or, when that
+// fails, none; RbCancelBatch undoes them all. The key counters the inserts took reach their
+// files only with the commit, so a batch cancelled, failed or cut off by a crash leaves the
+// tables and their counters as they were before it. A database closed in a batch cancels it.
 [[nodiscard]] bool RbBeginBatch(RbDb db);
 [[nodiscard]] bool RbEndBatch(RbDb db);
+[[nodiscard]] bool RbCancelBatch(RbDb db);
 
 // A position that can be returned to: the current row's identity, 0 when there is none.
 using RbBookmark = std::int64_t;

@@ -329,9 +329,6 @@ bool CloseDatabase(Database& db) {
     {
         // Closing goes on whatever these report.
         const ErrorKept keep;
-        if (db.inBatch) {
-            Exec(db, "COMMIT");
-        }
         if (db.workAttached) {
             workEmpty = QueryInt(db, "SELECT count(*) FROM work.rb_derived").value_or(1) == 0;
         }

@@ -76,6 +76,44 @@ std::string InsertSql(const TableObject& obj) {
     return "INSERT INTO " + obj.Qualified() + " (" + cols + ") VALUES (" + marks + ")";
 }
 
+// The key counter of a catalogue table: in a batch, the one its inserts took so far.
+std::optional<std::int32_t> ReadCounter(const Database& db,
+                                        const std::shared_ptr<TableObject>& obj) {
+    if (db.inBatch) {
+        if (auto it = db.batchCounters.find(obj); it != db.batchCounters.end()) {
+            return it->second;
+        }
+    }
+    return obj->counter.Read();
+}
+
+// Stores the counter, in a batch until the batch commits.
+bool WriteCounter(Database& db, const std::shared_ptr<TableObject>& obj, std::int32_t value) {
+    if (db.inBatch) {
+        db.batchCounters[obj] = value;
+        return true;
+    }
+    return obj->counter.Write(value);
+}
+
+// Ends the running batch without committing anything of it.
+void RollBackBatch(Database& db) {
+    const ErrorKept keep;
+    Exec(db, "ROLLBACK");
+    db.inBatch = false;
+    db.batchCounters.clear();
+    // The rows of the batch are gone: nothing read ahead or current may show them.
+    for (auto& [id, h] : db.handles) {
+        ++h.obj->generation;
+        h.ahead.clear();
+        if (h.current) {
+            const std::int64_t rid = h.current->rid;
+            h.current.reset();
+            RereadCurrent(db, h, rid);
+        }
+    }
+}
+
 enum class Inserted { Yes, KeyInUse, Failed };
 
 // Inserts values with the key given. A key in use is told apart and sets no error: the caller
@@ -117,7 +155,7 @@ bool InsertRow(Database& db, TableHandle& h, std::vector<Value> values) {
         }
         key = *maxKey + 1;
     } else {
-        counter = obj.counter.Read();
+        counter = ReadCounter(db, h.obj);
         if (!counter) {
             return false;
         }
@@ -143,13 +181,13 @@ bool InsertRow(Database& db, TableHandle& h, std::vector<Value> values) {
         return Fail("the key counter is exhausted");
     }
     const std::int64_t rid = sqlite3_last_insert_rowid(db.conn.get());
-    if (counter && !obj.counter.Write(static_cast<std::int32_t>(key))) {
+    if (counter && !WriteCounter(db, h.obj, static_cast<std::int32_t>(key))) {
         return false;
     }
     if (!scope.Commit()) {
         if (counter) {
             const ErrorKept keep;
-            obj.counter.Write(*counter);
+            WriteCounter(db, h.obj, *counter);
         }
         return false;
     }
@@ -266,8 +304,38 @@ bool EndBatch(Database& db) {
     if (!db.inBatch) {
         return Fail("no batch is running");
     }
+    // The counters go into their files first; when one cannot be written, or the commit fails,
+    // the counters written are put back and nothing of the batch stays.
+    std::vector<std::pair<TableObject*, std::int32_t>> written;
+    auto undo = [&] {
+        const ErrorKept keep;
+        for (const auto& [obj, before] : written) {
+            obj->counter.Write(before);
+        }
+        RollBackBatch(db);
+        return false;
+    };
+    for (const auto& [obj, value] : db.batchCounters) {
+        const std::optional<std::int32_t> before = obj->counter.Read();
+        if (!before || !obj->counter.Write(value)) {
+            return undo();
+        }
+        written.emplace_back(obj.get(), *before);
+    }
+    if (!Exec(db, "COMMIT")) {
+        return undo();
+    }
     db.inBatch = false;
-    return Exec(db, "COMMIT");
+    db.batchCounters.clear();
+    return true;
+}
+
+bool CancelBatch(Database& db) {
+    if (!db.inBatch) {
+        return Fail("no batch is running");
+    }
+    RollBackBatch(db);
+    return true;
 }
 
 } // namespace relbase

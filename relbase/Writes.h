@@ -20,5 +20,6 @@ bool PackTable(Database& db, TableHandle& h);
 
 bool BeginBatch(Database& db);
 bool EndBatch(Database& db);
+bool CancelBatch(Database& db);
 
 } // namespace relbase

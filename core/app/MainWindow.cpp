@@ -393,6 +393,11 @@ void MainWindow::UpdateRecordCommands() {
     }
 }
 
+void MainWindow::RefreshColours() {
+    client_->RefreshColours();
+    client_->repaint();
+}
+
 void MainWindow::TablesRebound() {
     RefreshSearchCaption();
     SetUpGrid();

@@ -79,6 +79,8 @@ public:
     void RefreshSearchCaption();
     // Enables the commands that need a video exactly while RDEX2 holds one.
     void UpdateRecordCommands();
+    // Paints the window at once in the Main Window colour set as it is now.
+    void RefreshColours();
 
     void DeleteSelectedVideo();
 

@@ -1,3 +1,6 @@
+#include "appearance/ui/AboutScreen.h"
+#include "appearance/ui/SetColors.h"
+#include "conversion/ui/ConversionPanel.h"
 #include "core/app/MainWindow.h"
 #include "core/app/Program.h"
 #include "core/main/ReeldexMain.h"
@@ -15,5 +18,8 @@ int main(int argc, char** argv) {
         InstallGetSearchCriteria(main);
         InstallSetViewer(main);
         InstallDoReports(main);
+        InstallSetColors(main);
+        InstallAboutScreen(main);
+        InstallConversion(main);
     });
 }

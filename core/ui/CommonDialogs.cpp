@@ -1,6 +1,7 @@
 #include "core/ui/CommonDialogs.h"
 
 #include "core/Configuration.h"
+#include "core/ui/WindowKit.h"
 #include "ctlaid/DialogService.h"
 
 namespace {
@@ -44,13 +45,11 @@ std::optional<QColor> ChooseColourDialog(QWidget* owner, const QColor& colour) {
     request.initial = colour;
     auto& custom = Config().customColours;
     for (std::size_t i = 0; i < request.customColours.size() && i < custom.size(); ++i) {
-        request.customColours[i] = QColor(custom[i].r, custom[i].g, custom[i].b);
+        request.customColours[i] = ToQColor(custom[i]);
     }
     const std::optional<QColor> chosen = Dialogs().ChooseColour(request);
     for (std::size_t i = 0; i < request.customColours.size() && i < custom.size(); ++i) {
-        const QColor& c = request.customColours[i];
-        custom[i] = Colour{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
-                           static_cast<std::uint8_t>(c.blue())};
+        custom[i] = ToColour(request.customColours[i]);
     }
     return chosen;
 }

@@ -42,12 +42,30 @@ void Tell(QWidget* owner, const QString& text, const QString& caption) {
     Box(owner, text, caption, MsgIcon::None, MsgButtons::Ok, MsgAnswer::Ok);
 }
 
+Colour ToColour(const QColor& colour) {
+    return Colour{static_cast<std::uint8_t>(colour.red()),
+                  static_cast<std::uint8_t>(colour.green()),
+                  static_cast<std::uint8_t>(colour.blue())};
+}
+
+QColor ToQColor(Colour colour) {
+    return QColor(colour.r, colour.g, colour.b);
+}
+
 QColor WindowColour(ColourSetOf set, ColourRole role) {
-    const Colour c = Config().colourSets[set][role];
-    return QColor(c.r, c.g, c.b);
+    return WindowColour(Config().colourSets[set], role);
+}
+
+QColor WindowColour(const ColourSet& set, ColourRole role) {
+    return ToQColor(set[role]);
 }
 
 QPalette ColouredPalette(QPalette palette, ColourSetOf set,
+                         std::initializer_list<std::pair<QPalette::ColorRole, ColourRole>> roles) {
+    return ColouredPalette(std::move(palette), Config().colourSets[set], roles);
+}
+
+QPalette ColouredPalette(QPalette palette, const ColourSet& set,
                          std::initializer_list<std::pair<QPalette::ColorRole, ColourRole>> roles) {
     for (const auto& [paletteRole, role] : roles) {
         palette.setColor(paletteRole, WindowColour(set, role));
@@ -56,6 +74,10 @@ QPalette ColouredPalette(QPalette palette, ColourSetOf set,
 }
 
 QPalette EntryPalette(const QPalette& window, ColourSetOf set) {
+    return EntryPalette(window, Config().colourSets[set]);
+}
+
+QPalette EntryPalette(const QPalette& window, const ColourSet& set) {
     return ColouredPalette(
         window, set,
         {{QPalette::Base, ColourRole::EditBackground}, {QPalette::Text, ColourRole::EditText}});

@@ -37,15 +37,23 @@ void Tell(QWidget* owner, const QString& text, const QString& caption);
 
 // --- Colours ---------------------------------------------------------------------------------
 
-// The colour of a role in one of the configuration's colour sets.
+// A colour as the configuration stores it, and back.
+Colour ToColour(const QColor& colour);
+QColor ToQColor(Colour colour);
+
+// The colour of a role in one of the configuration's colour sets, or in a set being edited.
 QColor WindowColour(ColourSetOf set, ColourRole role);
+QColor WindowColour(const ColourSet& set, ColourRole role);
 
 // palette with each of its roles given the colour of a role of the set.
 QPalette ColouredPalette(QPalette palette, ColourSetOf set,
                          std::initializer_list<std::pair<QPalette::ColorRole, ColourRole>> roles);
+QPalette ColouredPalette(QPalette palette, const ColourSet& set,
+                         std::initializer_list<std::pair<QPalette::ColorRole, ColourRole>> roles);
 
 // The palette of an entry box on window's palette: the set's edit background and edit text.
 QPalette EntryPalette(const QPalette& window, ColourSetOf set);
+QPalette EntryPalette(const QPalette& window, const ColourSet& set);
 
 // --- Controls --------------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "relbase/Relbase.h"
 
 #include "tests/support/Catalogue.h"
+#include "tests/support/KillAtMark.h"
 
 #include <gtest/gtest.h>
 
@@ -727,6 +728,86 @@ TEST_F(Engine, BatchedInsertsCommitTogether) {
     EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 1000);
 }
 
+// A batch that does not commit leaves the rows and the key counter exactly as they were:
+// cancelled, refused by the engine halfway and cancelled, or cut off by closing the database.
+TEST_F(Engine, ABatchNotCommittedLeavesRowsAndCounterAsTheyWere) {
+    const std::function<void()> ends[] = {
+        [&] { EXPECT_TRUE(RbCancelBatch(db_)) << RbLastError(); },
+        [&] {
+            EXPECT_TRUE(RbCloseDatabase(db_)) << RbLastError();
+            db_ = 0;
+            Open();
+        },
+    };
+    InsertTitles({"kept 1", "kept 2"});
+    for (const auto& end : ends) {
+        ASSERT_TRUE(RbBeginBatch(db_));
+        for (int i = 0; i < 300; ++i) {
+            Insert("Title=^Batch " + std::to_string(i) + "^");
+        }
+        EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 2) << "the file waits for the commit";
+        EXPECT_EQ(RbGetText(db_, table_, "Title"), "Batch 299");
+        end();
+        EXPECT_FALSE(RbCancelBatch(db_));
+        EXPECT_EQ(RbGetText(db_, table_, "Title"), "") << "no current row of the batch";
+        ASSERT_TRUE(RbSetOrder(db_, table_, "Title"));
+        EXPECT_EQ(Column("Title"), (Titles{"kept 1", "kept 2"}));
+        EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 2);
+        EXPECT_TRUE(RbCheckIntegrity(db_, table_)) << RbLastError();
+    }
+    Insert("Title=^after^");
+    EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "3");
+
+    // The last keys run out halfway: the insert that finds none fails, and cancelling the batch
+    // takes back the ones before it too.
+    WriteKeyCounter(dir() / "RDEX2.DBB", INT32_MAX - 2);
+    ASSERT_TRUE(RbBeginBatch(db_));
+    Insert("Title=^x1^");
+    Insert("Title=^x2^");
+    EXPECT_FALSE(RbInsertRecord(db_, table_, "Title=^x3^"));
+    EXPECT_EQ(RbLastError(), "the key counter is exhausted");
+    ASSERT_TRUE(RbCancelBatch(db_));
+    EXPECT_EQ(Column("Title").size(), 3u);
+    EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), INT32_MAX - 2);
+}
+
+TEST_F(Engine, ACommittedBatchWritesItsCounterWithItsRows) {
+    ASSERT_TRUE(RbBeginBatch(db_));
+    InsertTitles({"a", "b", "c"});
+    ASSERT_TRUE(RbSetKeyCounter(db_, table_, 10));
+    Insert("Title=^d^");
+    EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "11") << "inserts count on from a value set";
+    EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 10);
+    ASSERT_TRUE(RbEndBatch(db_)) << RbLastError();
+    EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 11);
+    Reopen();
+    EXPECT_EQ(Column("Title").size(), 4u);
+}
+
+// A writer killed in the middle of a batch leaves neither its rows nor its counter behind.
+TEST_F(Engine, AKilledBatchLeavesNothing) {
+    InsertTitles({"before"});
+    Close();
+    const int ended = KillAtMark([&](const std::function<void()>& mark) {
+        const RbDb db = OpenCatalogue(dir());
+        const RbTable t = db == 0 ? 0 : RbOpenTable(db, "RDEX2");
+        if (t == 0 || !RbBeginBatch(db)) {
+            return;
+        }
+        for (int i = 0; i < 2000; ++i) {
+            if (!RbInsertRecord(db, t, "Title=^Batch " + std::to_string(i) + "^")) {
+                return;
+            }
+        }
+        mark();
+    });
+    ASSERT_EQ(ended, -1) << "the writer was not killed in its batch";
+    Open();
+    EXPECT_TRUE(RbCheckIntegrity(db_, table_)) << RbLastError();
+    EXPECT_EQ(Column("Title"), (Titles{"before"}));
+    EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 1);
+}
+
 TEST_F(Engine, BookmarksReturnToARow) {
     InsertTitles({"b", "a", "c"});
     ASSERT_TRUE(RbSetOrder(db_, table_, "Title"));
@@ -779,6 +860,7 @@ TEST_F(Engine, ASuccessfulCallClearsTheErrorOfAFailedOne) {
         {"RbSetKeyCounter", [&] { return RbSetKeyCounter(db_, table_, 7); }},
         {"RbBeginBatch", [&] { return RbBeginBatch(db_); }},
         {"RbEndBatch", [&] { return RbEndBatch(db_); }},
+        {"RbCancelBatch", [&] { return RbBeginBatch(db_) && RbCancelBatch(db_); }},
         {"RbCheckIntegrity", [&] { return RbCheckIntegrity(db_, table_); }},
     };
     for (const auto& [name, call] : calls) {

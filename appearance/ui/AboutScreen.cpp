@@ -1,0 +1,124 @@
+#include "appearance/ui/AboutScreen.h"
+
+#include "core/app/MainWindow.h"
+#include "core/Configuration.h"
+#include "core/ui/PopUpWindow.h"
+#include "ctlaid/CtlAid.h"
+#include "ctlaid/QtText.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace {
+
+// --- The window's layout and texts -----------------------------------------------------------
+
+constexpr const char* WindowName = "AboutScreen";
+constexpr const char* WindowTitle = "About";
+constexpr QPoint WindowPosition{120, 90};
+constexpr QSize ClientSize{400, 280};
+
+enum class Kind { Ok };
+
+constexpr ControlRow<Kind> Controls[] = {
+    {1, "AboutScreen_OK", Kind::Ok, "OK", 170, 231, 60, 26, 1, 13},
+};
+constexpr int OkId = 1;
+
+// The pictures supplied with the program (data/ProgLogo.png and data/MyLogo.png, built in).
+constexpr const char* ProgLogoFile = ":/logos/ProgLogo.png";
+constexpr QRect ProgLogoRect{39, 18, 320, 100};
+constexpr const char* MyLogoFile = ":/logos/MyLogo.png";
+constexpr QRect MyLogoRect{28, 204, 51, 52};
+
+// Painted texts, each centred on one line: text, font height and weight, place.
+struct PaintedText {
+    const char* text; // nullptr: the version line
+    int fontHeight;
+    int fontWeight;
+    QRect place;
+};
+constexpr const char* VersionText = "Version ";
+constexpr PaintedText Texts[] = {
+    {nullptr, 19, BoldWeight, {QPoint(103, 119), QPoint(277, 142)}},
+    {"\u00a9 Reelvault Videos. All rights reserved.",
+     13,
+     BoldWeight,
+     {QPoint(39, 148), QPoint(358, 172)}},
+    {"Made with the Qt toolkit and the SQLite database engine.",
+     11,
+     NormalWeight,
+     {QPoint(39, 172), QPoint(358, 196)}},
+};
+
+class AboutScreen : public PopUpWindow {
+public:
+    explicit AboutScreen(MainWindow& main);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    QPixmap progLogo_{ProgLogoFile};
+    QPixmap myLogo_{MyLogoFile};
+};
+
+AboutScreen::AboutScreen(MainWindow& main)
+    : PopUpWindow(&main, OpenerWhileOpen::Disabled, WindowName,
+                  Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setWindowTitle(WindowTitle);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setFixedSize(ClientSize);
+    move(WindowPosition);
+    setFocusPolicy(Qt::ClickFocus);
+    if (!CreateControls(
+            this, Controls, {},
+            [this](const ControlRow<Kind>& row) {
+                auto* ok = new QPushButton(ToQString(row.caption), this);
+                ok->setAutoDefault(false);
+                connect(ok, &QPushButton::clicked, this, [this] { CaCloseWindow(this); });
+                return ok;
+            },
+            controls_)) {
+        return;
+    }
+    controls_.Get(OkId)->setFocus();
+    SetCreated(true);
+}
+
+void AboutScreen::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(ProgLogoRect, progLogo_);
+    painter.setPen(Qt::black);
+    for (const PaintedText& t : Texts) {
+        painter.setFont(CaCreateFont(t.fontHeight, t.fontWeight, false, false, false, "Arial"));
+        const QString text = t.text != nullptr
+                                 ? ToQString(t.text)
+                                 : ToQString(VersionText) + ToQString(ConfigurationVersion);
+        painter.drawText(t.place, Qt::AlignCenter | Qt::TextSingleLine, text);
+    }
+    painter.drawPixmap(MyLogoRect, myLogo_);
+}
+
+// The window's focus always goes on to OK.
+void AboutScreen::focusInEvent(QFocusEvent*) {
+    if (QWidget* ok = controls_.Get(OkId)) {
+        ok->setFocus();
+    }
+}
+
+} // namespace
+
+QWidget* OpenAboutScreen(MainWindow& main) {
+    return OpenPopUp<AboutScreen>(WindowName, main);
+}
+
+void InstallAboutScreen(MainWindow& main) {
+    main.SetCommandHandler(CmdHelpAbout, [&main] { OpenAboutScreen(main); });
+}

@@ -1,0 +1,186 @@
+// The conversion as the program runs it: start-up finds an old database, the main window's
+// first paint converts it with the progress panel, and a message tells the outcome.
+
+#include "tests/support/Catalogue.h"
+#include "tests/support/OldDatabase.h"
+#include "tests/support/ProgramFixture.h"
+#include "tests/support/Screenshot.h"
+
+#include "conversion/OldDatabase.h"
+#include "conversion/ui/ConversionPanel.h"
+#include "core/app/MainWindow.h"
+#include "core/app/Program.h"
+#include "core/ProgramDir.h"
+#include "core/VideoDatabase.h"
+#include "ctlaid/CtlGrid.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string NumberedVideo(int i) {
+    return "Title=^Old video " + std::to_string(100000 + i) + "^,NoiseRed=^Yes^";
+}
+
+// Records the number the panel shows at each of its paints, and whether the main window's
+// client area was painted before the first of them.
+class PaintRecorder : public QObject {
+public:
+    PaintRecorder() { qApp->installEventFilter(this); }
+    ~PaintRecorder() override { qApp->removeEventFilter(this); }
+
+    std::vector<int> numbers;
+    bool clientPaintedFirst = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            if (auto* panel = dynamic_cast<ConversionPanel*>(watched)) {
+                numbers.push_back(panel->Number());
+            } else if (watched->objectName() == "MainWindow_Client" && numbers.empty()) {
+                clientPaintedFirst = true;
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class ConversionPanelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { fixture_ = std::make_unique<ProgramFixture>(); }
+    void cleanup() {
+        main_.reset();
+        ShutDown();
+        fixture_.reset();
+    }
+
+    void convertsAfterTheFirstPaintWithTheCounterMoving() {
+        QVERIFY(WriteOldDatabase(fixture_->Path(), 1500, NumberedVideo));
+        Start();
+        QVERIFY(Program().conversionPending);
+        QVERIFY(!main_->Button(CmdEditButton)->isEnabled());
+        PaintRecorder paints;
+        Show();
+        QTRY_COMPARE(fixture_->messages.Boxes().size(), std::size_t(1));
+
+        ExpectWarning(fixture_->messages, main_.get(),
+                      "Old database now converted to new database format.", "Update Status");
+        QVERIFY(paints.clientPaintedFirst);
+        QVERIFY2(paints.numbers.size() >= 2, "painted at the first video and at the end");
+        QCOMPARE(paints.numbers.front(), 1);
+        QCOMPARE(paints.numbers.back(), 1500);
+        QVERIFY(std::is_sorted(paints.numbers.begin(), paints.numbers.end()));
+        QVERIFY(main_->findChild<QWidget*>("ConversionPanel") == nullptr);
+        QVERIFY(!Program().conversionPending);
+
+        // The grid shows the converted videos and the record commands are enabled.
+        QCOMPARE(CountRows(VideoData().videoDb, VideoTableName), 1500);
+        QVERIFY(main_->Grid()->Sync());
+        QCOMPARE(RbGetText(VideoData().videoDb, BrowsedTable(), "Title"), "Old video 100000");
+        for (int id :
+             {CmdEditButton, CmdCopyButton, CmdDeleteButton, CmdSearchButton, CmdReportsButton}) {
+            QVERIFY(main_->Button(id)->isEnabled());
+        }
+        for (const char* name : OldDatabaseFiles) {
+            QVERIFY2(!fs::exists(ProgramFile(name)), name);
+        }
+    }
+
+    void anEmptyOldTableGoesWithoutAWord() {
+        QVERIFY(WriteOldDatabase(fixture_->Path(), 0, NumberedVideo));
+        Start();
+        PaintRecorder paints;
+        Show();
+        QTRY_VERIFY(!fs::exists(ProgramFile("RDEX.DBF")));
+        QVERIFY(fixture_->messages.Events().empty());
+        QVERIFY(paints.numbers.empty());
+        QVERIFY(!main_->Button(CmdEditButton)->isEnabled());
+    }
+
+    // The keys of RDEX2 run out halfway: the message says why, nothing was added and the old
+    // database stays for the next start.
+    void aFailedConversionSaysWhyAndKeepsTheOldDatabase() {
+        QVERIFY(WriteOldDatabase(fixture_->Path(), 10, NumberedVideo));
+        Start();
+        WriteKeyCounter(ProgramFile("RDEX2.DBB"), INT32_MAX - 5);
+        Show();
+        QTRY_COMPARE(fixture_->messages.Boxes().size(), std::size_t(1));
+        ExpectWarning(fixture_->messages, main_.get(),
+                      "The old database could not be converted: the key counter is exhausted\n\n"
+                      "Nothing was added to the video database, and the old database was kept "
+                      "as it is, to be converted at the next start.",
+                      "Update Status");
+        QCOMPARE(CountRows(VideoData().videoDb, VideoTableName), 0);
+        QVERIFY(!main_->Button(CmdEditButton)->isEnabled());
+        for (const char* name : OldDatabaseFiles) {
+            QVERIFY2(fs::exists(ProgramFile(name)), name);
+        }
+    }
+
+    // An old database that cannot be read is named once and left alone.
+    void anUnreadableOldDatabaseIsNamedOnce() {
+        QVERIFY(WriteOldDatabase(fixture_->Path(), 3, NumberedVideo));
+        QVERIFY(WriteWholeFile(fixture_->Path() / "REELDEX.SC", "TABLE\n"));
+        Start();
+        Show();
+        QTRY_COMPARE(fixture_->messages.Boxes().size(), std::size_t(1));
+        const MessageRequest box = fixture_->messages.Boxes().front();
+        QCOMPARE(box.caption, QString("Update Status"));
+        QVERIFY2(box.text.startsWith("An old database was found in \"" +
+                                     QString::fromStdString(ProgramFile("REELDEX.SC").string()) +
+                                     "\", but it could not be read, so it was left as it is."),
+                 qPrintable(box.text));
+        main_->repaint();
+        main_->Grid()->repaint();
+        QTest::qWait(50);
+        QCOMPARE(fixture_->messages.Boxes().size(), std::size_t(1));
+        QCOMPARE(FileBytes(ProgramFile("REELDEX.SC")), std::string("TABLE\n"));
+        QVERIFY(fs::exists(ProgramFile("RDEX.DBF")));
+    }
+
+    void noOldDatabaseNoConversion() {
+        Start();
+        QVERIFY(!Program().conversionPending);
+        Show();
+        QTest::qWait(50);
+        QVERIFY(fixture_->messages.Events().empty());
+    }
+
+    void thePanelLooksAsItShould() {
+        Start();
+        Show();
+        ConversionPanel panel(main_->centralWidget());
+        panel.show();
+        panel.ShowNumber(12345, true);
+        QCOMPARE(panel.geometry(), QRect(150, 180, 240, 110));
+        const QImage image = panel.grab().toImage();
+        QCOMPARE(image.pixelColor(0, 0), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(120, 60), QColor(Qt::white));
+        SaveScreenshot(main_.get(), "conversion-panel");
+    }
+
+private:
+    void Start() {
+        QVERIFY(StartUp());
+        main_ = std::make_unique<MainWindow>();
+        InstallConversion(*main_);
+    }
+    void Show() {
+        main_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    }
+
+    std::unique_ptr<ProgramFixture> fixture_;
+    std::unique_ptr<MainWindow> main_;
+};
+
+QTEST_MAIN(ConversionPanelTest)
+#include "ConversionPanelTest.moc"
