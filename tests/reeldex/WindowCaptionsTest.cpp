@@ -1,15 +1,7 @@
 // Every caption of every window fits its control, in the documented fonts and sizes.
 
-#include "tests/support/Catalogue.h"
 #include "tests/support/Controls.h"
-#include "tests/support/ProgramFixture.h"
-
-#include "core/app/MainWindow.h"
-#include "core/app/Program.h"
-#include "editing/ui/EditATitle.h"
-#include "editing/ui/MaintainLists.h"
-#include "search/ui/GetSearchCriteria.h"
-#include "search/ui/SetViewer.h"
+#include "tests/support/WindowsFixture.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -19,23 +11,8 @@ class WindowCaptionsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        fixture_ = std::make_unique<ProgramFixture>();
-        QVERIFY(StartUp());
-        main_ = std::make_unique<MainWindow>();
-        InstallEditATitle(*main_);
-        InstallMaintainLists(*main_);
-        InstallGetSearchCriteria(*main_);
-        InstallSetViewer(*main_);
-        main_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-    }
-    void cleanup() {
-        main_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ShutDown();
-        fixture_.reset();
-    }
+    void init() { QVERIFY(windows_.Start()); }
+    void cleanup() { windows_.Stop(); }
 
     void everyCaptionFitsItsControl_data() {
         QTest::addColumn<int>("command");  // opens the window from the main window; 0: none
@@ -59,7 +36,7 @@ private slots:
         QFETCH(QString, then);
         QFETCH(QString, window);
         if (command != 0) {
-            main_->Command(command);
+            windows_.main->Command(command);
         }
         if (!then.isEmpty()) {
             QWidget* opener = FindWindow(then.left(then.indexOf('_')));
@@ -67,9 +44,9 @@ private slots:
             QTest::mouseClick(FindControl<QPushButton>(opener, then), Qt::LeftButton);
         }
         // The viewer is the main window's child; the others are windows of their own.
-        QWidget* shown = window == "MainWindow" ? main_.get() : FindWindow(window);
+        QWidget* shown = window == "MainWindow" ? windows_.main.get() : FindWindow(window);
         if (shown == nullptr) {
-            shown = main_->findChild<QWidget*>(window);
+            shown = windows_.main->findChild<QWidget*>(window);
         }
         QVERIFY(shown != nullptr && shown->isVisible());
         const QStringList overflowing = CaptionsThatDoNotFit(shown);
@@ -77,8 +54,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<ProgramFixture> fixture_;
-    std::unique_ptr<MainWindow> main_;
+    WindowsFixture windows_;
 };
 
 QTEST_MAIN(WindowCaptionsTest)
