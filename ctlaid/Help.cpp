@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -84,6 +85,13 @@ public:
 
     void ShowContents() { Go(QString(), QString()); }
 
+    // The window that asked for help; it has the keyboard again when the viewer closes.
+    void SetAsker(QWidget* asker) {
+        if (asker != nullptr && asker != this) {
+            asker_ = asker;
+        }
+    }
+
     // The topic whose anchor equals keyword without regard to case, else the contents with a
     // note saying the topic was not found.
     void ShowTopic(const QString& keyword) {
@@ -96,6 +104,14 @@ public:
             Go(QString(), QString("There is no help topic \"%1\". The contents are shown instead.")
                               .arg(wanted));
         }
+    }
+
+protected:
+    void hideEvent(QHideEvent* event) override {
+        if (!event->spontaneous() && asker_ && asker_->isVisible() && asker_->isEnabled()) {
+            asker_->activateWindow();
+        }
+        QWidget::hideEvent(event);
     }
 
 private:
@@ -148,6 +164,7 @@ private:
     QString html_;
     QString current_;
     std::vector<QString> history_;
+    QPointer<QWidget> asker_;
 };
 
 QPointer<HelpViewer> viewer;
@@ -187,6 +204,7 @@ public:
             return;
         }
         HelpViewer& window = Viewer();
+        window.SetAsker(QApplication::activeWindow());
         window.Load(ToQString(DecodeText(*bytes)));
         window.show();
         window.raise();

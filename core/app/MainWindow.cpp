@@ -23,8 +23,8 @@ namespace {
 // --- The window's layout and texts -----------------------------------------------------------
 
 constexpr const char* WindowTitle = "Reelvault Videos";
-constexpr int WindowWidth = 640;
-constexpr int WindowHeight = 480;
+// The outer size, at the frame's top-left corner.
+constexpr QRect WindowPlace{0, 0, 640, 480};
 
 enum class Kind { Button, Grid };
 
@@ -207,17 +207,19 @@ protected:
     }
 
     void resizeEvent(QResizeEvent*) override {
+        // Counted as the window system counts a client area: its right and bottom edges are
+        // its width and height.
         auto* owner = static_cast<MainWindow*>(parentWidget());
-        const QRect client = rect();
+        const int right = width();
+        const int bottom = height();
         if (owner->grid_ != nullptr) {
-            owner->grid_->setGeometry(client.left() + 16, client.top() + 129, client.right() - 37,
-                                      client.bottom() - 165);
+            owner->grid_->setGeometry(16, 129, right - 37, bottom - 165);
         }
         if (QPushButton* up = owner->Button(CmdPageUpButton)) {
-            up->setGeometry(client.right() - 57, client.top() + 101, 40, 23);
+            up->setGeometry(right - 57, 101, 40, 23);
         }
         if (QPushButton* down = owner->Button(CmdPageDownButton)) {
-            down->setGeometry(client.right() - 57, client.bottom() - 31, 40, 23);
+            down->setGeometry(right - 57, bottom - 31, 40, 23);
         }
     }
 };
@@ -236,7 +238,7 @@ MainWindow::MainWindow() : keys_(controls_, AltKeys) {
     grid_->setFocus();
     SetUpGrid();
     SetVideoTableListener({[this] { TablesRebound(); }, [this] { VideosChanged(); }});
-    setGeometry(0, 0, WindowWidth, WindowHeight);
+    PlaceWindow(this, WindowPlace, WindowSizeKind::Outer);
 }
 
 MainWindow::~MainWindow() {

@@ -3,6 +3,7 @@
 #include "ctlaid/CtlAid.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 
 PopUpWindow::PopUpWindow(QWidget* opener, OpenerWhileOpen whileOpen, const char* name,
                          Qt::WindowFlags flags, std::span<const AltKey> altKeys, EnterPresses enter)
@@ -36,7 +37,16 @@ void PopUpWindow::closeEvent(QCloseEvent* event) {
     Closing();
     if (opener_ != nullptr && whileOpen_ == OpenerWhileOpen::Disabled) {
         opener_->setEnabled(true);
+    }
+    closing_ = true;
+    event->accept();
+}
+
+void PopUpWindow::hideEvent(QHideEvent* event) {
+    // Activated only now: while the pop-up was still shown, the window system would give the
+    // keyboard back to it, or to no window, once it went.
+    if (closing_ && opener_ != nullptr && opener_->isVisible()) {
         opener_->activateWindow();
     }
-    event->accept();
+    QWidget::hideEvent(event);
 }

@@ -4,7 +4,8 @@
 //
 // Most pop-ups disable their opener while they are open. Such a pop-up has no Qt parent (a
 // disabled parent would disable its children): it stays above its opener and is deleted with it
-// (CaAttachToOpener); closing enables the opener again and gives it back the focus. A pop-up
+// (CaAttachToOpener); closing enables the opener again, and once the pop-up is hidden the opener
+// is activated, so that it has the keyboard again (every pop-up does that). A pop-up
 // that leaves its opener enabled is the opener's Qt child, so it is disabled with the opener
 // while another pop-up holds the opener disabled. Every pop-up deletes itself when it closes,
 // and a window disabled by its pop-up refuses to close, so that the window manager's close
@@ -45,6 +46,7 @@ protected:
     // Applies the key rules; a window that handles more keys overrides it and calls it first.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
     ControlMap controls_;
     KeyRules keys_;
@@ -53,6 +55,7 @@ private:
     QPointer<QWidget> opener_;
     OpenerWhileOpen whileOpen_;
     bool created_ = false;
+    bool closing_ = false;
 };
 
 // Makes a pop-up (new Window(args...)) and opens it; nullptr, with the fatal box shown and

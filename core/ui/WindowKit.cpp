@@ -6,15 +6,87 @@
 #include "ctlaid/QtText.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 
 namespace {
+
+// Gives its window the documented size again whenever the window manager's frame changes.
+class WindowSizer : public QObject {
+public:
+    WindowSizer(QWidget* window, QSize documented, WindowSizeKind kind)
+        : QObject(window), window_(window), documented_(documented), kind_(kind) {
+        Apply();
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (watched == window_ &&
+            (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) &&
+            FrameMargins(window_) != frame_) {
+            Apply();
+        }
+        return false;
+    }
+
+private:
+    void Apply() {
+        frame_ = FrameMargins(window_);
+        SizeWindow(window_, documented_, kind_, frame_);
+    }
+
+    QWidget* window_;
+    QSize documented_;
+    WindowSizeKind kind_;
+    QMargins frame_;
+};
+
+// The marks of check boxes and radio buttons as the classic window system drew them: 13 pixels,
+// 3 pixels before the caption.
+class ClassicMarkStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+            return MarkSize;
+        case PM_CheckBoxLabelSpacing:
+        case PM_RadioButtonLabelSpacing:
+            return MarkSpacing;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+
+private:
+    static constexpr int MarkSize = 13;
+    static constexpr int MarkSpacing = 3;
+};
+
+QStyle* ClassicMarks() {
+    static QPointer<QStyle> style;
+    if (style.isNull()) {
+        style = new ClassicMarkStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
 
 MsgAnswer Box(QWidget* owner, const QString& text, const QString& caption, MsgIcon icon,
               MsgButtons buttons, MsgAnswer defaultAnswer) {
@@ -83,8 +155,58 @@ QPalette EntryPalette(const QPalette& window, const ColourSet& set) {
         {{QPalette::Base, ColourRole::EditBackground}, {QPalette::Text, ColourRole::EditText}});
 }
 
+QSize ClientSizeFor(QSize documented, WindowSizeKind kind, const QMargins& frame) {
+    const int height = kind == WindowSizeKind::Outer
+                           ? documented.height() - frame.top() - frame.bottom()
+                           : documented.height();
+    return {documented.width() - frame.left() - frame.right(), height};
+}
+
+QMargins FrameMargins(const QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+void SizeWindow(QWidget* window, QSize documented, WindowSizeKind kind, const QMargins& frame) {
+    const QSize client = ClientSizeFor(documented, kind, frame);
+    if (kind == WindowSizeKind::FixedClientHeight) {
+        window->setFixedSize(client);
+    } else {
+        window->resize(client);
+    }
+}
+
+void PlaceWindow(QWidget* window, QRect documented, WindowSizeKind kind) {
+    window->move(documented.topLeft());
+    new WindowSizer(window, documented.size(), kind);
+}
+
+QValidator::State OneLineValidator::validate(QString& input, int& position) const {
+    QString text;
+    text.reserve(input.size());
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        const QChar c = input[i];
+        if (c == '\r' && i + 1 < input.size() && input[i + 1] == '\n') {
+            // CR LF is one line break: one blank.
+            if (i < position) {
+                --position;
+            }
+            continue;
+        }
+        text += c.unicode() < 32 ? QChar(' ') : c;
+    }
+    input = text;
+    if (accepts_ && !accepts_(input)) {
+        return Invalid;
+    }
+    return Acceptable;
+}
+
 QLineEdit* CreateEntryBox(QWidget* window, int limit, ColourSetOf set) {
     auto* entry = new QLineEdit(window);
+    entry->setValidator(new OneLineValidator(entry));
     entry->setMaxLength(limit);
     entry->setPalette(EntryPalette(window->palette(), set));
     return entry;
@@ -124,6 +246,7 @@ bool PlaceControl(QWidget* window, QWidget* control, const ControlPlacement& pla
         geometry.setHeight(DropDownClosedHeight);
     }
     control->setGeometry(geometry);
+    FitCaption(control);
     if (placement.tabOrder != 0) {
         CaSetTabOrder(control, placement.tabOrder);
     }
@@ -132,7 +255,40 @@ bool PlaceControl(QWidget* window, QWidget* control, const ControlPlacement& pla
     return true;
 }
 
-std::optional<bool> KeyRules::Apply(QObject* watched, QEvent* event) const {
+int CaptionExcess(const QAbstractButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox*>(button) != nullptr) {
+        contents = QStyle::SE_CheckBoxContents;
+    } else if (qobject_cast<const QRadioButton*>(button) != nullptr) {
+        contents = QStyle::SE_RadioButtonContents;
+    }
+    const int room = button->style()->subElementRect(contents, &option, button).width();
+    return button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() - room;
+}
+
+void FitCaption(QWidget* control) {
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    if (button == nullptr) {
+        return;
+    }
+    if (qobject_cast<QCheckBox*>(button) != nullptr ||
+        qobject_cast<QRadioButton*>(button) != nullptr) {
+        button->setStyle(ClassicMarks());
+    }
+    // Each step takes a quarter pixel between two characters, down to a pixel and a half.
+    constexpr qreal Step = 0.25;
+    constexpr qreal Tightest = -1.5;
+    QFont font = button->font();
+    for (qreal spacing = -Step; CaptionExcess(button) > 0 && spacing >= Tightest; spacing -= Step) {
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+        button->setFont(font);
+    }
+}
+
+std::optional<bool> KeyRules::ApplyLetters(QObject* watched, QEvent* event) const {
     const bool shortcutOverride = event->type() == QEvent::ShortcutOverride;
     if (!shortcutOverride && event->type() != QEvent::KeyPress) {
         return std::nullopt;
@@ -166,6 +322,12 @@ std::optional<bool> KeyRules::Apply(QObject* watched, QEvent* event) const {
         }
     }
     return std::nullopt;
+}
+
+bool KeyRules::IsButtonArrow(const QObject* watched, const QKeyEvent* key) {
+    const int k = key->key();
+    return qobject_cast<const QAbstractButton*>(watched) != nullptr &&
+           (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Left || k == Qt::Key_Right);
 }
 
 bool RefuseCloseWhileDisabled(QWidget* window, QCloseEvent* event) {

@@ -1,17 +1,21 @@
 #pragma once
 
-// What every window does the same way: its message boxes, the colours of its colour set, the
-// creation of its controls from the table at the top of its file, its Alt letters and Enter,
-// and refusing to close while a pop-up holds it disabled.
+// What every window does the same way: its message boxes, the colours of its colour set, its
+// place and size, the creation of its controls from the table at the top of its file, its Alt
+// letters, Enter and arrow keys, and refusing to close while a pop-up holds it disabled.
 
 #include "core/Configuration.h"
 
 #include <QColor>
 #include <QKeyEvent>
+#include <QMargins>
 #include <QPalette>
 #include <QRect>
+#include <QSize>
 #include <QString>
+#include <QValidator>
 
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -55,6 +59,30 @@ QPalette ColouredPalette(QPalette palette, const ColourSet& set,
 QPalette EntryPalette(const QPalette& window, ColourSetOf set);
 QPalette EntryPalette(const QPalette& window, const ColourSet& set);
 
+// --- Place and size --------------------------------------------------------------------------
+
+// How a window's documented size counts.
+enum class WindowSizeKind {
+    Outer,             // the frame (caption and borders included) has the size; it can be resized
+    FixedClientHeight, // the frame has the width, the client area the height; the size is locked
+};
+
+// The size of the client area (the widget's own geometry) that gives a window the documented size
+// inside a frame of these margins.
+QSize ClientSizeFor(QSize documented, WindowSizeKind kind, const QMargins& frame);
+
+// The window manager's frame around window's client area; none before the window is shown, and
+// none on platforms without a window manager.
+QMargins FrameMargins(const QWidget* window);
+
+// Gives window the documented size inside a frame of these margins, as kind counts it.
+void SizeWindow(QWidget* window, QSize documented, WindowSizeKind kind, const QMargins& frame);
+
+// Puts window's frame at the documented rectangle's top-left corner and gives the window the
+// documented size. The frame is known once the window is shown (and may change when a window
+// manager takes it): the size is then given again with the frame as it is.
+void PlaceWindow(QWidget* window, QRect documented, WindowSizeKind kind);
+
 // --- Controls --------------------------------------------------------------------------------
 
 inline constexpr int BoldWeight = 700;
@@ -91,7 +119,21 @@ private:
     std::map<int, QWidget*> controls_;
 };
 
-// An entry box of window that accepts limit characters, in the set's entry colours.
+// The rule of every one-line entry box: it holds no character below 32. Whatever is typed, pasted,
+// dropped or set turns each line break (CR LF, CR or LF) and every other such character into one
+// blank. accepts, when given, decides further which texts the box takes.
+class OneLineValidator : public QValidator {
+public:
+    explicit OneLineValidator(QObject* parent, std::function<bool(const QString&)> accepts = {})
+        : QValidator(parent), accepts_(std::move(accepts)) {}
+
+    State validate(QString& input, int& position) const override;
+
+private:
+    std::function<bool(const QString&)> accepts_;
+};
+
+// An entry box of window that accepts limit characters on one line, in the set's entry colours.
 QLineEdit* CreateEntryBox(QWidget* window, int limit, ColourSetOf set);
 
 // What SetUpControl gives a control.
@@ -107,9 +149,18 @@ struct ControlPlacement {
 // Gives a control just created the name, font, place and Tab position, makes window its event
 // filter and records it in controls; objectName, when given, replaces the name as the object
 // name. A drop-down list gets its closed height and as many visible items as its dropped-down
-// height holds. False, with the fatal box shown, when the control could not be created.
+// height holds. A check box or radio button gets the classic mark (FitCaption). False, with the
+// fatal box shown, when the control could not be created.
 bool PlaceControl(QWidget* window, QWidget* control, const ControlPlacement& placement,
                   ControlMap& controls, const QString& objectName = {});
+
+// How many pixels wider than the room its style leaves for it a button's caption (without its
+// mnemonic marks) is; 0 or less when it fits.
+int CaptionExcess(const QAbstractButton* button);
+
+// Gives a check box or radio button the classic mark, close to its caption; a caption that still
+// does not fit the control's width is narrowed just enough to fit. Other controls are left alone.
+void FitCaption(QWidget* control);
 
 template <typename Kind>
 bool SetUpControl(QWidget* window, QWidget* control, const ControlRow<Kind>& row,
@@ -160,7 +211,9 @@ enum class EnterPresses { PushButtons, AllButtons };
 // The keys every window handles alike, for the event filter the window installs on its
 // controls: Alt + a letter of its table presses that button (nothing happens while it is
 // disabled) and is consumed, also against menu mnemonics; other Alt keys go on to the control.
-// Enter in a focused button presses it, and the key then still reaches the button.
+// Enter in a focused button presses it, and the key then still reaches the button. The arrow
+// keys move nothing from a button, choice or option (they are consumed) unless the window's own
+// keys take them.
 class KeyRules {
 public:
     KeyRules(const ControlMap& controls, std::span<const AltKey> altKeys,
@@ -169,15 +222,21 @@ public:
 
     // What the event filter returns when the rules decided about the event; nothing when the
     // window's own handling follows.
-    std::optional<bool> Apply(QObject* watched, QEvent* event) const;
-    // The same, and then a key the rules left goes to the window's own keys(key), which returns
-    // true when it took the key (the key is then consumed).
+    std::optional<bool> Apply(QObject* watched, QEvent* event) const {
+        return Apply(watched, event, [](QKeyEvent*) { return false; });
+    }
+    // The same, with the window's own keys(key) between the rules above and the arrow rule: it
+    // returns true when it took the key (the key is then consumed).
     template <typename OwnKeys>
     std::optional<bool> Apply(QObject* watched, QEvent* event, OwnKeys keys) const {
-        if (const std::optional<bool> taken = Apply(watched, event)) {
+        if (const std::optional<bool> taken = ApplyLetters(watched, event)) {
             return taken;
         }
-        if (event->type() == QEvent::KeyPress && keys(static_cast<QKeyEvent*>(event))) {
+        if (event->type() != QEvent::KeyPress) {
+            return std::nullopt;
+        }
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (keys(key) || IsButtonArrow(watched, key)) {
             event->accept();
             return true;
         }
@@ -185,6 +244,9 @@ public:
     }
 
 private:
+    std::optional<bool> ApplyLetters(QObject* watched, QEvent* event) const;
+    static bool IsButtonArrow(const QObject* watched, const QKeyEvent* key);
+
     const ControlMap& controls_;
     std::span<const AltKey> altKeys_;
     EnterPresses enter_;

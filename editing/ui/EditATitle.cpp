@@ -36,8 +36,8 @@ namespace {
 
 constexpr const char* WindowName = "EditATitle";
 constexpr const char* WindowTitle = "Video Input";
-constexpr QPoint WindowPosition{0, 0};
-constexpr QSize ClientSize{640, 460};
+// The outer width and the client height, at the frame's top-left corner.
+constexpr QRect WindowPlace{0, 0, 640, 460};
 constexpr const char* HelpKeyword = "Video Input Window";
 constexpr ColourSetOf Colours = ColourSetOf::EditWindow;
 
@@ -366,9 +366,6 @@ class MarkedByWindow : public ButtonBase {
 public:
     MarkedByWindow(const QString& caption, QWidget* parent) : ButtonBase(caption, parent) {
         this->setAutoExclusive(false);
-        // The mark stands as close to the caption as the window system sets it, so that the
-        // captions fit the controls' widths.
-        this->setStyleSheet("spacing: 3px;");
     }
 
 protected:
@@ -435,6 +432,7 @@ private:
     void ShowForm(const VideoForm& form);
     VideoForm TakeForm() const;
     void SetBoxText(int id, std::string_view text);
+    void SelectListText(int id, const std::string& text);
     std::string SelectedText(int id) const;
     void Mark(const ChoiceGroup& group, int choice);
     int MarkedChoice(const ChoiceGroup& group) const;
@@ -477,8 +475,7 @@ EditATitle::EditATitle(MainWindow& main, InputMode mode, const VideoForm& form,
     ShowForm(form);
     Control(IdTitle)->setFocus();
     // The size lock: the window keeps its size whatever asks it to change.
-    setFixedSize(ClientSize);
-    move(WindowPosition);
+    PlaceWindow(this, WindowPlace, WindowSizeKind::FixedClientHeight);
     SetCreated(true);
 }
 
@@ -579,6 +576,21 @@ void EditATitle::SetBoxText(int id, std::string_view text) {
     CaSetText(Control(id), text);
 }
 
+// Selects the entry that holds exactly text. A text the list does not offer (a pick list changed
+// since, an import) is added to this form's list (not to the pick list) and selected, so that
+// the video keeps it unless the user picks another entry.
+void EditATitle::SelectListText(int id, const std::string& text) {
+    QWidget* list = Control(id);
+    for (int i = 0; i < CaGetItemCount(list); ++i) {
+        if (CaGetItemText(list, i) == text) {
+            CaSetSelIndex(list, i);
+            return;
+        }
+    }
+    CaAddItem(list, text);
+    CaSetSelIndex(list, CaGetItemCount(list) - 1);
+}
+
 std::string EditATitle::SelectedText(int id) const {
     const int selected = CaGetSelIndex(Control(id));
     return selected < 0 ? std::string() : CaGetItemText(Control(id), selected);
@@ -618,9 +630,7 @@ void EditATitle::ShowForm(const VideoForm& form) {
     for (const auto& [id, field] : ShownFields) {
         const std::string text = form.texts[field];
         if (Spec(id).kind == Kind::List || Spec(id).kind == Kind::SortedList) {
-            // A text the list does not offer leaves it without a selection.
-            CaSetSelIndex(Control(id), -1);
-            CaSelectItemByText(Control(id), text);
+            SelectListText(id, text);
         } else {
             SetBoxText(id, text);
         }
@@ -718,11 +728,18 @@ void EditATitle::RefreshPickLists(const std::string& category, const std::string
         {IdCategory, &category}, {IdPersonalRate, &personalRate}, {IdRating, &rating}};
     for (const auto& [id, saved] : lists) {
         FillList(id, SourceOf(id));
-        CaSelectItemByText(Control(id), *saved);
+        SelectListText(id, *saved);
     }
 }
 
 void EditATitle::Update() {
+    // The box that has the focus is checked as if the focus left it (Alt+U leaves it where it
+    // is); the list price is checked wherever the focus is.
+    for (const FieldCheck& check : FieldChecks) {
+        if (check.id != ListPriceCheck.id && Control(check.id)->hasFocus() && !CheckField(check)) {
+            return;
+        }
+    }
     if (!CheckField(ListPriceCheck)) {
         return;
     }
@@ -813,7 +830,8 @@ void EditATitle::MoveFocus(int from, bool forward) {
     }
 }
 
-// Tab and Shift+Tab follow the window's own order; Up and Down move within a choice group.
+// Tab and Shift+Tab follow the window's own order; Up and Down move within a choice group (the
+// kit's rules consume the other arrow keys on buttons).
 bool EditATitle::HandleKey(QObject* watched, QKeyEvent* key) {
     const int id = controls_.IdOf(watched);
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
@@ -825,18 +843,15 @@ bool EditATitle::HandleKey(QObject* watched, QKeyEvent* key) {
     if (qobject_cast<QAbstractButton*>(watched) == nullptr || modifiers != Qt::NoModifier) {
         return false;
     }
-    if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-        if (const ChoiceGroup* group = GroupOf(id)) {
-            const auto& members = group->members;
-            const int i =
-                static_cast<int>(std::find(members.begin(), members.end(), id) - members.begin());
-            const int next =
-                (i + (key->key() == Qt::Key_Down ? 1 : group->count - 1)) % group->count;
-            Control(members[static_cast<std::size_t>(next)])->setFocus(Qt::OtherFocusReason);
-        }
-        return true;
+    const ChoiceGroup* group = GroupOf(id);
+    if (group == nullptr || (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down)) {
+        return false;
     }
-    return false;
+    const auto& members = group->members;
+    const int i = static_cast<int>(std::find(members.begin(), members.end(), id) - members.begin());
+    const int next = (i + (key->key() == Qt::Key_Down ? 1 : group->count - 1)) % group->count;
+    Control(members[static_cast<std::size_t>(next)])->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 bool EditATitle::eventFilter(QObject* watched, QEvent* event) {

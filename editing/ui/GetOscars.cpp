@@ -18,8 +18,8 @@ namespace {
 // --- The window's layout and texts -----------------------------------------------------------
 
 constexpr const char* WindowName = "GetOscars";
-constexpr int WindowWidth = 240;
-constexpr int ClientHeight = 350;
+// The outer width and the client height; the frame's top-left corner depends on the target.
+constexpr QSize WindowSize{240, 350};
 
 struct TargetSpec {
     OscarTarget target;
@@ -67,13 +67,12 @@ GetOscarsWindow::GetOscarsWindow(QWidget* inputWindow, QLineEdit* target, OscarT
     for (const TargetSpec& spec : Targets) {
         if (spec.target == which) {
             setWindowTitle(spec.title);
-            move(spec.position);
+            PlaceWindow(this, QRect(spec.position, WindowSize), WindowSizeKind::FixedClientHeight);
         }
     }
     setPalette(ColouredPalette(palette(), Colours,
                                {{QPalette::Window, ColourRole::Background},
                                 {QPalette::ButtonText, ColourRole::RadioAndCheck}}));
-    setFixedSize(WindowWidth, ClientHeight);
 
     if (!CreateControls(
             this, Controls, {}, [this](const ControlRow<Kind>& row) { return CreateControl(row); },

@@ -25,9 +25,8 @@ namespace {
 
 constexpr const char* WindowName = "MaintainLists";
 constexpr const char* WindowTitle = "List Maintenance";
-constexpr QPoint WindowPosition{0, 50};
-constexpr int WindowWidth = 640;
-constexpr int ClientHeight = 380;
+// The outer width and the client height, at the frame's top-left corner.
+constexpr QRect WindowPlace{0, 50, 640, 380};
 constexpr int FontHeight = 12; // Arial bold, every control and the painted captions
 
 constexpr ColourSetOf Colours = ColourSetOf::MaintenanceWindow;
@@ -166,8 +165,7 @@ MaintainListsWindow::MaintainListsWindow(QWidget* opener, std::function<void()> 
     setPalette(ColouredPalette(palette(), Colours,
                                {{QPalette::Window, ColourRole::Background},
                                 {QPalette::ButtonText, ColourRole::RadioAndCheck}}));
-    setFixedSize(WindowWidth, ClientHeight);
-    move(WindowPosition);
+    PlaceWindow(this, WindowPlace, WindowSizeKind::FixedClientHeight);
 
     if (!CreateControls(
             this, Controls, {}, [this](const ControlRow<Kind>& row) { return CreateControl(row); },
@@ -238,10 +236,9 @@ void MaintainListsWindow::Add(Column column) {
     const ColumnSpec& spec = Columns[column];
     const ColumnControls& c = columns_[column];
     const PickList& list = PickLists(spec.list);
-    std::string text = CaGetText(c.entry, static_cast<std::size_t>(list.capacity));
-    // A pasted text may hold line breaks, which a line of the list file cannot: its first line
-    // counts, as in a one-line box.
-    text = TrimBlanks(text.substr(0, text.find_first_of("\r\n")));
+    // The box is a one-line box: a pasted line break came in as a blank.
+    const std::string text =
+        TrimBlanks(CaGetText(c.entry, static_cast<std::size_t>(list.capacity)));
     if (text.empty()) {
         Warn(this, EmptyEntryText, spec.emptyCaption);
     } else if (CaGetItemCount(c.list) >= list.maximum) {

@@ -28,9 +28,8 @@ namespace {
 
 constexpr const char* WindowName = "GetSearchCriteria";
 constexpr const char* WindowTitle = "Search Criteria";
-constexpr QPoint WindowPosition{15, 20};
-constexpr int WindowWidth = 610;
-constexpr int ClientHeight = 409;
+// The outer width and the client height, at the frame's top-left corner.
+constexpr QRect WindowPlace{15, 20, 610, 409};
 
 enum ControlId {
     TitleId = 1,
@@ -237,8 +236,7 @@ SearchWindow::SearchWindow(MainWindow& main)
     ShowCriteria();
     Control(TitleId)->setFocus();
     // The size lock: the window keeps its size whatever asks it to change.
-    setFixedSize(WindowWidth, ClientHeight);
-    move(WindowPosition);
+    PlaceWindow(this, WindowPlace, WindowSizeKind::FixedClientHeight);
     SetCreated(true);
 }
 

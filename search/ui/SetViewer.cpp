@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QValidator>
 
 #include <algorithm>
 
@@ -25,8 +24,8 @@ namespace {
 
 constexpr const char* WindowName = "SetViewer";
 constexpr const char* WindowTitle = "Video Viewer Configuration";
-constexpr QPoint WindowPosition{50, 5};
-constexpr QSize ClientSize{540, 450};
+// The outer width and the client height, at the frame's top-left corner.
+constexpr QRect WindowPlace{50, 5, 540, 450};
 constexpr int ControlFontHeight = 12;
 constexpr int HeadingFontHeight = 15;
 constexpr const char* HelpKeyword = "Viewer";
@@ -116,11 +115,14 @@ protected:
     void nextCheckState() override {}
 };
 
-// An edit box that does not scroll horizontally, so it takes only as many characters as fit
-// its width.
+// A one-line edit box that does not scroll horizontally, so it takes only as many characters as
+// fit its width.
 class FittingEdit : public QLineEdit {
 public:
-    explicit FittingEdit(QWidget* parent) : QLineEdit(parent) { setValidator(new FitsWidth(this)); }
+    explicit FittingEdit(QWidget* parent) : QLineEdit(parent) {
+        setValidator(
+            new OneLineValidator(this, [this](const QString& text) { return Fits(text); }));
+    }
 
     bool Fits(const QString& text) const {
         QStyleOptionFrame option;
@@ -131,18 +133,6 @@ public:
         constexpr int TextInset = 2;
         return fontMetrics().horizontalAdvance(text) <= contents.width() - 2 * TextInset;
     }
-
-private:
-    class FitsWidth : public QValidator {
-    public:
-        explicit FitsWidth(FittingEdit* edit) : QValidator(edit), edit_(edit) {}
-        State validate(QString& input, int&) const override {
-            return edit_->Fits(input) ? Acceptable : Invalid;
-        }
-
-    private:
-        FittingEdit* edit_;
-    };
 };
 
 class SetViewer : public PopUpWindow {
@@ -178,8 +168,7 @@ SetViewer::SetViewer(MainWindow& main)
       main_(main) {
     setWindowTitle(WindowTitle);
     setAutoFillBackground(true);
-    setFixedSize(ClientSize);
-    move(WindowPosition);
+    PlaceWindow(this, WindowPlace, WindowSizeKind::FixedClientHeight);
 
     QPalette p = ColouredPalette(
         palette(), Colours,
@@ -337,8 +326,9 @@ void SetViewer::paintEvent(QPaintEvent*) {
 }
 
 void SetViewer::Closing() {
-    // The main window shows what changed (the page size it paints among it).
-    main_.update();
+    // The main window paints itself again completely (the page size it shows among it): its
+    // client area, which an update of the main window alone leaves as it was.
+    main_.centralWidget()->update();
 }
 
 } // namespace

@@ -3,14 +3,9 @@
 // or the window's work; once the pop-up has closed, the window closes as usual.
 
 #include "tests/support/Controls.h"
-#include "tests/support/ProgramFixture.h"
+#include "tests/support/WindowsFixture.h"
 
-#include "core/app/MainWindow.h"
-#include "core/app/Program.h"
 #include "core/VideoDatabase.h"
-#include "editing/ui/EditATitle.h"
-#include "editing/ui/MaintainLists.h"
-#include "search/ui/GetSearchCriteria.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,22 +39,8 @@ class CloseWhileDisabledTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        fixture_ = std::make_unique<ProgramFixture>();
-        QVERIFY(StartUp());
-        main_ = std::make_unique<MainWindow>();
-        InstallEditATitle(*main_);
-        InstallMaintainLists(*main_);
-        InstallGetSearchCriteria(*main_);
-        main_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-    }
-    void cleanup() {
-        main_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ShutDown();
-        fixture_.reset();
-    }
+    void init() { QVERIFY(windows_.Start()); }
+    void cleanup() { windows_.Stop(); }
 
     void theOpenerStaysOpenWhileItsPopUpIsOpen_data() {
         QTest::addColumn<int>("command");      // the main window's command that opens a window
@@ -94,14 +75,14 @@ private slots:
         QFETCH(QString, popUp);
         QFETCH(QString, cancel);
 
-        main_->Command(command);
+        windows_.main->Command(command);
         QWidget* first = WaitActive(typedBox.section('_', 0, 0));
         QVERIFY(first != nullptr);
         auto* box = first->findChild<QLineEdit*>(typedBox);
         QVERIFY(box != nullptr);
         box->setFocus();
         QTest::keyClicks(box, "Casablanca");
-        QWidget* opener = main_.get();
+        QWidget* opener = windows_.main.get();
         if (!picker.isEmpty()) {
             QTest::mouseClick(first->findChild<QPushButton*>(picker), Qt::LeftButton);
             opener = first;
@@ -117,24 +98,23 @@ private slots:
         QVERIFY(open->isVisible());
         QCOMPARE(box->text(), QString("Casablanca"));
         QVERIFY(VideoData().videoDb != 0); // no shut-down ran
-        QVERIFY(main_->isVisible());
+        QVERIFY(windows_.main->isVisible());
 
         // Once the pop-up is closed, the opener takes input again and closes as usual.
         QTest::mouseClick(open->findChild<QPushButton*>(cancel), Qt::LeftButton);
         QTRY_VERIFY(open.isNull());
         QVERIFY(opener->isEnabled());
         QVERIFY(opener->close());
-        if (opener == main_.get()) {
+        if (opener == windows_.main.get()) {
             QCOMPARE(VideoData().videoDb, RbDb(0)); // the shut-down ran
         } else {
-            QVERIFY(main_->isEnabled());
+            QVERIFY(windows_.main->isEnabled());
             QVERIFY(VideoData().videoDb != 0);
         }
     }
 
 private:
-    std::unique_ptr<ProgramFixture> fixture_;
-    std::unique_ptr<MainWindow> main_;
+    WindowsFixture windows_;
 };
 
 QTEST_MAIN(CloseWhileDisabledTest)

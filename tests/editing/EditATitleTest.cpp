@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -144,8 +145,8 @@ private slots:
         QWidget* w = Open(CmdAddButton);
         QVERIFY(w != nullptr);
         QCOMPARE(w->windowTitle(), QString("Video Input"));
-        QCOMPARE(w->size(), QSize(640, 460));
-        QCOMPARE(w->pos(), QPoint(0, 0));
+        QCOMPARE(OuterWidthClientHeight(w), QSize(640, 460));
+        QCOMPARE(w->frameGeometry().topLeft(), QPoint(0, 0));
         QVERIFY(w->parent() == nullptr);
 
         // Created in the order of their ids.
@@ -247,9 +248,9 @@ private slots:
 
         // The size lock.
         w->resize(700, 520);
-        QCOMPARE(w->size(), QSize(640, 460));
+        QCOMPARE(OuterWidthClientHeight(w), QSize(640, 460));
         w->setGeometry(10, 10, 300, 200);
-        QCOMPARE(w->size(), QSize(640, 460));
+        QCOMPARE(OuterWidthClientHeight(w), QSize(640, 460));
     }
 
     void updateWithNothingTypedStoresTheDocumentedRecord() {
@@ -600,6 +601,15 @@ private slots:
         QTest::keyClick(Button("Clear"), Qt::Key_Return);
         QCOMPARE(Marked(), QStringList({"Stereo", "Movie", "Color", "VHS"}));
 
+        // Left and Right move nothing from a choice, an option or a push button.
+        for (const char* name : {"Movie", "Mono", "NoiseRed", "Update"}) {
+            Button(name)->setFocus();
+            for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) {
+                QTest::keyClick(Button(name), key);
+                QCOMPARE(Focused(), QString(name));
+            }
+        }
+
         // In a drop-down list Down moves the selection.
         List("Rating")->setFocus();
         QTest::keyClick(List("Rating"), Qt::Key_Down);
@@ -634,20 +644,118 @@ private slots:
         QTest::mouseClick(Button("Cancel"), Qt::LeftButton);
     }
 
-    void listsKeepOnlyWhatTheyOffer() {
-        const std::string key = AddVideo("Title=^Shane^,Category=^Western^,Rating=^pg^,"
-                                         "PersonalRate=^Good^,LaserFormat=^Matted^");
+    // A stored text a list does not offer is shown as an entry of this form's list only, so
+    // the video keeps it; a text differing in case from an entry is kept as it is.
+    void listsKeepStoredTextsTheyDoNotOffer_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("category") << "Category"
+                                  << "Category"
+                                  << "Romantic Comedy";
+        QTest::newRow("category in other case") << "Category"
+                                                << "Category"
+                                                << "comedy";
+        QTest::newRow("rating") << "Rating"
+                                << "Rating"
+                                << "NC-17";
+        QTest::newRow("rating in other case") << "Rating"
+                                              << "Rating"
+                                              << "pg";
+        QTest::newRow("personal rating") << "PersonalRate"
+                                         << "PersonalRate"
+                                         << "Superb";
+        QTest::newRow("speed") << "RecSpeed"
+                               << "RecSpeed"
+                               << "XP";
+        QTest::newRow("laser format") << "LaserFormat"
+                                      << "laserFormat"
+                                      << "Open Matte";
+        QTest::newRow("laser format offered") << "LaserFormat"
+                                              << "laserFormat"
+                                              << "Matted";
+    }
+    void listsKeepStoredTextsTheyDoNotOffer() {
+        QFETCH(QString, field);
+        QFETCH(QString, list);
+        QFETCH(QString, stored);
+        const std::string lists[] = {"CATEGORY.LST", "RATING.LST", "PERSRATE.LST", "OSCAR.LST"};
+        std::vector<std::string> before;
+        for (const std::string& file : lists) {
+            before.push_back(FileBytes(ProgramFile(file)));
+        }
+        const std::string key =
+            AddVideo("Title=^Shane^," + field.toStdString() + "=^" + stored.toStdString() + "^");
         OpenMain();
         QVERIFY(Open(CmdEditButton) != nullptr);
-        QCOMPARE(List("Category")->currentIndex(), -1);
-        QCOMPARE(List("Rating")->currentText(), QString("PG"));
-        QCOMPARE(List("PersonalRate")->currentText(), QString("Good"));
-        QCOMPARE(List("laserFormat")->currentText(), QString("Matted"));
+        QComboBox* box = List(list.toUtf8().constData());
+        QCOMPARE(box->currentText(), stored);
+        QCOMPARE(box->findText(stored, Qt::MatchFixedString | Qt::MatchCaseSensitive),
+                 box->currentIndex());
+        Edit("Title")->selectAll();
+        QTest::keyClicks(Edit("Title"), "Shane (1953)");
         QTest::mouseClick(Button("Update"), Qt::LeftButton);
-        QCOMPARE(Stored(key, "Category"), QString());
-        QCOMPARE(Stored(key, "Rating"), QString("PG"));
-        QCOMPARE(Stored(key, "PersonalRate"), QString("Good"));
-        QCOMPARE(Stored(key, "LaserFormat"), QString("Matted"));
+        QCOMPARE(Stored(key, "Title"), QString("Shane (1953)"));
+        QCOMPARE(Stored(key, field.toUtf8().constData()), stored);
+        for (std::size_t i = 0; i < std::size(lists); ++i) {
+            QCOMPARE(FileBytes(ProgramFile(lists[i])), before[i]);
+        }
+
+        // Another entry picked is what is stored.
+        QVERIFY(Open(CmdEditButton) != nullptr);
+        box = List(list.toUtf8().constData());
+        QCOMPARE(box->currentText(), stored);
+        box->setCurrentIndex(0);
+        QTest::mouseClick(Button("Update"), Qt::LeftButton);
+        QCOMPARE(Stored(key, field.toUtf8().constData()), QString());
+    }
+
+    // Update checks the box that has the focus as if the focus left it: Alt+U there does not
+    // save a bad year or play time.
+    void updateChecksTheBoxThatHasTheFocus_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("year") << "Year"
+                              << "Non numeric characters in the Year.  Please correct.";
+        QTest::newRow("play time") << "RunTime"
+                                   << "Non numeric characters in the minutes.  Please correct.";
+    }
+    void updateChecksTheBoxThatHasTheFocus() {
+        QFETCH(QString, box);
+        QFETCH(QString, message);
+        OpenMain();
+        QWidget* w = Open(CmdAddButton);
+        QVERIFY(w != nullptr);
+        QLineEdit* edit = Edit(box.toUtf8().constData());
+        edit->setFocus();
+        edit->setText("19x");
+        QTest::keyClick(edit, Qt::Key_U, Qt::AltModifier);
+        ExpectWarning(fixture_->messages, w, message, "Error");
+        QCOMPARE(Focused(), box);
+        QVERIFY(InputWindow() != nullptr);
+        QVERIFY(Catalogue().isEmpty());
+
+        // Corrected, Alt+U in the box saves.
+        edit->setText("95");
+        QTest::keyClick(edit, Qt::Key_U, Qt::AltModifier);
+        QVERIFY(InputWindow() == nullptr);
+        QCOMPARE(Catalogue().size(), 1);
+    }
+
+    // One-line boxes take no line breaks or tabs: pasted, each becomes one blank.
+    void oneLineBoxesTurnPastedLineBreaksIntoBlanks() {
+        OpenMain();
+        QVERIFY(Open(CmdAddButton) != nullptr);
+        QApplication::clipboard()->setText("Line one\r\nLine two\tend\n");
+        for (const char* name : {"Title", "Star1", "KeyWords"}) {
+            QLineEdit* edit = Edit(name);
+            edit->setFocus();
+            edit->clear();
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(edit->text(), QString("Line one Line two end "));
+        }
+        QTest::keyClick(Edit("KeyWords"), Qt::Key_U, Qt::AltModifier);
+        QCOMPARE(Catalogue()[0].split('|')[1], QString("Line one Line two end"));
     }
 
     void blanksAndCaretsAreRemoved() {

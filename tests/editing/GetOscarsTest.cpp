@@ -82,8 +82,8 @@ private slots:
         other->setText("Best Picture");
         Open(box, target);
         QCOMPARE(window_->windowTitle(), title);
-        QCOMPARE(window_->pos(), position);
-        QCOMPARE(window_->size(), QSize(240, 350));
+        QCOMPARE(window_->frameGeometry().topLeft(), position);
+        QCOMPARE(OuterWidthClientHeight(window_), QSize(240, 350));
 
         struct Expected {
             const char* name;
@@ -242,7 +242,7 @@ private slots:
     void resizingSnapsBack() {
         Open(input_->nominations, OscarTarget::Nominations);
         window_->resize(500, 600);
-        QCOMPARE(window_->size(), QSize(240, 350));
+        QCOMPARE(OuterWidthClientHeight(window_), QSize(240, 350));
     }
 
     void aWindowOrControlThatCannotBeCreatedIsFatal_data() {

@@ -111,8 +111,8 @@ private slots:
     void controlsStandWhereTheyShould() {
         Open();
         QCOMPARE(window_->windowTitle(), QString("List Maintenance"));
-        QCOMPARE(window_->pos(), QPoint(0, 50));
-        QCOMPARE(window_->size(), QSize(640, 380));
+        QCOMPARE(window_->frameGeometry().topLeft(), QPoint(0, 50));
+        QCOMPARE(OuterWidthClientHeight(window_), QSize(640, 380));
         struct Expected {
             const char* name;
             const char* caption; // nullptr: not a button
@@ -266,13 +266,14 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), Entry(c.entry));
     }
 
-    // A pasted text with line breaks adds its first line only: a list line holds one entry.
-    void addTakesTheFirstLineOfAPastedText() {
+    // A one-line box turns a line break into a blank, so a list line holds the whole text.
+    void addTakesAPastedTextOnOneLine() {
         Open();
         Entry("MaintainLists_Catalog")->setText(" Cult\nClassic");
+        QCOMPARE(Entry("MaintainLists_Catalog")->text(), QString(" Cult Classic"));
         Click("MaintainLists_AddCountry");
-        QCOMPARE(Selected(List("MaintainLists_CategoryList")), QString("Cult"));
-        Entry("MaintainLists_Oscar")->setText("\r\nBest Sound");
+        QCOMPARE(Selected(List("MaintainLists_CategoryList")), QString("Cult Classic"));
+        Entry("MaintainLists_Oscar")->setText("\r\n\t");
         Click("MaintainLists_AddOscar");
         ExpectWarning("No valid information has been entered.", "No Oscar");
     }
@@ -527,9 +528,9 @@ private slots:
     void resizingSnapsBack() {
         Open();
         window_->resize(800, 600);
-        QCOMPARE(window_->size(), QSize(640, 380));
+        QCOMPARE(OuterWidthClientHeight(window_), QSize(640, 380));
         window_->resize(300, 200);
-        QCOMPARE(window_->size(), QSize(640, 380));
+        QCOMPARE(OuterWidthClientHeight(window_), QSize(640, 380));
     }
 
     void theMenuCommandOpensIt() {

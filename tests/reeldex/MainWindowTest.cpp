@@ -2,6 +2,7 @@
 // clicks.
 
 #include "tests/support/Catalogue.h"
+#include "tests/support/Controls.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/Screenshot.h"
 
@@ -98,13 +99,15 @@ private slots:
         auto* grid = window_->findChild<CtlGrid*>("MainWindow_ListBox3");
         QVERIFY(grid != nullptr);
         QCOMPARE(grid->font().pixelSize(), 12);
-        // The grid, PgUp and PgDn follow the client area's size.
-        const QRect client = window_->centralWidget()->rect();
-        QCOMPARE(grid->geometry(), QRect(16, 129, client.right() - 37, client.bottom() - 165));
+        // The outer size is the documented one; the grid, PgUp and PgDn follow the client
+        // area's size, whose right and bottom edges are its width and height.
+        QCOMPARE(window_->frameGeometry(), QRect(0, 0, 640, 480));
+        const QSize client = window_->centralWidget()->size();
+        QCOMPARE(grid->geometry(), QRect(16, 129, client.width() - 37, client.height() - 165));
         QCOMPARE(window_->findChild<QPushButton*>("MainWindow_PageUp")->geometry(),
-                 QRect(client.right() - 57, 101, 40, 23));
+                 QRect(client.width() - 57, 101, 40, 23));
         QCOMPARE(window_->findChild<QPushButton*>("MainWindow_PageDown")->geometry(),
-                 QRect(client.right() - 57, client.bottom() - 31, 40, 23));
+                 QRect(client.width() - 57, client.height() - 31, 40, 23));
 
         // Tab goes round in the documented order, the grid first.
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
@@ -225,6 +228,67 @@ private slots:
         QCOMPARE(opened, 0);
         QTest::keyClick(window_->Grid(), Qt::Key_A, Qt::AltModifier);
         QCOMPARE(opened, 10);
+    }
+
+    // In a frame of no side borders whose caption and menu take 40 pixels, as the documents
+    // count them, the grid and PgDn stand exactly where the documents put them.
+    void theDocumentedFrameGivesTheDocumentedPlaces() {
+        Open();
+        const QMargins frame(0, 40 - window_->menuBar()->height(), 0, 0);
+        SizeWindow(window_.get(), {640, 480}, WindowSizeKind::Outer, frame);
+        QCOMPARE(window_->centralWidget()->size(), QSize(640, 440));
+        QCOMPARE(window_->Grid()->geometry(), QRect(16, 129, 603, 275));
+        QCOMPARE(window_->findChild<QPushButton*>("MainWindow_PageUp")->geometry(),
+                 QRect(583, 101, 40, 23));
+        QCOMPARE(window_->findChild<QPushButton*>("MainWindow_PageDown")->geometry(),
+                 QRect(583, 409, 40, 23));
+    }
+
+    // Alt with Shift presses the buttons as Alt alone does, from the grid and from a button.
+    void altWithShiftPressesTheButtons() {
+        InsertVideos(1);
+        Open();
+        std::vector<int> pressed;
+        const std::pair<Qt::Key, int> letters[] = {
+            {Qt::Key_A, CmdAddButton}, {Qt::Key_E, CmdEditButton}, {Qt::Key_V, CmdViewerButton}};
+        for (const auto& [key, id] : letters) {
+            window_->SetCommandHandler(id, [&pressed, id] { pressed.push_back(id); });
+        }
+        for (QWidget* from : {static_cast<QWidget*>(window_->Grid()),
+                              static_cast<QWidget*>(window_->Button(CmdHelpButton))}) {
+            pressed.clear();
+            for (const auto& [key, id] : letters) {
+                QTest::keyClick(from, key, Qt::AltModifier | Qt::ShiftModifier);
+            }
+            QCOMPARE(pressed, std::vector<int>({CmdAddButton, CmdEditButton, CmdViewerButton}));
+        }
+    }
+
+    // The arrow keys move the focus from no button.
+    void arrowKeysMoveNothingBetweenButtons() {
+        Open();
+        for (int id : {CmdAddButton, CmdViewerButton, CmdPageUpButton}) {
+            QPushButton* button = window_->Button(id);
+            button->setFocus();
+            for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
+                QTest::keyClick(button, key);
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button));
+            }
+        }
+    }
+
+    // When the help viewer closes, the main window has the keyboard again, in its grid.
+    void closingTheHelpViewerGivesTheKeyboardBack() {
+        Open();
+        window_->activateWindow();
+        QVERIFY(KeyboardIsWith(window_.get(), window_->Grid()));
+        InstallHelpService(nullptr);
+        QTest::keyClick(window_->Grid(), Qt::Key_H, Qt::AltModifier);
+        QWidget* viewer = FindWindow("HelpViewer");
+        QVERIFY(WaitUntilActive(viewer));
+        QTest::mouseClick(viewer->findChild<QPushButton*>("HelpViewer_Close"), Qt::LeftButton);
+        QVERIFY(KeyboardIsWith(window_.get(), window_->Grid()));
+        InstallHelpService(&fixture_->help);
     }
 
     void enterClicksTheFocusedButton() {

@@ -18,6 +18,7 @@
 #include "search/ui/GetSearchCriteria.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,8 +92,8 @@ private slots:
     void controlsStandWhereTheyShould() {
         QWidget* w = Open();
         QCOMPARE(w->windowTitle(), QString("Search Criteria"));
-        QCOMPARE(w->size(), QSize(610, 409));
-        QCOMPARE(w->pos(), QPoint(15, 20));
+        QCOMPARE(OuterWidthClientHeight(w), QSize(610, 409));
+        QCOMPARE(w->frameGeometry().topLeft(), QPoint(15, 20));
         QVERIFY(w->parent() == nullptr);
         struct Expected {
             const char* name;
@@ -184,7 +185,7 @@ private slots:
 
         // The size lock.
         w->resize(800, 600);
-        QCOMPARE(w->size(), QSize(610, 409));
+        QCOMPARE(OuterWidthClientHeight(w), QSize(610, 409));
 
         // The main window takes no input meanwhile.
         QVERIFY(!main_->isEnabled());
@@ -326,6 +327,37 @@ private slots:
         QVERIFY(!VideoData().searchMode);
         QVERIFY(!main_->Button(CmdEndSearchButton)->isEnabled());
         QCOMPARE(GridTitles().size(), VideoCount);
+    }
+
+    // However the window closes, the main window has the keyboard again, in its grid.
+    void closingGivesTheMainWindowTheKeyboard_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("ok with a match") << "star" << false;
+        QTest::newRow("cancel") << "" << true;
+        QTest::newRow("no match, then cancel") << "Casablanca" << true;
+    }
+    void closingGivesTheMainWindowTheKeyboard() {
+        QFETCH(QString, title);
+        QFETCH(bool, cancel);
+        QVERIFY(Open() != nullptr);
+        QTest::keyClicks(Edit("Title"), title);
+        if (!title.isEmpty()) {
+            QTest::keyClick(Edit("Title"), Qt::Key_O, Qt::AltModifier);
+        }
+        if (cancel) {
+            QTest::keyClick(Edit("Title"), Qt::Key_C, Qt::AltModifier);
+        }
+        QVERIFY(SearchWindow() == nullptr);
+        QVERIFY(KeyboardIsWith(main_.get(), main_->Grid()));
+    }
+
+    // The entry boxes are one-line boxes: a pasted line break or tab becomes a blank.
+    void pastedLineBreaksBecomeBlanks() {
+        QVERIFY(Open() != nullptr);
+        QApplication::clipboard()->setText("Star\r\nWars\tIV");
+        QTest::keyClick(Edit("Title"), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Edit("Title")->text(), QString("Star Wars IV"));
     }
 
     void reopeningShowsTheConfirmedCriteria() {

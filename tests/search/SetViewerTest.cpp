@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -83,15 +84,17 @@ ConfigurationBytes ConfigFileBytes() {
     return bytes;
 }
 
-// Counts the paint events of a widget.
+// Counts the paint events of a widget and gathers what they painted.
 class PaintCounter : public QObject {
 public:
     int count = 0;
+    QRegion painted;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             ++count;
+            painted += static_cast<QPaintEvent*>(event)->region();
         }
         return false;
     }
@@ -117,9 +120,9 @@ private slots:
     void controlsStandWhereTheyShould() {
         QWidget* viewer = OpenViewer();
         QCOMPARE(viewer->windowTitle(), QString("Video Viewer Configuration"));
-        QCOMPARE(viewer->size(), QSize(540, 450));
+        QCOMPARE(OuterWidthClientHeight(viewer), QSize(540, 450));
         QCOMPARE(viewer->minimumSize(), viewer->maximumSize()); // the size lock
-        QCOMPARE(viewer->pos(), QPoint(50, 5));
+        QCOMPARE(viewer->frameGeometry().topLeft(), QPoint(50, 5));
         QVERIFY(viewer->isWindow());
 
         const ViewerSettings& settings = Config().viewer;
@@ -407,6 +410,10 @@ private slots:
         QCOMPARE(grid->CellText(0, 1), QString("Video 001"));
         QCOMPARE(grid->CellText(0, 0), QString("1961"));
         QTRY_VERIFY(paints.count > 0);
+        // The main window has the keyboard again, in its grid.
+        QVERIFY(KeyboardIsWith(main_.get(), grid));
+        QWidget* client = main_->findChild<QWidget*>("MainWindow_Client");
+        QTRY_COMPARE(paints.painted.intersected(client->rect()), QRegion(client->rect()));
         QTest::mouseClick(main_->findChild<QPushButton*>("MainWindow_PageDown"), Qt::LeftButton);
         QCOMPARE(grid->RowCount(), 5);
         SaveScreenshot(main_.get(), "set-viewer-grid-after-ok");

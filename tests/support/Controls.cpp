@@ -1,5 +1,8 @@
 #include "tests/support/Controls.h"
 
+#include "core/ui/WindowKit.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QListWidget>
 #include <QTest>
@@ -24,4 +27,26 @@ QStringList ItemTexts(const QListWidget* list) {
         items << list->item(i)->text();
     }
     return items;
+}
+
+QSize OuterWidthClientHeight(const QWidget* window) {
+    return {window->frameGeometry().width(), window->height()};
+}
+
+bool KeyboardIsWith(const QWidget* window, const QWidget* focus) {
+    return WaitUntilActive(window) &&
+           QTest::qWaitFor([focus] { return QApplication::focusWidget() == focus; });
+}
+
+QStringList CaptionsThatDoNotFit(const QWidget* window) {
+    QStringList overflowing;
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        const int excess = CaptionExcess(button);
+        if (!button->text().isEmpty() && excess > 0) {
+            overflowing << QString("%1: %2 (%3 pixels too wide)")
+                               .arg(button->objectName(), button->text())
+                               .arg(excess);
+        }
+    }
+    return overflowing;
 }

@@ -2,6 +2,7 @@
 
 // Windows and controls found by their object names, as the tests drive them.
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -24,3 +25,15 @@ bool WaitUntilActive(const QWidget* window);
 
 // The texts of a list box's items, in order.
 QStringList ItemTexts(const QListWidget* list);
+
+// The size of a window as a size lock counts it: the frame's width and the client area's height.
+QSize OuterWidthClientHeight(const QWidget* window);
+
+// Waits until window is the active window and focus has the keyboard focus; false when that
+// does not happen in time.
+bool KeyboardIsWith(const QWidget* window, const QWidget* focus);
+
+// The buttons, check boxes and radio buttons of window whose caption (without its mnemonic
+// marks) is wider than the room their style leaves for it (CaptionExcess), each as "name:
+// caption (N pixels too wide)"; empty when every caption fits.
+QStringList CaptionsThatDoNotFit(const QWidget* window);
