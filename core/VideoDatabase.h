@@ -102,7 +102,7 @@ SaveResult InsertVideo(std::string_view record);
 // is finished, and only when a video was stored. Only one batch is open at a time.
 class VideoBatch {
 public:
-    static constexpr int RowsPerTransaction = 1000;
+    static constexpr int RowsPerTransaction = 10000;
 
     VideoBatch() = default;
     // Finishes the batch.

@@ -184,7 +184,7 @@ TEST(RvTransferTest, AKilledImportLeavesAPrefixOfTheFile) {
     ScratchDir files;
     const fs::path file = files.Write("big.txt", GeneratedFile(Lines));
     std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<int> delay(50, 1500);
+    std::uniform_int_distribution<int> delay(100, 4000);
     for (int round = 0; round < 4; ++round) {
         ProgramDirectory dir;
         std::fflush(nullptr);
