@@ -6,6 +6,8 @@
 #include "editing/ui/MaintainLists.h"
 #include "search/ui/GetSearchCriteria.h"
 #include "search/ui/SetViewer.h"
+#include "transfer/ui/DoExport.h"
+#include "transfer/ui/DoImport.h"
 
 int main(int argc, char** argv) {
     return ReeldexMain(argc, argv, [](MainWindow& main) {
@@ -13,5 +15,7 @@ int main(int argc, char** argv) {
         InstallMaintainLists(main);
         InstallGetSearchCriteria(main);
         InstallSetViewer(main);
+        InstallDoExport(main);
+        InstallDoImport(main);
     });
 }

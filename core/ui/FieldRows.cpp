@@ -1,0 +1,55 @@
+#include "core/ui/FieldRows.h"
+
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QValidator>
+
+namespace {
+
+class FitsWidth : public QValidator {
+public:
+    explicit FitsWidth(FittingEdit* edit) : QValidator(edit), edit_(edit) {}
+    State validate(QString& input, int&) const override {
+        return edit_->Fits(input) ? Acceptable : Invalid;
+    }
+
+private:
+    FittingEdit* edit_;
+};
+
+} // namespace
+
+QString FieldControlName(const char* rowName, int field) {
+    const QString name = QString::fromUtf8(rowName);
+    return name.left(name.indexOf('[') + 1) + QString::number(field) + "]";
+}
+
+FittingEdit::FittingEdit(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new FitsWidth(this));
+}
+
+bool FittingEdit::Fits(const QString& text) const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents =
+        style()->subElementRect(QStyle::SE_LineEditContents, &option, this) - textMargins();
+    // QLineEdit keeps this many pixels free on either side of its text.
+    constexpr int TextInset = 2;
+    return fontMetrics().horizontalAdvance(text) <= contents.width() - 2 * TextInset;
+}
+
+QRect RectOf(const PaintedText& t) {
+    return QRect(t.left, t.top, t.right - t.left, t.bottom - t.top);
+}
+
+QPalette FieldRowsPalette(const QPalette& base, ColourSetOf set) {
+    QPalette p = ColouredPalette(
+        base, set,
+        {{QPalette::Window, ColourRole::Background}, {QPalette::Base, ColourRole::EditBackground}});
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Text, WindowColour(set, ColourRole::EditText));
+        p.setColor(group, QPalette::WindowText, WindowColour(set, ColourRole::RadioAndCheck));
+        p.setColor(group, QPalette::ButtonText, WindowColour(set, ColourRole::RadioAndCheck));
+    }
+    return p;
+}
