@@ -50,6 +50,25 @@ bool OpenVideoDatabase();
 // Closes RDEX2, drops VidSrch when it exists, closes the database.
 void CloseVideoDatabase();
 
+// For the tools: the video database opened (OpenVideoDatabase) for the object's lifetime and
+// closed however the run ends.
+class VideoDatabaseOpen {
+public:
+    VideoDatabaseOpen() : open_(OpenVideoDatabase()) {}
+    ~VideoDatabaseOpen() {
+        if (open_) {
+            CloseVideoDatabase();
+        }
+    }
+    VideoDatabaseOpen(const VideoDatabaseOpen&) = delete;
+    VideoDatabaseOpen& operator=(const VideoDatabaseOpen&) = delete;
+
+    bool IsOpen() const { return open_; }
+
+private:
+    bool open_;
+};
+
 // Closes and opens RDEX2 again, ordered by title; in search mode VidSrch too.
 void ReopenVideoTable();
 

@@ -1,5 +1,7 @@
 #include "core/ui/FieldRows.h"
 
+#include "ctlaid/QtText.h"
+
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QValidator>
@@ -22,6 +24,12 @@ private:
 QString FieldControlName(const char* rowName, int field) {
     const QString name = QString::fromUtf8(rowName);
     return name.left(name.indexOf('[') + 1) + QString::number(field) + "]";
+}
+
+WindowMarkedCheckBox* CreateFieldCheckBox(QWidget* window, int field) {
+    auto* check = new WindowMarkedCheckBox(ToQString(FieldLabels[field]), window);
+    check->setCheckable(true);
+    return check;
 }
 
 FittingEdit::FittingEdit(QWidget* parent) : QLineEdit(parent) {

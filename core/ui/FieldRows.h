@@ -13,6 +13,8 @@
 #include <QRect>
 #include <QString>
 
+#include <span>
+
 // Fields 1..15 stand in the left half, 16..28 in the right half, RightHalfShift further right;
 // the row of field i is r = i (i <= 15) or i - 15, its top 26 + 22 r.
 inline constexpr int FieldsInLeftHalf = 15;
@@ -33,6 +35,13 @@ ControlRow<Kind> FieldControl(const ControlRow<Kind>& row, int field, int tabSte
     return control;
 }
 
+// Creates, kind after kind in order, the control of the row of that kind of rows for every field
+// 1..28 (FieldControl with tabStep, the name FieldControlName gives): make(row, field) creates
+// it. False after a control could not be created (the fatal box has then been shown).
+template <typename Kind, typename Make>
+bool CreateFieldRows(QWidget* window, std::span<const ControlRow<Kind>> rows,
+                     std::span<const Kind> order, int tabStep, Make make, ControlMap& controls);
+
 // A field control's object name: the row's name with the field's number in the brackets
 // ("SetViewer_UseCol[I]" gives "SetViewer_UseCol[3]").
 QString FieldControlName(const char* rowName, int field);
@@ -47,6 +56,9 @@ protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
     void nextCheckState() override {}
 };
+
+// The check box of a field's row, captioned with the field's label.
+WindowMarkedCheckBox* CreateFieldCheckBox(QWidget* window, int field);
 
 // An edit box that does not scroll horizontally, so it takes only as many characters as fit
 // its width.
@@ -70,3 +82,22 @@ inline constexpr int PaintedTextFlags = Qt::AlignCenter | Qt::TextWordWrap;
 // Text on Edit Background, check boxes and buttons in Radio & Check; disabled boxes keep the
 // style's grey text.
 QPalette FieldRowsPalette(const QPalette& base, ColourSetOf set);
+
+template <typename Kind, typename Make>
+bool CreateFieldRows(QWidget* window, std::span<const ControlRow<Kind>> rows,
+                     std::span<const Kind> order, int tabStep, Make make, ControlMap& controls) {
+    for (Kind kind : order) {
+        for (const ControlRow<Kind>& row : rows) {
+            if (row.kind != kind) {
+                continue;
+            }
+            for (int field = 1; field <= FieldCount; ++field) {
+                if (!SetUpControl(window, make(row, field), FieldControl(row, field, tabStep),
+                                  controls, FieldControlName(row.name, field))) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}

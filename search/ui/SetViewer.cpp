@@ -78,7 +78,6 @@ protected:
     void Closing() override;
 
 private:
-    bool CreateFieldControls();
     QWidget* CreateControl(const ControlRow<Kind>& row, int field);
     void LoadEntries();
     ViewerEntries Entries() const;
@@ -107,7 +106,11 @@ SetViewer::SetViewer(MainWindow& main)
 
     setPalette(FieldRowsPalette(palette(), Colours));
 
-    if (!CreateFieldControls() ||
+    if (!CreateFieldRows(
+            this, std::span<const ControlRow<Kind>>(FieldControls),
+            std::span<const Kind>(FieldCreationOrder), FieldTabStep,
+            [this](const ControlRow<Kind>& row, int field) { return CreateControl(row, field); },
+            controls_) ||
         !CreateControls(
             this, Controls, CreationOrder,
             [this](const ControlRow<Kind>& row) { return CreateControl(row, 0); }, controls_)) {
@@ -118,27 +121,11 @@ SetViewer::SetViewer(MainWindow& main)
     SetCreated(true);
 }
 
-bool SetViewer::CreateFieldControls() {
-    for (Kind kind : FieldCreationOrder) {
-        const ControlRow<Kind>& row =
-            *std::ranges::find(FieldControls, kind, &ControlRow<Kind>::kind);
-        for (int field = 1; field <= FieldCount; ++field) {
-            if (!SetUpControl(this, CreateControl(row, field),
-                              FieldControl(row, field, FieldTabStep), controls_,
-                              FieldControlName(row.name, field))) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 // The control of the row; field is the field of a row control, 0 for the others.
 QWidget* SetViewer::CreateControl(const ControlRow<Kind>& row, int field) {
     switch (row.kind) {
     case Kind::UseCol: {
-        auto* check = new WindowMarkedCheckBox(ToQString(FieldLabels[field]), this);
-        check->setCheckable(true);
+        WindowMarkedCheckBox* check = CreateFieldCheckBox(this, field);
         connect(check, &QAbstractButton::clicked, this, [this, field] { Toggle(field); });
         useCol_.Set(field, check);
         return check;

@@ -7,6 +7,7 @@
 #include "relbase/Relbase.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/Files.h"
+#include "tests/support/Programs.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
@@ -26,11 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using Result = ProgramResult;
 
 // A program directory with the shipped schema and nothing else.
 class ProgramDirectory : public ScratchDir {
@@ -39,19 +35,7 @@ public:
 };
 
 Result RunTool(const ScratchDir& dir, const std::vector<std::string>& arguments) {
-    std::string command = RVTRANSFER;
-    for (const std::string& argument : arguments) {
-        command += " '" + argument + "'";
-    }
-    const fs::path out = dir.Path() / "stdout.txt";
-    const fs::path err = dir.Path() / "stderr.txt";
-    command += " >'" + out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    Result result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = FileBytes(out);
-    result.err = FileBytes(err);
-    return result;
+    return RunProgram(RVTRANSFER, arguments, dir.Path());
 }
 
 // The title of line n of the generated files.

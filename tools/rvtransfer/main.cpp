@@ -56,24 +56,6 @@ Configuration Settings() {
     return config;
 }
 
-// Closes the database however the run ends.
-class DatabaseOpen {
-public:
-    DatabaseOpen() : open_(OpenVideoDatabase()) {}
-    ~DatabaseOpen() {
-        if (open_) {
-            CloseVideoDatabase();
-        }
-    }
-    DatabaseOpen(const DatabaseOpen&) = delete;
-    DatabaseOpen& operator=(const DatabaseOpen&) = delete;
-
-    bool IsOpen() const { return open_; }
-
-private:
-    bool open_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -96,7 +78,7 @@ int main(int argc, char** argv) {
 
     SetProgramDir(dir);
     const Configuration config = Settings();
-    const DatabaseOpen database;
+    const VideoDatabaseOpen database;
     if (!database.IsOpen()) {
         return Failed("cannot open the database in " + dir.string() + ": " + RbLastError());
     }

@@ -54,7 +54,13 @@ ColumnChoiceWindow::ColumnChoiceWindow(MainWindow& main, const ColumnChoiceLayou
     move(WindowPosition);
     setPalette(FieldRowsPalette(palette(), Colours));
 
-    if (!CreateFieldControls() ||
+    if (!CreateFieldRows(
+            this, layout.fieldControls, std::span<const ColumnChoiceKind>(FieldCreationOrder),
+            FieldTabStep,
+            [this](const ControlRow<ColumnChoiceKind>& row, int field) {
+                return CreateControl(row, field);
+            },
+            controls_) ||
         !CreateControls(
             this, layout.buttons, {},
             [this](const ControlRow<ColumnChoiceKind>& row) { return CreateControl(row, 0); },
@@ -66,27 +72,11 @@ ColumnChoiceWindow::ColumnChoiceWindow(MainWindow& main, const ColumnChoiceLayou
     SetCreated(true);
 }
 
-bool ColumnChoiceWindow::CreateFieldControls() {
-    for (ColumnChoiceKind kind : FieldCreationOrder) {
-        const ControlRow<ColumnChoiceKind>& row =
-            *std::ranges::find(layout_.fieldControls, kind, &ControlRow<ColumnChoiceKind>::kind);
-        for (int field = 1; field <= FieldCount; ++field) {
-            if (!SetUpControl(this, CreateControl(row, field),
-                              FieldControl(row, field, FieldTabStep), controls_,
-                              FieldControlName(row.name, field))) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 // The control of the row; field is the field of a row control, 0 for a button.
 QWidget* ColumnChoiceWindow::CreateControl(const ControlRow<ColumnChoiceKind>& row, int field) {
     switch (row.kind) {
     case ColumnChoiceKind::UseCol: {
-        auto* check = new WindowMarkedCheckBox(ToQString(FieldLabels[field]), this);
-        check->setCheckable(true);
+        WindowMarkedCheckBox* check = CreateFieldCheckBox(this, field);
         connect(check, &QAbstractButton::clicked, this, [this, field] { Toggle(field); });
         useCol_.Set(field, check);
         return check;

@@ -61,7 +61,6 @@ protected:
     MainWindow& main_;
 
 private:
-    bool CreateFieldControls();
     QWidget* CreateControl(const ControlRow<ColumnChoiceKind>& row, int field);
     void Load(const FieldSelection& columns);
     void Toggle(int field);
