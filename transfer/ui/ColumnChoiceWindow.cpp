@@ -35,11 +35,44 @@ constexpr int PanelFontHeight = 13;
 constexpr PaintedText PleaseWait{"Please Wait...", 200, 200, 340, 230};
 constexpr PaintedText ProcessingRecord{"Processing Record #", 150, 230, 310, 270};
 constexpr QRect CounterBox{QPoint(310, 230), QPoint(389, 269)};
-// Repainted when the panel goes.
-constexpr QRect PanelArea{QPoint(145, 175), QPoint(394, 294)};
 constexpr auto CounterInterval = std::chrono::milliseconds(50);
 
 } // namespace
+
+// The panel stands over the controls, as if painted on the window above them.
+class ColumnChoiceWindow::ProgressPanel : public QWidget {
+public:
+    explicit ProgressPanel(QWidget* window) : QWidget(window) {
+        setGeometry(PanelBox);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+    void SetRecord(std::int64_t record) { record_ = record; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        // In the window's coordinates.
+        painter.translate(-PanelBox.topLeft());
+        painter.fillRect(PanelBox, Qt::black);
+        painter.fillRect(PanelBox.adjusted(PanelBorder, PanelBorder, -PanelBorder, -PanelBorder),
+                         Qt::white);
+        painter.setPen(Qt::black);
+        painter.setFont(font_);
+        painter.drawText(RectOf(PleaseWait), PaintedTextFlags, PleaseWait.text);
+        painter.drawText(RectOf(ProcessingRecord), Qt::AlignRight | Qt::AlignVCenter,
+                         ProcessingRecord.text);
+        painter.fillRect(CounterBox, Qt::white);
+        painter.drawText(
+            CounterBox, Qt::AlignLeft | Qt::AlignVCenter,
+            ToQString(TrimBlanks(FormatThousands(static_cast<double>(record_), 1, 0))));
+    }
+
+private:
+    QFont font_ = ArialBold(PanelFontHeight);
+    std::int64_t record_ = 0;
+};
 
 ColumnChoiceWindow::ColumnChoiceWindow(MainWindow& main, const ColumnChoiceLayout& layout,
                                        const FieldSelection& columns)
@@ -47,7 +80,7 @@ ColumnChoiceWindow::ColumnChoiceWindow(MainWindow& main, const ColumnChoiceLayou
                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       main_(main), layout_(layout), controlFont_(ArialBold(ControlFontHeight)),
-      headingFont_(ArialBold(HeadingFontHeight)), panelFont_(ArialBold(PanelFontHeight)) {
+      headingFont_(ArialBold(HeadingFontHeight)), panel_(new ProgressPanel(this)) {
     setWindowTitle(layout.title);
     setAutoFillBackground(true);
     setFixedSize(ClientSize);
@@ -147,17 +180,18 @@ void ColumnChoiceWindow::StoreColumns(FieldSelection& columns) const {
 }
 
 void ColumnChoiceWindow::ShowProgress(std::int64_t record) {
-    record_ = record;
+    panel_->SetRecord(record);
     const auto now = std::chrono::steady_clock::now();
     if (!progressShown_) {
         progressShown_ = true;
         CaBeginWait();
-        update(PanelArea);
+        panel_->show();
+        panel_->raise();
     } else if (now - lastPainted_ < CounterInterval) {
         return;
     }
     lastPainted_ = now;
-    repaint(PanelArea);
+    panel_->repaint();
     // Other windows uncovered meanwhile are painted too; what the user types waits.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -167,7 +201,7 @@ void ColumnChoiceWindow::EndProgress() {
         return;
     }
     progressShown_ = false;
-    repaint(PanelArea);
+    panel_->hide();
     CaEndWait();
 }
 
@@ -179,23 +213,6 @@ void ColumnChoiceWindow::paintEvent(QPaintEvent*) {
         painter.drawText(RectOf(heading), PaintedTextFlags, heading.text);
     }
     PaintMore(painter);
-    if (progressShown_) {
-        PaintProgress(painter);
-    }
-}
-
-void ColumnChoiceWindow::PaintProgress(QPainter& painter) {
-    painter.fillRect(PanelBox, Qt::black);
-    painter.fillRect(PanelBox.adjusted(PanelBorder, PanelBorder, -PanelBorder, -PanelBorder),
-                     Qt::white);
-    painter.setPen(Qt::black);
-    painter.setFont(panelFont_);
-    painter.drawText(RectOf(PleaseWait), PaintedTextFlags, PleaseWait.text);
-    painter.drawText(RectOf(ProcessingRecord), Qt::AlignRight | Qt::AlignVCenter,
-                     ProcessingRecord.text);
-    painter.fillRect(CounterBox, Qt::white);
-    painter.drawText(CounterBox, Qt::AlignLeft | Qt::AlignVCenter,
-                     ToQString(TrimBlanks(FormatThousands(static_cast<double>(record_), 1, 0))));
 }
 
 void ColumnChoiceWindow::closeEvent(QCloseEvent* event) {

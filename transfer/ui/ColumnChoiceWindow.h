@@ -47,9 +47,9 @@ protected:
     // then the configuration file is written.
     void StoreColumns(FieldSelection& columns) const;
 
-    // The progress panel: shown with the wait cursor from the first record on; the counter is
-    // painted at once when processing started or ~50 ms went by since it was last painted, and
-    // the program repaints meanwhile. EndProgress removes it.
+    // The progress panel: shown over the controls with the wait cursor from the first record on;
+    // the counter is painted at once when processing started or ~50 ms went by since it was
+    // last painted, and the program repaints meanwhile. EndProgress removes it.
     void ShowProgress(std::int64_t record);
     void EndProgress();
 
@@ -66,15 +66,14 @@ private:
     void Toggle(int field);
     // Runs when the entries pass the checks, else reports the first problem.
     void CheckAndRun();
-    void PaintProgress(QPainter& painter);
+    class ProgressPanel;
 
     const ColumnChoiceLayout& layout_;
     QFont controlFont_;
     QFont headingFont_;
-    QFont panelFont_;
     FieldArray<WindowMarkedCheckBox*> useCol_;
     FieldArray<FittingEdit*> colOrder_;
+    ProgressPanel* panel_ = nullptr;
     bool progressShown_ = false;
-    std::int64_t record_ = 0;
     std::chrono::steady_clock::time_point lastPainted_;
 };
