@@ -319,15 +319,24 @@ void WriteConfiguration() {
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-std::vector<GridColumn> ViewerGridColumns(const ViewerSettings& viewer) {
-    std::vector<GridColumn> columns;
+std::vector<int> FieldsInOrder(const FieldArray<bool>& used,
+                               const FieldArray<std::int16_t>& order) {
+    std::vector<int> fields;
     for (int position = 1; position <= FieldCount; ++position) {
         for (int field = 1; field <= FieldCount; ++field) {
-            if (viewer.used[field] && viewer.order[field] == position) {
-                columns.push_back({field, position - 1, viewer.width[field]});
+            if (used[field] && order[field] == position) {
+                fields.push_back(field);
                 break;
             }
         }
+    }
+    return fields;
+}
+
+std::vector<GridColumn> ViewerGridColumns(const ViewerSettings& viewer) {
+    std::vector<GridColumn> columns;
+    for (int field : FieldsInOrder(viewer.used, viewer.order)) {
+        columns.push_back({field, viewer.order[field] - 1, viewer.width[field]});
     }
     return columns;
 }

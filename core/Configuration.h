@@ -142,6 +142,10 @@ ConfigurationRead ReadConfiguration();
 // said; the settings still apply for the run.
 void WriteConfiguration();
 
+// The fields of a selection in position order: for each position p = 1..28 the lowest-numbered
+// used field whose order is p; positions that no used field takes are skipped.
+std::vector<int> FieldsInOrder(const FieldArray<bool>& used, const FieldArray<std::int16_t>& order);
+
 // One column of the grid: the field, its column index (0-based) and its width in characters.
 struct GridColumn {
     int field = 0;
@@ -151,5 +155,5 @@ struct GridColumn {
 };
 
 // The grid's columns in position order: for each position p = 1..28 the lowest-numbered used
-// field whose order is p (positions that no used field takes are skipped), at column order - 1.
+// field whose order is p (FieldsInOrder), at column order - 1.
 std::vector<GridColumn> ViewerGridColumns(const ViewerSettings& viewer);

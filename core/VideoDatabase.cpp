@@ -237,6 +237,59 @@ InsertVideoBatch(const std::function<bool(std::string& record, std::string& erro
     return result;
 }
 
+VideoBatch::~VideoBatch() {
+    (void)Finish(); // a failure is in Error() for whoever asks
+}
+
+SaveResult VideoBatch::Insert(std::string_view record) {
+    SaveResult result;
+    if (finished_ || !error_.empty()) {
+        result.error = error_.empty() ? "the batch is finished" : error_;
+        return result;
+    }
+    if (!open_) {
+        if (!RbBeginBatch(state.videoDb)) {
+            result.error = error_ = RbLastError();
+            return result;
+        }
+        open_ = true;
+    }
+    result.saved = RbInsertRecord(state.videoDb, state.videoTable, record);
+    if (!result.saved) {
+        result.error = RbLastError();
+        return result;
+    }
+    if (++pending_ == RowsPerTransaction && !Commit()) {
+        result.saved = false;
+        result.error = error_;
+    }
+    return result;
+}
+
+bool VideoBatch::Commit() {
+    open_ = false;
+    if (!RbEndBatch(state.videoDb)) {
+        error_ = RbLastError();
+        pending_ = 0;
+        return false;
+    }
+    stored_ += pending_;
+    pending_ = 0;
+    return true;
+}
+
+bool VideoBatch::Finish() {
+    if (finished_) {
+        return error_.empty();
+    }
+    finished_ = true;
+    const bool committed = !open_ || Commit();
+    if (stored_ > 0) {
+        VideosChanged();
+    }
+    return committed && error_.empty();
+}
+
 SaveResult RewriteVideo(const StoredVideo& video, std::string_view record) {
     SaveResult result;
     if (!RbGotoBookmark(state.videoDb, state.videoTable, video.bookmark)) {

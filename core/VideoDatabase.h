@@ -9,6 +9,7 @@
 
 #include "relbase/Relbase.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -48,6 +49,25 @@ void SetVideoTableListener(VideoTableListener listener);
 bool OpenVideoDatabase();
 // Closes RDEX2, drops VidSrch when it exists, closes the database.
 void CloseVideoDatabase();
+
+// For the tools: the video database opened (OpenVideoDatabase) for the object's lifetime and
+// closed however the run ends.
+class VideoDatabaseOpen {
+public:
+    VideoDatabaseOpen() : open_(OpenVideoDatabase()) {}
+    ~VideoDatabaseOpen() {
+        if (open_) {
+            CloseVideoDatabase();
+        }
+    }
+    VideoDatabaseOpen(const VideoDatabaseOpen&) = delete;
+    VideoDatabaseOpen& operator=(const VideoDatabaseOpen&) = delete;
+
+    bool IsOpen() const { return open_; }
+
+private:
+    bool open_;
+};
 
 // Closes and opens RDEX2 again, ordered by title; in search mode VidSrch too.
 void ReopenVideoTable();
@@ -106,6 +126,40 @@ struct BatchResult {
 };
 BatchResult
 InsertVideoBatch(const std::function<bool(std::string& record, std::string& error)>& next);
+
+// Inserts many videos as InsertVideo does, in transactions of RowsPerTransaction rows each, so
+// that a kill or a power cut loses at most the rows of the transaction under way: the videos
+// before it stay, with consecutive keys. The listener hears videosChanged once, when the batch
+// is finished, and only when a video was stored. Only one batch is open at a time.
+class VideoBatch {
+public:
+    static constexpr int RowsPerTransaction = 10000;
+
+    VideoBatch() = default;
+    // Finishes the batch.
+    ~VideoBatch();
+    VideoBatch(const VideoBatch&) = delete;
+    VideoBatch& operator=(const VideoBatch&) = delete;
+
+    // Inserts a new video from a record assignment string; saved is false and error says why
+    // when the engine refused it. After a failed commit nothing more is inserted.
+    SaveResult Insert(std::string_view record);
+    // Commits the rows under way and tells the listener; false when a commit failed (Error()).
+    bool Finish();
+    // The videos committed so far.
+    std::int64_t Stored() const { return stored_; }
+    const std::string& Error() const { return error_; }
+
+private:
+    bool Commit();
+
+    bool open_ = false;
+    bool finished_ = false;
+    int pending_ = 0;
+    std::int64_t stored_ = 0;
+    std::string error_;
+};
+
 // Rewrites the video found again by its bookmark (it keeps its key), in search mode its row of
 // the search result as well. Nothing is written when the video is gone.
 SaveResult RewriteVideo(const StoredVideo& video, std::string_view record);

@@ -27,6 +27,9 @@ bool GotoRow(Database& db, TableHandle& h, std::int64_t rid);
 // Re-reads the current row after a write to it (its order position may have changed); when
 // that fails the row stays as it was, and that is not the call's error.
 void RereadCurrent(Database& db, TableHandle& h, std::int64_t rid);
+// Makes the row just inserted with these values (key first, fields in catalogue order) the
+// handle's current row, as reading it back would give it.
+void SetInsertedCurrent(TableHandle& h, std::int64_t rid, const std::vector<Value>& values);
 
 std::string GetText(const TableHandle& h, std::string_view field);
 double GetNumber(const TableHandle& h, std::string_view field);

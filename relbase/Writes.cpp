@@ -192,7 +192,7 @@ bool InsertRow(Database& db, TableHandle& h, std::vector<Value> values) {
         return false;
     }
     ++obj.generation;
-    RereadCurrent(db, h, rid);
+    SetInsertedCurrent(h, rid, values);
     return true;
 }
 

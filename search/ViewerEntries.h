@@ -5,6 +5,7 @@
 
 #include "core/Configuration.h"
 #include "core/FieldCatalogue.h"
+#include "core/FieldOrderEntries.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,11 +23,6 @@ struct ViewerEntries {
 
 // The entries the window starts with: the settings' numbers in plain decimal.
 ViewerEntries EntriesFromSettings(const ViewerSettings& viewer, std::int16_t rowsPerPage);
-
-// A box's text read as a whole number: blanks trimmed at both ends, an optional sign and decimal
-// digits. Any other text reads as 0; a number too large for 64 bits reads as the largest (or
-// smallest) one, so it still fails every range check.
-std::int64_t ReadBoxNumber(std::string_view text);
 
 // The box a problem sends the focus to.
 enum class ViewerBox { UseCol, ColOrder, ColWidth, PageSize };

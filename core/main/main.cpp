@@ -10,6 +10,8 @@
 #include "reports/ui/DoReports.h"
 #include "search/ui/GetSearchCriteria.h"
 #include "search/ui/SetViewer.h"
+#include "transfer/ui/DoExport.h"
+#include "transfer/ui/DoImport.h"
 
 int main(int argc, char** argv) {
     return ReeldexMain(argc, argv, [](MainWindow& main) {
@@ -21,5 +23,7 @@ int main(int argc, char** argv) {
         InstallSetColors(main);
         InstallAboutScreen(main);
         InstallConversion(main);
+        InstallDoExport(main);
+        InstallDoImport(main);
     });
 }

@@ -3,6 +3,7 @@
 #include "core/app/MainWindow.h"
 #include "core/FieldCatalogue.h"
 #include "core/ProgramDir.h"
+#include "core/ui/FieldRows.h"
 #include "core/ui/PopUpWindow.h"
 #include "ctlaid/CtlAid.h"
 #include "ctlaid/Help.h"
@@ -13,8 +14,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionFrame>
 
 #include <algorithm>
 
@@ -34,14 +33,10 @@ constexpr ColourSetOf Colours = ColourSetOf::MaintenanceWindow;
 
 enum class Kind { UseCol, ColOrder, ColWidth, PageSize, Button };
 
-// One row of a check box, an order box and a width box for each field i = 1..28: fields 1..15
-// in the left half, 16..28 in the right half, RightHalfShift further right; row r = i (i <= 15)
-// or i - 15, top 26 + 22 r. A field's control has the id id + i, the object name with i in the
-// brackets and the Tab position 3 i + tabOrder; its left is that of the left half.
-constexpr int FieldsInLeftHalf = 15;
-constexpr int RightHalfShift = 280;
-constexpr int FirstRowTop = 26;
-constexpr int RowHeight = 22;
+// One row of a check box, an order box and a width box for each field i = 1..28 (FieldControl):
+// a field's control has the id id + i, the object name with i in the brackets and the Tab
+// position 3 i + tabOrder; its left is that of the left half.
+constexpr int FieldTabStep = 3;
 
 // In the order of the document's table.
 constexpr ControlRow<Kind> FieldControls[] = {
@@ -63,13 +58,6 @@ constexpr ControlRow<Kind> Controls[] = {
 constexpr Kind FieldCreationOrder[] = {Kind::ColOrder, Kind::ColWidth, Kind::UseCol};
 constexpr int CreationOrder[] = {OkId, CancelId, 99, 96};
 
-// Painted texts, as left, top, right and bottom of the window system (right and bottom just
-// outside the rectangle).
-struct PaintedText {
-    const char* text;
-    int left, top, right, bottom;
-};
-
 // Arial 15 bold, Major Titles.
 constexpr PaintedText ColumnHeadings[] = {
     {"Video Element", 10, 5, 80, 45},  {"Video Element", 290, 5, 360, 45},
@@ -81,60 +69,6 @@ constexpr PaintedText PageSizeLabel{"Page Size", 20, 400, 100, 420};
 // Sunken, thickness 1.
 constexpr QRect PageSizeFrame{QPoint(18, 398), QPoint(102, 442)};
 
-constexpr int PaintedTextFlags = Qt::AlignCenter | Qt::TextWordWrap;
-
-QRect RectOf(const PaintedText& t) {
-    return QRect(t.left, t.top, t.right - t.left, t.bottom - t.top);
-}
-
-// The control of a field's row that row gives.
-ControlRow<Kind> FieldControl(const ControlRow<Kind>& row, int field) {
-    ControlRow<Kind> control = row;
-    control.id += field;
-    control.left += field <= FieldsInLeftHalf ? 0 : RightHalfShift;
-    control.top =
-        FirstRowTop + RowHeight * (field <= FieldsInLeftHalf ? field : field - FieldsInLeftHalf);
-    control.tabOrder += 3 * field;
-    return control;
-}
-
-// Its object name: the row's name with the field's number in the brackets.
-QString FieldControlName(const ControlRow<Kind>& row, int field) {
-    const QString name = ToQString(row.name);
-    return name.left(name.indexOf('[') + 1) + QString::number(field) + "]";
-}
-
-// A check box whose mark only the window sets: a click anywhere on the control reports itself
-// and changes nothing.
-class WindowMarkedCheckBox : public QCheckBox {
-public:
-    using QCheckBox::QCheckBox;
-
-protected:
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-    void nextCheckState() override {}
-};
-
-// A one-line edit box that does not scroll horizontally, so it takes only as many characters as
-// fit its width.
-class FittingEdit : public QLineEdit {
-public:
-    explicit FittingEdit(QWidget* parent) : QLineEdit(parent) {
-        setValidator(
-            new OneLineValidator(this, [this](const QString& text) { return Fits(text); }));
-    }
-
-    bool Fits(const QString& text) const {
-        QStyleOptionFrame option;
-        initStyleOption(&option);
-        const QRect contents =
-            style()->subElementRect(QStyle::SE_LineEditContents, &option, this) - textMargins();
-        // QLineEdit keeps this many pixels free on either side of its text.
-        constexpr int TextInset = 2;
-        return fontMetrics().horizontalAdvance(text) <= contents.width() - 2 * TextInset;
-    }
-};
-
 class SetViewer : public PopUpWindow {
 public:
     explicit SetViewer(MainWindow& main);
@@ -144,7 +78,6 @@ protected:
     void Closing() override;
 
 private:
-    bool CreateFieldControls();
     QWidget* CreateControl(const ControlRow<Kind>& row, int field);
     void LoadEntries();
     ViewerEntries Entries() const;
@@ -170,18 +103,13 @@ SetViewer::SetViewer(MainWindow& main)
     setAutoFillBackground(true);
     PlaceWindow(this, WindowPlace, WindowSizeKind::FixedClientHeight);
 
-    QPalette p = ColouredPalette(
-        palette(), Colours,
-        {{QPalette::Window, ColourRole::Background}, {QPalette::Base, ColourRole::EditBackground}});
-    // Disabled boxes keep the style's grey text.
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(group, QPalette::Text, WindowColour(Colours, ColourRole::EditText));
-        p.setColor(group, QPalette::WindowText, WindowColour(Colours, ColourRole::RadioAndCheck));
-        p.setColor(group, QPalette::ButtonText, WindowColour(Colours, ColourRole::RadioAndCheck));
-    }
-    setPalette(p);
+    setPalette(FieldRowsPalette(palette(), Colours));
 
-    if (!CreateFieldControls() ||
+    if (!CreateFieldRows(
+            this, std::span<const ControlRow<Kind>>(FieldControls),
+            std::span<const Kind>(FieldCreationOrder), FieldTabStep,
+            [this](const ControlRow<Kind>& row, int field) { return CreateControl(row, field); },
+            controls_) ||
         !CreateControls(
             this, Controls, CreationOrder,
             [this](const ControlRow<Kind>& row) { return CreateControl(row, 0); }, controls_)) {
@@ -192,26 +120,11 @@ SetViewer::SetViewer(MainWindow& main)
     SetCreated(true);
 }
 
-bool SetViewer::CreateFieldControls() {
-    for (Kind kind : FieldCreationOrder) {
-        const ControlRow<Kind>& row =
-            *std::ranges::find(FieldControls, kind, &ControlRow<Kind>::kind);
-        for (int field = 1; field <= FieldCount; ++field) {
-            if (!SetUpControl(this, CreateControl(row, field), FieldControl(row, field), controls_,
-                              FieldControlName(row, field))) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 // The control of the row; field is the field of a row control, 0 for the others.
 QWidget* SetViewer::CreateControl(const ControlRow<Kind>& row, int field) {
     switch (row.kind) {
     case Kind::UseCol: {
-        auto* check = new WindowMarkedCheckBox(ToQString(FieldLabels[field]), this);
-        check->setCheckable(true);
+        WindowMarkedCheckBox* check = CreateFieldCheckBox(this, field);
         connect(check, &QAbstractButton::clicked, this, [this, field] { Toggle(field); });
         useCol_.Set(field, check);
         return check;

@@ -1,12 +1,10 @@
 // rvreport run as a program over a real program directory.
 
 #include "tests/reports/ReportTestData.h"
+#include "tests/support/Programs.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,11 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using Result = ProgramResult;
 
 class RvReportTest : public ::testing::Test {
 protected:
@@ -29,19 +23,7 @@ protected:
     }
 
     Result Run(const std::vector<std::string>& arguments) const {
-        std::string command = RVREPORT;
-        for (const std::string& argument : arguments) {
-            command += " '" + argument + "'";
-        }
-        const fs::path out = dir_.Path() / "stdout.txt";
-        const fs::path err = dir_.Path() / "stderr.txt";
-        command += " >'" + out.string() + "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        Result result;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = FileBytes(out);
-        result.err = FileBytes(err);
-        return result;
+        return RunProgram(RVREPORT, arguments, dir_.Path());
     }
 
     std::string Dir() const { return dir_.Path().string(); }

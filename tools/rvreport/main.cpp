@@ -51,24 +51,6 @@ std::optional<int> ParseIndex(std::string_view text) {
     return value;
 }
 
-// Closes the database (dropping the search result) however the run ends.
-class DatabaseOpen {
-public:
-    DatabaseOpen() : open_(OpenVideoDatabase()) {}
-    ~DatabaseOpen() {
-        if (open_) {
-            CloseVideoDatabase();
-        }
-    }
-    DatabaseOpen(const DatabaseOpen&) = delete;
-    DatabaseOpen& operator=(const DatabaseOpen&) = delete;
-
-    bool IsOpen() const { return open_; }
-
-private:
-    bool open_;
-};
-
 // The search result of conditions as VidSrch, browsed in search mode.
 bool BrowseSearchResult(const std::string& conditions) {
     const std::string query = std::string(VideoTableName) + " RESTRICT (" + conditions + ")";
@@ -105,7 +87,7 @@ int main(int argc, char** argv) {
     }
 
     SetProgramDir(dir);
-    const DatabaseOpen database;
+    const VideoDatabaseOpen database;
     if (!database.IsOpen()) {
         std::cerr << "rvreport: cannot open the database in " << dir.string() << ": "
                   << RbLastError() << '\n';

@@ -1,0 +1,18 @@
+#pragma once
+
+// The programs of the tree run as the tests' subjects: a command with its output captured.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct ProgramResult {
+    int exitCode = -1; // -1 when the program did not end normally
+    std::string out;
+    std::string err;
+};
+
+// Runs program with the arguments (each quoted for the shell); its standard output and error go
+// through files in dir, which are left there.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::filesystem::path& dir);

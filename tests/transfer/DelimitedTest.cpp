@@ -1,0 +1,188 @@
+// The comma-separated text of export and import: lines written and read back, and the text files
+// read line by line in either encoding and written with their failures.
+
+#include "transfer/Delimited.h"
+#include "transfer/TextFiles.h"
+
+#include "core/Utilities.h"
+#include "tests/support/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Values = std::vector<std::string>;
+
+struct WrittenLine {
+    const char* name;
+    Values values;
+    std::string line;
+};
+
+const WrittenLine WrittenLines[] = {
+    {"the example", {"Casablanca", "1942", "PG"}, "\"Casablanca\",\"1942\",\"PG\"\r\n"},
+    {"doubled quotes", {"say \"hi\""}, "\"say \"\"hi\"\"\"\r\n"},
+    {"only spaces", {"   ", "x"}, "\"\",\"x\"\r\n"},
+    {"spaces trimmed", {"  Rear Window  "}, "\"Rear Window\"\r\n"},
+    {"leading and trailing quote", {"\"lead", "trail\""}, "\"\"\"lead\",\"trail\"\"\"\r\n"},
+    {"empty values", {"", "", ""}, "\"\",\"\",\"\"\r\n"},
+    {"commas inside", {"Good, Bad, Ugly"}, "\"Good, Bad, Ugly\"\r\n"},
+    {"accented", {"Am\xC3\xA9lie"}, "\"Am\xC3\xA9lie\"\r\n"},
+};
+
+TEST(DelimitedTest, WritesEveryValueQuotedWithItsQuotesDoubled) {
+    for (const WrittenLine& c : WrittenLines) {
+        std::string out;
+        AppendDelimitedLine(out, c.values);
+        EXPECT_EQ(out, c.line) << c.name;
+    }
+}
+
+struct ReadLine {
+    const char* name;
+    std::string line;
+    int columns;
+    Values values;
+    bool skipped = false;
+    bool extraValues = false;
+};
+
+const std::string LongValue(100000, 'x');
+
+const ReadLine ReadLines[] = {
+    {"the example", "\"Casablanca\",\"1942\",\"PG\"", 3, {"Casablanca", "1942", "PG"}},
+    {"doubled quotes become one", "\"say \"\"hi\"\"\"", 1, {"say \"hi\""}},
+    {"a value of spaces is read as it stands", "\"   \",\"x\"", 2, {"   ", "x"}},
+    {"leading and trailing quote", "\"\"\"lead\",\"trail\"\"\"", 2, {"\"lead", "trail\""}},
+    {"commas outside quotes are text", "Casablanca,1942,PG", 3, {"Casablanca,1942,PG"}},
+    {"spaces before an opening quote", "\"a\", \"b\"", 2, {"a", " b"}},
+    {"characters below a blank are dropped", "\"a\tb\x01\"", 1, {"ab"}},
+    {"a blank line", "", 3, {}, true},
+    {"only an empty value", "\"\"", 3, {}, true},
+    {"an empty first value before others", "\"\",\"1942\"", 2, {"", "1942"}},
+    {"a short line", "\"a\",\"b\"", 3, {"a", "b"}},
+    {"a comma ending the line", "\"a\",\"b\",", 2, {"a", "b"}},
+    {"an unclosed quote runs to the end", "\"a\",\"b", 2, {"a", "b"}},
+    {"a long line", "\"" + LongValue + "\",\"" + LongValue + "\"", 2, {LongValue, LongValue}},
+    {"extra values are left out", "\"a\",\"b\",\"c\",\"d\"", 2, {"a", "b"}, false, true},
+    {"malformed quoting", "\"ab\"x,\"c\"", 2, {"ab\"\"", ",c"}},
+    {"accented", "\"Am\xC3\xA9lie\"", 1, {"Am\xC3\xA9lie"}},
+};
+
+TEST(DelimitedTest, ReadsValuesByTheQuotingRules) {
+    for (const ReadLine& c : ReadLines) {
+        const DelimitedLine read = ReadDelimitedLine(c.line, c.columns);
+        EXPECT_EQ(read.values, c.values) << c.name;
+        EXPECT_EQ(read.skipped, c.skipped) << c.name;
+        EXPECT_EQ(read.extraValues, c.extraValues) << c.name;
+    }
+}
+
+TEST(DelimitedTest, WrittenLinesReadBackAsTheTrimmedValues) {
+    for (const WrittenLine& c : WrittenLines) {
+        std::string out;
+        AppendDelimitedLine(out, c.values);
+        out.resize(out.size() - 2); // the line break
+        const DelimitedLine read = ReadDelimitedLine(out, static_cast<int>(c.values.size()));
+        Values trimmed;
+        for (const std::string& v : c.values) {
+            trimmed.push_back(TrimBlanks(v));
+        }
+        EXPECT_EQ(read.values, trimmed) << c.name;
+    }
+}
+
+Values Lines(const std::string& bytes) {
+    ScratchDir dir;
+    TextFileReader reader;
+    EXPECT_TRUE(reader.Open(dir.Write("in.txt", bytes))) << reader.Error();
+    Values lines;
+    std::string line;
+    while (reader.NextLine(line)) {
+        lines.push_back(line);
+    }
+    EXPECT_EQ(reader.Error(), "");
+    return lines;
+}
+
+constexpr std::size_t Block = 1 << 20; // the reader's block
+
+struct FileCase {
+    const char* name;
+    std::string bytes;
+    Values lines;
+};
+
+const FileCase FileCases[] = {
+    {"an empty file", "", {}},
+    {"a final line break is followed by an empty line", "a\r\nb\r\n", {"a", "b", ""}},
+    {"a last line without a line break", "a\r\nb", {"a", "b"}},
+    {"blank lines", "a\r\n\r\n\r\nb", {"a", "", "", "b"}},
+    {"line feeds or carriage returns alone", "a\nb\rc", {"a", "b", "c"}},
+    {"a UTF-8 file with a byte-order mark",
+     "\xEF\xBB\xBF\"Am\xC3\xA9lie\"\r\n",
+     {"\"Am\xC3\xA9lie\"", ""}},
+    {"a Windows-1252 file",
+     "\"Am\xE9lie\"\r\n\"Les Mis\xE9rables\",\"\x80 5\"",
+     {"\"Am\xC3\xA9lie\"", "\"Les Mis\xC3\xA9rables\",\"\xE2\x82\xAC 5\""}},
+    {"a line break across blocks",
+     std::string(Block - 1, 'x') + "\r\ny",
+     {std::string(Block - 1, 'x'), "y"}},
+    {"a character across blocks",
+     std::string(Block - 1, 'x') + "\xC3\xA9\r\n",
+     {std::string(Block - 1, 'x') + "\xC3\xA9", ""}},
+    {"Windows-1252 found late",
+     std::string(Block + 10, 'x') + "\xE9",
+     {std::string(Block + 10, 'x') + "\xC3\xA9"}},
+};
+
+TEST(TextFileReaderTest, ReadsLinesInTheFilesEncoding) {
+    for (const FileCase& c : FileCases) {
+        EXPECT_EQ(Lines(c.bytes), c.lines) << c.name;
+    }
+}
+
+TEST(TextFileReaderTest, AMissingFileSaysWhy) {
+    ScratchDir dir;
+    TextFileReader reader;
+    EXPECT_FALSE(reader.Open(dir.Path() / "gone.txt"));
+    EXPECT_EQ(reader.Error(), "No such file or directory");
+    TextFileReader directory;
+    EXPECT_FALSE(directory.Open(dir.Path()));
+    EXPECT_EQ(directory.Error(), "Is a directory");
+}
+
+TEST(TextFileWriterTest, WritesAndReplaces) {
+    ScratchDir dir;
+    const auto file = dir.Write("out.txt", "old content that is longer");
+    TextFileWriter writer;
+    ASSERT_TRUE(writer.Create(file));
+    const std::string big(3 * Block + 7, 'z');
+    EXPECT_TRUE(writer.Write("new\r\n"));
+    EXPECT_TRUE(writer.Write(big));
+    EXPECT_TRUE(writer.Close());
+    EXPECT_EQ(FileBytes(file), "new\r\n" + big);
+}
+
+TEST(TextFileWriterTest, AFullDeviceSaysWhy) {
+    TextFileWriter writer;
+    ASSERT_TRUE(writer.Create("/dev/full"));
+    bool written = writer.Write("a line\r\n");
+    if (written) {
+        written = writer.Close();
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(writer.Error(), "No space left on device");
+}
+
+TEST(TextFileWriterTest, AMissingDirectorySaysWhy) {
+    ScratchDir dir;
+    TextFileWriter writer;
+    EXPECT_FALSE(writer.Create(dir.Path() / "no" / "out.txt"));
+    EXPECT_EQ(writer.Error(), "No such file or directory");
+}
+
+} // namespace

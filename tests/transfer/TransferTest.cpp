@@ -1,0 +1,380 @@
+// Export and import over real catalogues in scratch program directories, with real files.
+
+#include "transfer/Transfer.h"
+
+#include "core/Configuration.h"
+#include "core/FieldCatalogue.h"
+#include "core/RecordString.h"
+#include "core/VideoDatabase.h"
+#include "relbase/Relbase.h"
+#include "tests/support/Catalogue.h"
+#include "tests/support/Files.h"
+#include "tests/support/Unprivileged.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Video = std::vector<std::string>; // fields 1..28 as text
+using Videos = std::vector<Video>;
+
+// Every video of RDEX2 in title order, all fields as text.
+Videos StoredVideos() {
+    const RbDb db = VideoData().videoDb;
+    const RbTable table = VideoData().videoTable;
+    Videos videos;
+    for (bool found = RbFirst(db, table); found; found = RbNext(db, table)) {
+        Video video;
+        for (int field = 1; field <= FieldCount; ++field) {
+            video.push_back(RbGetText(db, table, FieldNames[field]));
+        }
+        videos.push_back(video);
+    }
+    return videos;
+}
+
+// A video with every field filled: texts with quotes, commas, accents and ^ marks.
+std::string FullRecord(int n) {
+    RecordString record;
+    for (int field = 1; field <= FieldCount; ++field) {
+        if (field == VideoField::ListPrice) {
+            record.AddListPrice(std::to_string(n) + ".95");
+        } else {
+            record.AddText(field, std::string(FieldNames[field]) + " " + std::to_string(n) +
+                                      " \"quoted\", Am\xC3\xA9lie ^x^");
+        }
+    }
+    return record.Text();
+}
+
+FieldSelection Selection(std::initializer_list<std::pair<int, int>> fieldOrders) {
+    FieldSelection selection;
+    for (auto [field, order] : fieldOrders) {
+        selection.used.Set(field, true);
+        selection.order.Set(field, static_cast<std::int16_t>(order));
+    }
+    return selection;
+}
+
+class TransferTest : public ::testing::Test {
+protected:
+    // An empty catalogue in place of the one before; files of the scratch directory go with it.
+    void NewCatalogue() {
+        catalogue_.reset();
+        catalogue_ = std::make_unique<CatalogueFixture>();
+    }
+    fs::path File(const char* name) const { return files_.Path() / name; }
+
+    ScratchDir files_;
+    std::unique_ptr<CatalogueFixture> catalogue_ = std::make_unique<CatalogueFixture>();
+};
+
+TEST_F(TransferTest, DefaultsExportEveryFieldAndImportThemBackTheSame) {
+    for (int n = 3; n >= 1; --n) {
+        ASSERT_FALSE(AddVideo(FullRecord(n)).empty()) << RbLastError();
+    }
+    // A title of spaces only, as data that did not come through the input window may hold: it
+    // is written as two quotes.
+    ASSERT_FALSE(AddVideo("Title=^   ^,ListPrice=0").empty());
+    Videos before = StoredVideos();
+    ASSERT_EQ(before[0][0], "   ");
+    before[0][0] = "";
+    const fs::path file = File("all.txt");
+    const ExportOutcome exported = RunExport(Config().exportFields, file);
+    EXPECT_EQ(exported.kind, ExportOutcome::Complete);
+    EXPECT_EQ(exported.written, 4);
+    EXPECT_EQ(ExportMessage(exported, file), "Export Complete");
+
+    const std::string text = FileBytes(file);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos) << "every line ends with CR LF";
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    ASSERT_EQ(lines.size(), 4u);
+    // Title order: the empty title first; 28 quoted values each, quotes doubled.
+    EXPECT_TRUE(lines[0].starts_with("\"\",\"\",")) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("\"Title 1 \"\"quoted\"\", Am\xC3\xA9lie x\",\"Star1 1 "))
+        << lines[1];
+    EXPECT_TRUE(lines[1].ends_with(",\"1.95\",\"OscarNom 1 \"\"quoted\"\", Am\xC3\xA9lie x\","
+                                   "\"OscarAward 1 \"\"quoted\"\", Am\xC3\xA9lie x\""))
+        << lines[1];
+
+    NewCatalogue();
+    const ImportOutcome imported = RunImport(Config().importFields, file);
+    EXPECT_EQ(imported.kind, ImportOutcome::Complete);
+    EXPECT_EQ(imported.records, 5); // the empty read after the last line break counts
+    EXPECT_EQ(imported.added, 4);
+    EXPECT_EQ(ImportMessage(imported, file), "Import Complete");
+    EXPECT_EQ(StoredVideos(), before);
+}
+
+TEST_F(TransferTest, ColumnsGoInTheOrderOfTheirNumbers) {
+    ASSERT_FALSE(AddVideo("Title=^Casablanca^,Year=^1942^,Rating=^PG^,ListPrice=0").empty());
+    ASSERT_FALSE(AddVideo("Title=^Alien^,Year=^1979^,Rating=^R^,ListPrice=0").empty());
+    const FieldSelection selection =
+        Selection({{VideoField::Title, 3}, {VideoField::Year, 1}, {VideoField::Rating, 2}});
+    EXPECT_EQ(TransferColumns(selection),
+              (std::vector<int>{VideoField::Year, VideoField::Rating, VideoField::Title}));
+    const fs::path file = File("three.txt");
+    ASSERT_EQ(RunExport(selection, file).kind, ExportOutcome::Complete);
+    EXPECT_EQ(FileBytes(file), "\"1979\",\"R\",\"Alien\"\r\n\"1942\",\"PG\",\"Casablanca\"\r\n");
+
+    NewCatalogue();
+    ASSERT_EQ(RunImport(selection, file).added, 2);
+    const Videos videos = StoredVideos();
+    ASSERT_EQ(videos.size(), 2u);
+    EXPECT_EQ(videos[1][VideoField::Title - 1], "Casablanca");
+    EXPECT_EQ(videos[1][VideoField::Year - 1], "1942");
+    EXPECT_EQ(videos[1][VideoField::Rating - 1], "PG");
+}
+
+TEST_F(TransferTest, SearchModeExportsOnlyTheResult) {
+    ASSERT_FALSE(AddVideo("Title=^Casablanca^,Category=^Drama^,ListPrice=0").empty());
+    ASSERT_FALSE(AddVideo("Title=^Alien^,Category=^Horror^,ListPrice=0").empty());
+    ASSERT_FALSE(AddVideo("Title=^Brief Encounter^,Category=^Drama^,ListPrice=0").empty());
+    ASSERT_TRUE(EnterSearch("RDEX2 RESTRICT (Category = ^Drama^)"));
+    const fs::path file = File("drama.txt");
+    const ExportOutcome outcome = RunExport(Selection({{VideoField::Title, 1}}), file);
+    EXPECT_EQ(outcome.written, 2);
+    EXPECT_EQ(FileBytes(file), "\"Brief Encounter\"\r\n\"Casablanca\"\r\n");
+}
+
+TEST_F(TransferTest, AnEmptyTableExportsNothingAndMakesNoFile) {
+    const fs::path file = File("none.txt");
+    const ExportOutcome outcome = RunExport(Config().exportFields, file);
+    EXPECT_EQ(outcome.kind, ExportOutcome::NoRecords);
+    EXPECT_EQ(ExportMessage(outcome, file),
+              "Export Failed.  No database records were available for export.");
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(TransferTest, ImportReadsEachLineByTheRules) {
+    const fs::path file = File("rules.txt");
+    WriteWholeFile(file, "\"Casablanca\",\"1942\",\"PG\"\r\n"
+                         "\r\n"
+                         "\"\"\r\n"
+                         "\"Short\",\"1950\"\r\n"
+                         "\"Long\",\"1960\",\"R\",\"Extra\",\"More\"\r\n"
+                         "\"Up^per\", \"19^70\" ,\"G\"\r\n"
+                         "Alien,1979,R\r\n"
+                         "\"Last\",\"1999\",\"PG-13\"");
+    const FieldSelection selection =
+        Selection({{VideoField::Title, 1}, {VideoField::Year, 2}, {VideoField::Rating, 3}});
+    const ImportOutcome outcome = RunImport(selection, file);
+    EXPECT_EQ(outcome.kind, ImportOutcome::Complete);
+    EXPECT_EQ(outcome.records, 8);
+    EXPECT_EQ(outcome.added, 6);
+    EXPECT_EQ(outcome.longLines, 1);
+    EXPECT_EQ(ImportMessage(outcome, file),
+              "Import Complete  1 line had more values than the chosen columns; the values "
+              "beyond them were left out.");
+
+    struct Expected {
+        const char* title;
+        const char* year;
+        const char* rating;
+    };
+    const Expected expected[] = {
+        {"Alien,1979,R", "", ""},
+        {"Casablanca", "1942", "PG"},
+        {"Last", "1999", "PG-13"},
+        {"Long", "1960", "R"},
+        {"Short", "1950", ""},
+        // A closing quote before a blank: the documented reading keeps two quotes and the
+        // next value takes the comma.
+        {"Upper", "1970\"\"", ",G"},
+    };
+    const Videos videos = StoredVideos();
+    ASSERT_EQ(videos.size(), std::size(expected));
+    for (std::size_t i = 0; i < videos.size(); ++i) {
+        EXPECT_EQ(videos[i][VideoField::Title - 1], expected[i].title);
+        EXPECT_EQ(videos[i][VideoField::Year - 1], expected[i].year) << expected[i].title;
+        EXPECT_EQ(videos[i][VideoField::Rating - 1], expected[i].rating) << expected[i].title;
+        // The fields not imported are empty, the price 0.
+        EXPECT_EQ(videos[i][VideoField::Star1 - 1], "");
+        EXPECT_EQ(videos[i][VideoField::ListPrice - 1], "0.00");
+    }
+}
+
+TEST_F(TransferTest, AWindows1252FileGivesItsAccentedTitles) {
+    const fs::path file = File("latin.txt");
+    WriteWholeFile(file,
+                   "\"Am\xE9lie\"\r\n\"Les Mis\xE9rables\"\r\n\"Na\xEFve \x93Quotes\x94\"\r\n");
+    ASSERT_EQ(RunImport(Selection({{VideoField::Title, 1}}), file).added, 3);
+    const Videos videos = StoredVideos();
+    EXPECT_EQ(videos[0][0], "Am\xC3\xA9lie");
+    EXPECT_EQ(videos[1][0], "Les Mis\xC3\xA9rables");
+    EXPECT_EQ(videos[2][0], "Na\xC3\xAFve \xE2\x80\x9CQuotes\xE2\x80\x9D");
+}
+
+TEST_F(TransferTest, LongValuesAreReadWholeUpToTheFieldsCapacity) {
+    const std::string title(300, 't');
+    const std::string keywords(2000, 'k');
+    const fs::path file = File("long.txt");
+    WriteWholeFile(file, "\"" + title + "\",\"" + keywords + "\"\r\n");
+    ASSERT_EQ(RunImport(Selection({{VideoField::Title, 1}, {VideoField::KeyWords, 2}}), file).added,
+              1);
+    const Videos videos = StoredVideos();
+    EXPECT_EQ(videos[0][VideoField::Title - 1], std::string(255, 't'));
+    EXPECT_EQ(videos[0][VideoField::KeyWords - 1], std::string(255, 'k'));
+}
+
+TEST_F(TransferTest, ARefusedLineIsCountedAndTheRestImported) {
+    const fs::path file = File("price.txt");
+    WriteWholeFile(file, "\"A\",\"9.95\"\r\n\"B\",\"cheap\"\r\n\"C\",\"\"\r\n");
+    const ImportOutcome outcome =
+        RunImport(Selection({{VideoField::Title, 1}, {VideoField::ListPrice, 2}}), file);
+    EXPECT_EQ(outcome.added, 2);
+    EXPECT_EQ(outcome.refused, 1);
+    EXPECT_EQ(ImportMessage(outcome, file),
+              "Import Complete  1 line could not be stored: \"cheap\" is not a number for "
+              "ListPrice.");
+    const Videos videos = StoredVideos();
+    EXPECT_EQ(videos[0][VideoField::ListPrice - 1], "9.95");
+    EXPECT_EQ(videos[1][VideoField::ListPrice - 1], "0.00");
+}
+
+TEST_F(TransferTest, ImportTellsTheListenerOnceAndStoresInBatches) {
+    std::string text;
+    const int lines = 2 * VideoBatch::RowsPerTransaction + 500;
+    for (int i = 1; i <= lines; ++i) {
+        text += "\"Video " + std::to_string(i) + "\"\r\n";
+    }
+    const fs::path file = File("many.txt");
+    WriteWholeFile(file, text);
+    int changes = 0;
+    int rebinds = 0;
+    SetVideoTableListener({[&] { ++rebinds; }, [&] { ++changes; }});
+    std::int64_t lastProgress = 0;
+    const ImportOutcome outcome =
+        RunImport(Selection({{VideoField::Title, 1}}), file, [&](std::int64_t record) {
+            EXPECT_EQ(record, lastProgress + 1);
+            lastProgress = record;
+        });
+    SetVideoTableListener({});
+    EXPECT_EQ(outcome.added, lines);
+    EXPECT_EQ(ImportMessage(outcome, file), "Import Complete");
+    EXPECT_EQ(lastProgress, lines + 1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(rebinds, 0);
+    EXPECT_EQ(CountRows(VideoData().videoDb, VideoTableName), lines);
+    EXPECT_TRUE(RbCheckIntegrity(VideoData().videoDb, VideoData().videoTable));
+}
+
+TEST_F(TransferTest, AnEmptyFileImportsNothingAndTellsNoOne) {
+    const fs::path file = File("empty.txt");
+    WriteWholeFile(file, "");
+    int changes = 0;
+    SetVideoTableListener({{}, [&] { ++changes; }});
+    const ImportOutcome outcome = RunImport(Config().importFields, file);
+    SetVideoTableListener({});
+    EXPECT_EQ(ImportMessage(outcome, file), "Import Complete");
+    EXPECT_EQ(outcome.records, 0);
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(TransferTest, AFileThatVanishedSaysSo) {
+    const fs::path file = File("gone.txt");
+    const ImportOutcome outcome = RunImport(Config().importFields, file);
+    EXPECT_EQ(outcome.kind, ImportOutcome::ReadFailed);
+    EXPECT_EQ(ImportMessage(outcome, file), "Import Failed.  The file \"" + file.string() +
+                                                "\" could not be read: No such file or "
+                                                "directory.  No videos were added.");
+}
+
+TEST_F(TransferTest, AnUnreadableFileSaysSo) {
+    const fs::path file = catalogue_->Path() / "secret.txt";
+    WriteWholeFile(file, "\"Casablanca\"\r\n");
+    ::chmod(file.c_str(), 0);
+    const std::string skipped = RunUnprivileged(catalogue_->Path(), [&] {
+        const ImportOutcome outcome = RunImport(Config().importFields, file);
+        EXPECT_EQ(ImportMessage(outcome, file), "Import Failed.  The file \"" + file.string() +
+                                                    "\" could not be read: Permission denied.  "
+                                                    "No videos were added.");
+    });
+    if (!skipped.empty()) {
+        GTEST_SKIP() << skipped;
+    }
+}
+
+TEST_F(TransferTest, AnUnwritableDirectorySaysSo) {
+    ASSERT_FALSE(AddVideo("Title=^Casablanca^,ListPrice=0").empty());
+    const fs::path locked = catalogue_->Path() / "locked";
+    fs::create_directory(locked);
+    ::chmod(locked.c_str(), 0555);
+    const fs::path file = locked / "out.txt";
+    const std::string skipped = RunUnprivileged(catalogue_->Path(), [&] {
+        const ExportOutcome outcome = RunExport(Config().exportFields, file);
+        EXPECT_EQ(outcome.kind, ExportOutcome::Failed);
+        EXPECT_EQ(ExportMessage(outcome, file), "Export Failed.  The file \"" + file.string() +
+                                                    "\" could not be created: Permission "
+                                                    "denied.");
+    });
+    if (!skipped.empty()) {
+        GTEST_SKIP() << skipped;
+    }
+    EXPECT_FALSE(fs::exists(file));
+}
+
+// A file system of 64 KiB, mounted for the test's time (only root may).
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const fs::path& where) : where_(where) {
+        fs::create_directory(where);
+        if (::geteuid() != 0) {
+            why_ = "only root can mount a small file system";
+        } else if (::mount("tmpfs", where.c_str(), "tmpfs", 0, "size=64k") != 0) {
+            why_ = std::string("cannot mount a small file system: ") + std::strerror(errno);
+        }
+    }
+    ~SmallFileSystem() {
+        if (why_.empty()) {
+            ::umount(where_.c_str());
+        }
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    // Why it could not be mounted; empty when it is.
+    const std::string& WhyNot() const { return why_; }
+
+private:
+    fs::path where_;
+    std::string why_;
+};
+
+TEST_F(TransferTest, AFullFileSystemStopsTheExportAndLeavesNoFile) {
+    const SmallFileSystem small(files_.Path() / "small");
+    if (!small.WhyNot().empty()) {
+        GTEST_SKIP() << small.WhyNot();
+    }
+    VideoBatch batch;
+    for (int n = 1; n <= 400; ++n) {
+        ASSERT_TRUE(batch.Insert(FullRecord(n)).saved);
+    }
+    ASSERT_TRUE(batch.Finish());
+    const fs::path file = files_.Path() / "small" / "out.txt";
+    const ExportOutcome outcome = RunExport(Config().exportFields, file);
+    EXPECT_EQ(outcome.kind, ExportOutcome::Failed);
+    EXPECT_EQ(ExportMessage(outcome, file), "Export Failed.  The file \"" + file.string() +
+                                                "\" could not be written: No space left on "
+                                                "device.");
+    EXPECT_FALSE(fs::exists(file));
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+#include "transfer/TextFiles.h"
+
+#include "core/Utilities.h"
+#include "platform/TextEncoding.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t BlockSize = 1 << 20;
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+// How many bytes at the end of block begin a character that the next block completes: a lead
+// byte with fewer continuation bytes after it than it announces.
+std::size_t IncompleteTail(std::string_view block) {
+    const std::size_t lookBack = std::min<std::size_t>(block.size(), 4);
+    for (std::size_t back = 1; back <= lookBack; ++back) {
+        const auto c = static_cast<unsigned char>(block[block.size() - back]);
+        if (IsContinuation(c)) {
+            continue;
+        }
+        const std::size_t length = (c & 0xE0) == 0xC0   ? 2
+                                   : (c & 0xF0) == 0xE0 ? 3
+                                   : (c & 0xF8) == 0xF0 ? 4
+                                                        : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+TextFileReader::~TextFileReader() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+bool TextFileReader::Fail() {
+    error_ = std::strerror(errno);
+    return false;
+}
+
+bool TextFileReader::Open(const std::filesystem::path& file) {
+    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+        return Fail();
+    }
+    // The first pass decides the encoding of the whole file.
+    std::string pending;
+    bool first = true;
+    while (utf8_) {
+        if (!Fill()) {
+            return false;
+        }
+        if (block_.empty()) {
+            break;
+        }
+        pending += block_;
+        std::string_view text = pending;
+        if (first && text.starts_with(ByteOrderMark)) {
+            text.remove_prefix(ByteOrderMark.size());
+        }
+        first = false;
+        const std::size_t tail = IncompleteTail(text);
+        utf8_ = IsValidUtf8(text.substr(0, text.size() - tail));
+        std::string rest(text.substr(text.size() - tail));
+        pending = std::move(rest);
+    }
+    utf8_ = utf8_ && pending.empty();
+    return Rewind();
+}
+
+bool TextFileReader::Rewind() {
+    if (::lseek(fd_, 0, SEEK_SET) < 0) {
+        return Fail();
+    }
+    atEnd_ = false;
+    afterBreak_ = false;
+    if (!Fill()) {
+        return false;
+    }
+    at_ = std::string_view(block_).starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
+    return true;
+}
+
+// Reads the next block into block_ (empty at the end of the file).
+bool TextFileReader::Fill() {
+    block_.resize(BlockSize);
+    at_ = 0;
+    ssize_t got = 0;
+    do {
+        got = ::read(fd_, block_.data(), block_.size());
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        block_.clear();
+        return Fail();
+    }
+    block_.resize(static_cast<std::size_t>(got));
+    atEnd_ = got == 0;
+    return true;
+}
+
+bool TextFileReader::NextLine(std::string& line) {
+    line.clear();
+    while (true) {
+        if (at_ == block_.size()) {
+            if (!atEnd_ && !Fill()) {
+                return false;
+            }
+            if (at_ == block_.size()) {
+                // The last line has no line break; a line break that ends the file is followed
+                // by one empty line.
+                if (line.empty() && !afterBreak_) {
+                    return false;
+                }
+                afterBreak_ = false;
+                break;
+            }
+        }
+        const char* start = block_.data() + at_;
+        const std::size_t left = block_.size() - at_;
+        std::size_t n = 0;
+        while (n < left && start[n] != '\r' && start[n] != '\n') {
+            ++n;
+        }
+        line.append(start, n);
+        at_ += n;
+        if (n == left) {
+            continue;
+        }
+        if (block_[at_++] == '\r') {
+            if (at_ == block_.size() && !atEnd_ && !Fill()) {
+                return false;
+            }
+            if (at_ < block_.size() && block_[at_] == '\n') {
+                ++at_;
+            }
+        }
+        afterBreak_ = true;
+        break;
+    }
+    if (!utf8_) {
+        line = Windows1252ToUtf8(line);
+    }
+    return true;
+}
+
+TextFileWriter::~TextFileWriter() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+bool TextFileWriter::Fail() {
+    error_ = std::strerror(errno);
+    return false;
+}
+
+bool TextFileWriter::Create(const std::filesystem::path& file) {
+    file_ = file;
+    fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    block_.reserve(BlockSize);
+    return fd_ >= 0 || Fail();
+}
+
+bool TextFileWriter::Write(std::string_view bytes) {
+    block_ += bytes;
+    return block_.size() < BlockSize || Flush();
+}
+
+bool TextFileWriter::Flush() {
+    std::string_view left = block_;
+    while (!left.empty()) {
+        const ssize_t written = ::write(fd_, left.data(), left.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            if (written == 0) {
+                errno = ENOSPC;
+            }
+            return Fail();
+        }
+        left.remove_prefix(static_cast<std::size_t>(written));
+    }
+    block_.clear();
+    return true;
+}
+
+bool TextFileWriter::Close() {
+    const bool flushed = Flush();
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    return flushed && (closed == 0 || Fail());
+}
+
+void TextFileWriter::Remove() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    DeleteFileQuietly(file_);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// The text files of export and import, read and written in large blocks, with the reason of
+// every failure kept for the user.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Reads a text file line by line. A line ends at carriage return and line feed, or at either
+// alone; when the file ends with a line break, an empty last line follows it. The lines come as
+// UTF-8: the file is read as UTF-8 when the whole of it is valid UTF-8 (a byte-order mark at its
+// start is dropped), else as Windows-1252, as DecodeText decides for a whole file.
+class TextFileReader {
+public:
+    TextFileReader() = default;
+    ~TextFileReader();
+    TextFileReader(const TextFileReader&) = delete;
+    TextFileReader& operator=(const TextFileReader&) = delete;
+
+    // Opens the file and reads it once through to learn its encoding; false, with Error(), when
+    // it cannot be opened or read.
+    bool Open(const std::filesystem::path& file);
+    // The next line without its line break; false at the end of the file, or after a read
+    // error (Error() then says why).
+    bool NextLine(std::string& line);
+    // The reason of the failure, as the system gives it ("No such file or directory").
+    const std::string& Error() const { return error_; }
+
+private:
+    bool Fill();
+    bool Rewind();
+    bool Fail();
+
+    int fd_ = -1;
+    std::string block_;
+    std::size_t at_ = 0;
+    bool atEnd_ = false;
+    bool afterBreak_ = false;
+    bool utf8_ = true;
+    std::string error_;
+};
+
+// Writes a text file, created or emptied, in large blocks.
+class TextFileWriter {
+public:
+    TextFileWriter() = default;
+    ~TextFileWriter();
+    TextFileWriter(const TextFileWriter&) = delete;
+    TextFileWriter& operator=(const TextFileWriter&) = delete;
+
+    // Creates the file, or empties it when it exists; false, with Error(), when it cannot.
+    bool Create(const std::filesystem::path& file);
+    // Appends bytes; false, with Error(), when the file cannot take them (a full disk).
+    bool Write(std::string_view bytes);
+    // Writes what is left and closes the file; false, with Error(), when that fails.
+    bool Close();
+    // Closes the file and deletes it, so that nothing of a failed run is left.
+    void Remove();
+    const std::string& Error() const { return error_; }
+
+private:
+    bool Flush();
+    bool Fail();
+
+    int fd_ = -1;
+    std::filesystem::path file_;
+    std::string block_;
+    std::string error_;
+};

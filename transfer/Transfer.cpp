@@ -1,0 +1,165 @@
+#include "transfer/Transfer.h"
+
+#include "core/FieldCatalogue.h"
+#include "core/RecordString.h"
+#include "core/Utilities.h"
+#include "core/VideoDatabase.h"
+#include "relbase/Relbase.h"
+#include "transfer/Delimited.h"
+#include "transfer/TextFiles.h"
+
+namespace {
+
+constexpr const char* ExportComplete = "Export Complete";
+constexpr const char* ExportNoRecords =
+    "Export Failed.  No database records were available for export.";
+constexpr const char* ImportComplete = "Import Complete";
+
+// "1 video" or "12,345 videos".
+std::string Count(std::int64_t n, const char* one, const char* many) {
+    return TrimBlanks(FormatThousands(static_cast<double>(n), 1, 0)) + " " + (n == 1 ? one : many);
+}
+
+std::string Quoted(const std::filesystem::path& file) {
+    return "\"" + file.string() + "\"";
+}
+
+} // namespace
+
+std::vector<int> TransferColumns(const FieldSelection& selection) {
+    return FieldsInOrder(selection.used, selection.order);
+}
+
+ExportOutcome RunExport(const FieldSelection& selection, const std::filesystem::path& file,
+                        const TransferProgress& progress) {
+    ExportOutcome outcome;
+    const RbDb db = VideoData().videoDb;
+    const RbTable table = BrowsedTable();
+    if (!RbFirst(db, table)) {
+        outcome.kind = ExportOutcome::NoRecords;
+        return outcome;
+    }
+    TextFileWriter writer;
+    if (!writer.Create(file)) {
+        outcome.kind = ExportOutcome::Failed;
+        outcome.reason = "could not be created: " + writer.Error();
+        return outcome;
+    }
+    const std::vector<int> columns = TransferColumns(selection);
+    std::vector<std::string> values(columns.size());
+    std::string line;
+    do {
+        ++outcome.written;
+        if (progress) {
+            progress(outcome.written);
+        }
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            values[c] = RbGetText(db, table, FieldNames[columns[c]]);
+        }
+        line.clear();
+        AppendDelimitedLine(line, values);
+        if (!writer.Write(line)) {
+            break;
+        }
+    } while (RbNext(db, table));
+    if (!writer.Error().empty() || !writer.Close()) {
+        writer.Remove();
+        outcome.kind = ExportOutcome::Failed;
+        outcome.reason = "could not be written: " + writer.Error();
+        outcome.written = 0;
+    }
+    return outcome;
+}
+
+std::string ExportMessage(const ExportOutcome& outcome, const std::filesystem::path& file) {
+    switch (outcome.kind) {
+    case ExportOutcome::Complete:
+        return ExportComplete;
+    case ExportOutcome::NoRecords:
+        return ExportNoRecords;
+    case ExportOutcome::Failed:
+        break;
+    }
+    return "Export Failed.  The file " + Quoted(file) + " " + outcome.reason + ".";
+}
+
+ImportOutcome RunImport(const FieldSelection& selection, const std::filesystem::path& file,
+                        const TransferProgress& progress) {
+    ImportOutcome outcome;
+    TextFileReader reader;
+    if (!reader.Open(file)) {
+        outcome.kind = ImportOutcome::ReadFailed;
+        outcome.reason = reader.Error();
+        return outcome;
+    }
+    const std::vector<int> columns = TransferColumns(selection);
+    VideoBatch batch;
+    std::string line;
+    while (reader.NextLine(line)) {
+        ++outcome.records;
+        if (progress) {
+            progress(outcome.records);
+        }
+        const DelimitedLine read = ReadDelimitedLine(line, static_cast<int>(columns.size()));
+        if (read.skipped) {
+            continue;
+        }
+        outcome.longLines += read.extraValues ? 1 : 0;
+        RecordString record;
+        for (std::size_t c = 0; c < read.values.size(); ++c) {
+            record.AddText(columns[c], read.values[c]);
+        }
+        for (int field = 1; field <= FieldCount; ++field) {
+            if (!selection.used[field]) {
+                record.AddEmpty(field);
+            }
+        }
+        const SaveResult saved = batch.Insert(record.Text());
+        if (!saved.saved && !batch.Error().empty()) {
+            break;
+        }
+        if (!saved.saved && outcome.refused++ == 0) {
+            outcome.refusal = saved.error;
+        }
+    }
+    const bool stored = batch.Finish();
+    outcome.added = batch.Stored();
+    if (!reader.Error().empty()) {
+        outcome.kind = ImportOutcome::ReadFailed;
+        outcome.reason = reader.Error();
+    } else if (!stored) {
+        outcome.kind = ImportOutcome::StoreFailed;
+        outcome.reason = batch.Error();
+    }
+    return outcome;
+}
+
+std::string ImportMessage(const ImportOutcome& outcome, const std::filesystem::path& file) {
+    std::string text;
+    switch (outcome.kind) {
+    case ImportOutcome::Complete:
+        text = ImportComplete;
+        break;
+    case ImportOutcome::ReadFailed:
+        text = "Import Failed.  The file " + Quoted(file) + " could not be read: " + outcome.reason;
+        break;
+    case ImportOutcome::StoreFailed:
+        text = "Import Failed.  The videos of " + Quoted(file) +
+               " could not be stored in the database: " + outcome.reason;
+        break;
+    }
+    if (outcome.kind != ImportOutcome::Complete) {
+        text += ".  " + (outcome.added == 0
+                             ? std::string("No videos were added.")
+                             : Count(outcome.added, "video was", "videos were") + " added.");
+    }
+    if (outcome.longLines > 0) {
+        text += "  " + Count(outcome.longLines, "line", "lines") + " had more values than the " +
+                "chosen columns; the values beyond them were left out.";
+    }
+    if (outcome.refused > 0) {
+        text += "  " + Count(outcome.refused, "line", "lines") +
+                " could not be stored: " + outcome.refusal + ".";
+    }
+    return text;
+}

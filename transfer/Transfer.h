@@ -1,0 +1,61 @@
+#pragma once
+
+// Export and import of the collection as comma-separated text (Delimited.h): the column list of
+// a field selection, the runs over the video tables with a progress report, and what the user is
+// told afterwards.
+
+#include "core/Configuration.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Called with the number of the record being processed, from 1, once for every record.
+using TransferProgress = std::function<void(std::int64_t record)>;
+
+// The columns of a selection in file order: the field of each position 1..28 (FieldsInOrder).
+std::vector<int> TransferColumns(const FieldSelection& selection);
+
+struct ExportOutcome {
+    enum Kind { Complete, NoRecords, Failed } kind = Complete;
+    std::int64_t written = 0; // videos written
+    std::string reason;       // why the file could not be created or written
+};
+
+// Writes the videos of the browsed table (VidSrch in search mode, else RDEX2) in its order, by
+// title, to file: one line of the columns of selection for each video. No file is made when the
+// table is empty; a file that could not be written to its end is removed.
+ExportOutcome RunExport(const FieldSelection& selection, const std::filesystem::path& file,
+                        const TransferProgress& progress = {});
+
+// "Export Complete", "Export Failed.  No database records were available for export." or the
+// failure naming the file and the reason.
+std::string ExportMessage(const ExportOutcome& outcome, const std::filesystem::path& file);
+inline constexpr const char* ExportCaption = "Export Status";
+
+struct ImportOutcome {
+    // Complete: the whole file was read and stored; else where the import stopped.
+    enum Kind { Complete, ReadFailed, StoreFailed } kind = Complete;
+    std::int64_t records = 0;   // lines read
+    std::int64_t added = 0;     // videos stored
+    std::int64_t longLines = 0; // lines with more values than the columns
+    std::int64_t refused = 0;   // lines whose video the engine refused
+    std::string refusal;        // why the first of them was refused
+    std::string reason;         // why the import stopped
+};
+
+// Adds a video to RDEX2 for every line of file: the values go to the fields of selection's
+// columns in file order; a line that ends after an empty first value adds nothing; a line
+// shorter than the columns leaves the missing fields empty; values beyond the columns are left
+// out. The fields not selected are empty (ListPrice 0). Videos are stored in batches
+// (VideoBatch); when reading or storing fails, the videos stored so far stay.
+ImportOutcome RunImport(const FieldSelection& selection, const std::filesystem::path& file,
+                        const TransferProgress& progress = {});
+
+// "Import Complete", with a sentence for lines that had more values than the columns and for
+// lines that could not be stored, or the failure naming the file and the reason and saying how
+// many videos were added.
+std::string ImportMessage(const ImportOutcome& outcome, const std::filesystem::path& file);
+inline constexpr const char* ImportCaption = "Import Status";
