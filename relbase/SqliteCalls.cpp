@@ -61,13 +61,21 @@ std::unique_ptr<Database> OpenConnection(std::string_view name) {
 }
 
 bool Exec(Database& db, const std::string& sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db.conn.get(), sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        std::string why = message != nullptr ? message : "unknown SQLite error";
-        sqlite3_free(message);
-        return Fail(why);
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db.conn.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, &tail) !=
+        SQLITE_OK) {
+        return Fail(sqlite3_errmsg(db.conn.get()));
     }
-    return true;
+    const Statement stmt(raw);
+    if (raw == nullptr ||
+        std::string_view(tail).find_first_not_of(" \t\r\n") != std::string_view::npos) {
+        return Fail("not one SQL statement: " + sql);
+    }
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    }
+    return rc == SQLITE_DONE || Fail(sqlite3_errmsg(db.conn.get()));
 }
 
 sqlite3_stmt* Prepare(Database& db, const std::string& sql) {
@@ -143,7 +151,7 @@ std::string ColumnText(sqlite3_stmt* stmt, int i) {
 
 bool AttachFile(Database& db, const std::filesystem::path& file, const std::string& schema) {
     // Attaching runs once per file: the statement is not kept.
-    const std::string sql = "ATTACH DATABASE ? AS " + schema;
+    const std::string sql = "ATTACH DATABASE ? AS " + Quote(schema);
     sqlite3_stmt* raw = Prepare(db, sql);
     if (raw == nullptr) {
         return false;

@@ -50,12 +50,23 @@ bool CheckIndexFiles(Database& db, TableObject& obj) {
         if (present) {
             continue;
         }
-        if (known && !Exec(db, "REINDEX " + obj.schema + "." + IndexName(obj, order.columns))) {
+        if (known && !Exec(db, "REINDEX " + Quote(obj.schema) + "." +
+                                   Quote(IndexName(obj, order.columns)))) {
             return false;
         }
         if (!WriteTextFile(file, "RELBASE INDEX\r\nTABLE " + obj.def->name + "\r\nORDER " +
                                      order.expression + "\r\n")) {
             return Fail("cannot write the index file " + file.string());
+        }
+    }
+    return true;
+}
+
+// Runs each of the statements in turn until one fails.
+bool ExecEach(Database& db, const std::vector<std::string>& statements) {
+    for (const std::string& sql : statements) {
+        if (!Exec(db, sql)) {
+            return false;
         }
     }
     return true;
@@ -67,12 +78,13 @@ bool TryAttachWorkFile(Database& db) {
         return false;
     }
     auto serial = std::optional<std::int64_t>();
-    if (Exec(db, "PRAGMA work.journal_mode = MEMORY; PRAGMA work.synchronous = OFF;"
-                 "PRAGMA work.cache_size = -65536; PRAGMA work.mmap_size = 1073741824;"
-                 "CREATE TABLE IF NOT EXISTS work.rb_derived (name TEXT PRIMARY KEY COLLATE "
-                 "NOCASE, tbl TEXT NOT NULL, catalog TEXT NOT NULL, base TEXT NOT NULL)") &&
-        (serial = QueryInt(db, "SELECT coalesce(max(CAST(substr(tbl, 2) AS INTEGER)), 0) FROM "
-                               "work.rb_derived"))) {
+    if (ExecEach(db, {"PRAGMA work.journal_mode = MEMORY", "PRAGMA work.synchronous = OFF",
+                      "PRAGMA work.cache_size = -65536", "PRAGMA work.mmap_size = 1073741824",
+                      "CREATE TABLE IF NOT EXISTS work.rb_derived (name TEXT PRIMARY KEY COLLATE "
+                      "NOCASE, tbl TEXT NOT NULL, catalog TEXT NOT NULL, base TEXT NOT NULL)"}) &&
+        (serial = QueryInt(db, "SELECT coalesce(max(CAST(substr(name, 2) AS INTEGER)), 0) FROM "
+                               "work.sqlite_schema WHERE type = 'table' AND name GLOB 'd[0-9]*' "
+                               "AND length(name) <= 9"))) {
         db.derivedSerial = static_cast<int>(*serial);
         return true;
     }
@@ -110,7 +122,7 @@ bool AttachWorkFile(Database& db, const fs::path& dir) {
 bool CheckSignature(Database& db, const std::string& schema, const fs::path& data,
                     const TableDef& def) {
     sqlite3_stmt* sig =
-        Prepare(db, "SELECT value FROM " + schema + ".rb_meta WHERE name = 'signature'");
+        Prepare(db, "SELECT value FROM " + Quote(schema) + ".rb_meta WHERE name = 'signature'");
     if (sig == nullptr) {
         return false;
     }
@@ -121,8 +133,8 @@ bool CheckSignature(Database& db, const std::string& schema, const fs::path& dat
         return (found != nullptr && expected == found) ||
                Fail(data.string() + " does not hold the fields of table " + def.name);
     }
-    sqlite3_stmt* ins =
-        Prepare(db, "INSERT INTO " + schema + ".rb_meta (name, value) VALUES ('signature', ?)");
+    sqlite3_stmt* ins = Prepare(db, "INSERT INTO " + Quote(schema) +
+                                        ".rb_meta (name, value) VALUES ('signature', ?)");
     if (ins == nullptr) {
         return false;
     }
@@ -133,8 +145,8 @@ bool CheckSignature(Database& db, const std::string& schema, const fs::path& dat
 
 // Notes the indexes already in the table's file.
 bool ListIndexes(Database& db, TableObject& obj) {
-    sqlite3_stmt* list =
-        Prepare(db, "SELECT name FROM " + obj.schema + ".sqlite_schema WHERE type = 'index'");
+    sqlite3_stmt* list = Prepare(db, "SELECT name FROM " + Quote(obj.schema) +
+                                         ".sqlite_schema WHERE type = 'index'");
     if (list == nullptr) {
         return false;
     }
@@ -164,22 +176,22 @@ std::shared_ptr<TableObject> OpenCatalogTable(Database& db, const Catalog& catal
     }
     auto detach = [&] {
         const ErrorKept keep;
-        Exec(db, "DETACH DATABASE " + obj->schema);
+        Exec(db, "DETACH DATABASE " + Quote(obj->schema));
         return nullptr;
     };
-    const std::string s = obj->schema;
-    if (!Exec(db, "PRAGMA " + s + ".journal_mode = WAL; PRAGMA " + s +
-                      ".synchronous = FULL; PRAGMA " + s + ".cache_size = -65536; PRAGMA " + s +
-                      ".mmap_size = 1073741824;") ||
-        !Exec(db, CreateRowsSql(obj->Qualified(), def)) ||
-        !Exec(db, "CREATE TABLE IF NOT EXISTS " + s +
-                      ".rb_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)") ||
-        !Exec(db, "CREATE UNIQUE INDEX IF NOT EXISTS " + s + ".rb_key ON rb_rows (c0)")) {
+    const std::string s = Quote(obj->schema);
+    if (!ExecEach(db,
+                  {"PRAGMA " + s + ".journal_mode = WAL", "PRAGMA " + s + ".synchronous = FULL",
+                   "PRAGMA " + s + ".cache_size = -65536",
+                   "PRAGMA " + s + ".mmap_size = 1073741824", CreateRowsSql(obj->Qualified(), def),
+                   "CREATE TABLE IF NOT EXISTS " + s +
+                       ".rb_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
+                   "CREATE UNIQUE INDEX IF NOT EXISTS " + s + ".rb_key ON rb_rows (c0)"})) {
         lastError = data.string() + ": " + lastError;
         return detach();
     }
-    if (!CheckSignature(db, s, data, def) || !ListIndexes(db, *obj) || !OpenKeyCounter(db, *obj) ||
-        !CheckIndexFiles(db, *obj)) {
+    if (!CheckSignature(db, obj->schema, data, def) || !ListIndexes(db, *obj) ||
+        !OpenKeyCounter(db, *obj) || !CheckIndexFiles(db, *obj)) {
         return detach();
     }
     db.tables.emplace(key, obj);
@@ -303,8 +315,8 @@ bool EnsureIndex(Database& db, TableObject& obj, const std::vector<int>& columns
     for (int c : columns) {
         cols += (cols.empty() ? "" : ", ") + Col(c);
     }
-    if (!Exec(db, "CREATE INDEX IF NOT EXISTS " + obj.schema + "." + name + " ON " + obj.sqlName +
-                      " (" + cols + ") WHERE del = 0")) {
+    if (!Exec(db, "CREATE INDEX IF NOT EXISTS " + Quote(obj.schema) + "." + Quote(name) + " ON " +
+                      Quote(obj.sqlName) + " (" + cols + ") WHERE del = 0")) {
         return false;
     }
     obj.indexes.insert(name);
@@ -312,7 +324,7 @@ bool EnsureIndex(Database& db, TableObject& obj, const std::vector<int>& columns
 }
 
 bool CheckIntegrity(Database& db, const TableObject& obj) {
-    sqlite3_stmt* raw = Prepare(db, "PRAGMA " + obj.schema + ".integrity_check");
+    sqlite3_stmt* raw = Prepare(db, "PRAGMA " + Quote(obj.schema) + ".integrity_check");
     if (raw == nullptr) {
         return false;
     }

@@ -1,15 +1,12 @@
 // The engine against real SQLite files in a scratch directory.
 
-#include "relbase/Relbase.h"
-
-#include "tests/support/Catalogue.h"
-
-#include <gtest/gtest.h>
+#include "tests/relbase/EngineFixture.h"
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,85 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
-
-// A catalogue directory holding the shipped schema, with the video table open.
-class Engine : public ::testing::Test {
-protected:
-    void SetUp() override {
-        tmp_.CopyShipped("Reel2.SC");
-        Open();
-    }
-    void TearDown() override { Close(); }
-
-    void Open() {
-        db_ = OpenCatalogue(dir());
-        ASSERT_NE(db_, 0) << RbLastError();
-        table_ = RbOpenTable(db_, "RDEX2");
-        ASSERT_NE(table_, 0) << RbLastError();
-    }
-    void Close() {
-        if (db_ != 0) {
-            EXPECT_TRUE(RbCloseDatabase(db_)) << RbLastError();
-            db_ = 0;
-        }
-    }
-    void Reopen() {
-        Close();
-        Open();
-    }
-
-    const fs::path& dir() const { return tmp_.Path(); }
-
-    void Insert(const std::string& assignments) {
-        ASSERT_TRUE(RbInsertRecord(db_, table_, assignments)) << RbLastError() << "\n"
-                                                              << assignments;
-    }
-    void InsertTitles(const std::vector<std::string>& titles) {
-        for (const std::string& t : titles) {
-            Insert("Title=^" + t + "^");
-        }
-    }
-
-    // The values of one field over a table, first to last in its current order.
-    std::vector<std::string> Column(RbTable table, const std::string& field) {
-        std::vector<std::string> values;
-        for (bool found = RbFirst(db_, table); found; found = RbNext(db_, table)) {
-            values.push_back(RbGetText(db_, table, field));
-        }
-        return values;
-    }
-    std::vector<std::string> Column(const std::string& field) { return Column(table_, field); }
-
-    std::vector<std::string> ColumnBackwards(RbTable table, const std::string& field) {
-        std::vector<std::string> values;
-        for (bool found = RbLast(db_, table); found; found = RbPrev(db_, table)) {
-            values.push_back(RbGetText(db_, table, field));
-        }
-        return values;
-    }
-
-    // Titles of the rows a query derives.
-    std::vector<std::string> Derive(const std::string& query) {
-        if (!RbCreateDerivedTable(db_, "Reel2", "Result", query)) {
-            ADD_FAILURE() << RbLastError() << "\n" << query;
-            return {};
-        }
-        RbTable t = RbOpenTable(db_, "Result");
-        EXPECT_TRUE(RbSetOrder(db_, t, "Title"));
-        std::vector<std::string> titles = Column(t, "Title");
-        EXPECT_TRUE(RbCloseTable(db_, t));
-        return titles;
-    }
-
-    ScratchDir tmp_;
-    RbDb db_ = 0;
-    RbTable table_ = 0;
-};
-
-using Titles = std::vector<std::string>;
 
 TEST_F(Engine, NewCatalogueCreatesItsFilesEmpty) {
     EXPECT_FALSE(RbFirst(db_, table_));
@@ -654,6 +573,29 @@ TEST_F(Engine, ADamagedWorkFileIsStartedAfresh) {
     Open();
     EXPECT_EQ(RbOpenTable(db_, "VidSrch"), 0) << "the derived table went with the damaged file";
     EXPECT_EQ(Derive("RDEX2"), Titles{"Kept"});
+}
+
+// The register of a work file names each derived table's SQL table; a name that is not of the
+// engine's own making is refused, and never becomes SQL text.
+TEST_F(Engine, AWorkFileRegisterNamingSqlIsRefused) {
+    InsertTitles({"Kept", "Also kept"});
+    Close();
+    fs::remove(dir() / "VIDEO.URP");
+    RunSqlOnFile(dir() / "VIDEO.URP",
+                 "CREATE TABLE rb_derived (name TEXT PRIMARY KEY COLLATE NOCASE, tbl TEXT NOT "
+                 "NULL, catalog TEXT NOT NULL, base TEXT NOT NULL);"
+                 "INSERT INTO rb_derived VALUES ('VidSrch', 'd1; DELETE FROM t1.rb_rows; --', "
+                 "'Reel2', 'RDEX2')");
+    Open();
+    EXPECT_EQ(RbOpenTable(db_, "VidSrch"), 0);
+    EXPECT_NE(RbLastError().find("VidSrch"), std::string::npos) << RbLastError();
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "VidSrch", "RDEX2 RESTRICT (Title = ^Kept^)"))
+        << RbLastError();
+    EXPECT_EQ(CountRows(db_, "VidSrch"), 1);
+    ASSERT_TRUE(RbDropTable(db_, "VidSrch")) << RbLastError();
+    EXPECT_EQ(CountRows(db_, "RDEX2"), 2);
+    Reopen();
+    EXPECT_EQ(CountRows(db_, "RDEX2"), 2);
 }
 
 TEST_F(Engine, MissingIndexFilesAreRebuiltOnOpening) {
