@@ -54,7 +54,11 @@ std::unique_ptr<Database> OpenConnection(std::string_view name) {
     auto db = std::make_unique<Database>();
     db->name = std::string(name);
     db->conn = std::move(conn);
-    if (!Exec(*db, "PRAGMA temp_store = MEMORY")) {
+    // A table file's write-ahead log is copied back into the file once it holds 16 pages, and
+    // cut back to 64 KB (journal_size_limit, set per table file) when it starts again: a single-row
+    // write adds about a dozen pages, so the log stays near one write's size and a full disk is
+    // met near the size of the data itself.
+    if (!Exec(*db, "PRAGMA temp_store = MEMORY") || !Exec(*db, "PRAGMA wal_autocheckpoint = 16")) {
         return nullptr;
     }
     return db;

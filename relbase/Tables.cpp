@@ -182,6 +182,7 @@ std::shared_ptr<TableObject> OpenCatalogTable(Database& db, const Catalog& catal
     const std::string s = Quote(obj->schema);
     if (!ExecEach(db,
                   {"PRAGMA " + s + ".journal_mode = WAL", "PRAGMA " + s + ".synchronous = FULL",
+                   "PRAGMA " + s + ".journal_size_limit = 65536",
                    "PRAGMA " + s + ".cache_size = -65536",
                    "PRAGMA " + s + ".mmap_size = 1073741824", CreateRowsSql(obj->Qualified(), def),
                    "CREATE TABLE IF NOT EXISTS " + s +

@@ -629,6 +629,24 @@ TEST_F(Engine, ATableFileOfAnotherKindIsRefused) {
     Open();
 }
 
+// Single-row writes keep the write-ahead log small, so that a full disk is met near the size of
+// the data itself.
+TEST_F(Engine, TheWriteAheadLogStaysSmall) {
+    const fs::path wal = dir() / "RDEX2.DBF-wal";
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < 2000; ++i) {
+        Insert("Title=^Video " + std::to_string(i) + "^,Description=^" + std::string(200, 'd') +
+               "^");
+        std::error_code ec;
+        const std::uintmax_t size = fs::file_size(wal, ec);
+        if (!ec) {
+            largest = std::max(largest, size);
+        }
+    }
+    EXPECT_EQ(CountRows(db_, "RDEX2"), 2000);
+    EXPECT_LT(largest, 256u * 1024u);
+}
+
 TEST_F(Engine, BatchedInsertsCommitTogether) {
     ASSERT_TRUE(RbBeginBatch(db_));
     EXPECT_FALSE(RbBeginBatch(db_));
