@@ -5,6 +5,7 @@
 #include "relbase/Derived.h"
 #include "relbase/SqliteCalls.h"
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -117,30 +118,94 @@ bool AttachWorkFile(Database& db, const fs::path& dir) {
     return true;
 }
 
-// The file holds rows of def's layout: the signature stored with them is def's, or none is
-// stored yet and def's is written.
-bool CheckSignature(Database& db, const std::string& schema, const fs::path& data,
-                    const TableDef& def) {
+// The signature stored with a table's rows; empty when none is stored yet.
+std::optional<std::string> StoredSignature(Database& db, const std::string& schema) {
     sqlite3_stmt* sig =
         Prepare(db, "SELECT value FROM " + Quote(schema) + ".rb_meta WHERE name = 'signature'");
     if (sig == nullptr) {
-        return false;
+        return std::nullopt;
     }
     StatementUse use(sig);
-    const std::string expected = def.Signature();
-    if (sqlite3_step(sig) == SQLITE_ROW) {
-        const auto* found = reinterpret_cast<const char*>(sqlite3_column_text(sig, 0));
-        return (found != nullptr && expected == found) ||
-               Fail(data.string() + " does not hold the fields of table " + def.name);
+    const int rc = sqlite3_step(sig);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        Fail(sqlite3_errmsg(db.conn.get()));
+        return std::nullopt;
     }
-    sqlite3_stmt* ins = Prepare(db, "INSERT INTO " + Quote(schema) +
-                                        ".rb_meta (name, value) VALUES ('signature', ?)");
-    if (ins == nullptr) {
+    return rc == SQLITE_ROW ? ColumnText(sig, 0) : std::string();
+}
+
+// The column a signature describes as "name:T" or "name:T255" (a text's size), "name:K" or
+// "name:N"; size is 0 where none is given, as signatures stored before sizes were recorded.
+struct SignedColumn {
+    std::string description; // the name and the type letter
+    int size = 0;
+};
+
+std::vector<SignedColumn> ParseSignature(std::string_view signature) {
+    std::vector<SignedColumn> columns;
+    std::size_t start = 0;
+    for (std::size_t end; (end = signature.find(';', start)) != std::string_view::npos;
+         start = end + 1) {
+        const std::string_view part = signature.substr(start, end - start);
+        const std::size_t digits = part.find_first_of("0123456789");
+        SignedColumn column{std::string(part.substr(0, digits)), 0};
+        if (digits != std::string_view::npos) {
+            std::from_chars(part.data() + digits, part.data() + part.size(), column.size);
+        }
+        columns.push_back(std::move(column));
+    }
+    return columns;
+}
+
+// The file holds rows of def's layout and no text longer than def's sizes: the signature stored
+// with them has def's fields, and each text's size there is no larger than def's, or its stored
+// texts are no longer. def's signature is then recorded.
+bool CheckSignature(Database& db, const std::string& schema, const fs::path& data,
+                    const TableDef& def) {
+    const std::optional<std::string> stored = StoredSignature(db, schema);
+    if (!stored) {
         return false;
     }
-    StatementUse insUse(ins);
-    sqlite3_bind_text(ins, 1, expected.c_str(), -1, SQLITE_TRANSIENT);
-    return StepDone(db, ins);
+    const std::string expected = def.Signature();
+    if (*stored == expected) {
+        return true;
+    }
+    if (!stored->empty()) {
+        const std::vector<SignedColumn> was = ParseSignature(*stored);
+        const std::vector<SignedColumn> now = ParseSignature(expected);
+        if (was.size() != now.size()) {
+            return Fail(data.string() + " does not hold the fields of table " + def.name);
+        }
+        for (std::size_t c = 0; c < now.size(); ++c) {
+            if (was[c].description != now[c].description) {
+                return Fail(data.string() + " does not hold the fields of table " + def.name);
+            }
+            if (def.columns[c].type != FieldType::Text ||
+                (was[c].size != 0 && was[c].size <= now[c].size)) {
+                continue;
+            }
+            const std::optional<std::int64_t> longest =
+                QueryInt(db, "SELECT coalesce(max(length(" + Col(static_cast<int>(c)) +
+                                 ")), 0) FROM " + Quote(schema) + ".rb_rows");
+            if (!longest) {
+                return false;
+            }
+            if (*longest > now[c].size) {
+                return Fail(data.string() + ": field " + def.columns[c].name + " of table " +
+                            def.name + " holds texts of up to " + std::to_string(*longest) +
+                            " characters, more than the " + std::to_string(now[c].size) +
+                            " the schema file gives it: they would be cut");
+            }
+        }
+    }
+    sqlite3_stmt* put = Prepare(db, "INSERT OR REPLACE INTO " + Quote(schema) +
+                                        ".rb_meta (name, value) VALUES ('signature', ?)");
+    if (put == nullptr) {
+        return false;
+    }
+    StatementUse putUse(put);
+    sqlite3_bind_text(put, 1, expected.c_str(), -1, SQLITE_TRANSIENT);
+    return StepDone(db, put);
 }
 
 // Notes the indexes already in the table's file.
