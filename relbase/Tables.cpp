@@ -73,16 +73,41 @@ bool ExecEach(Database& db, const std::vector<std::string>& statements) {
     return true;
 }
 
-// Attaches the work file and makes sure it holds the register of derived tables.
+// Runs SQLite's integrity check of the kind given (integrity_check, quick_check) over the file
+// attached as schema; true when it reports no problem.
+bool CheckFile(Database& db, const std::string& schema, const char* kind) {
+    sqlite3_stmt* raw = Prepare(db, "PRAGMA " + Quote(schema) + "." + kind);
+    if (raw == nullptr) {
+        return false;
+    }
+    StatementUse stmt(raw);
+    std::string report;
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+        report += ColumnText(raw, 0);
+    }
+    return report == "ok" ? true : Fail("integrity check: " + report);
+}
+
+// Removes the work file and the journal of a write it may have left.
+void RemoveWorkFile(const fs::path& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    fs::remove(fs::path(path.string() + "-journal"), ec);
+}
+
+// Attaches the work file, checks it and makes sure it holds the register of derived tables.
+// Its writes keep a journal on disk (not synced: the file need not outlive the system), so a
+// write cut short by a kill is rolled back when the file is next read.
 bool TryAttachWorkFile(Database& db) {
     if (!AttachFile(db, db.workPath, "work")) {
         return false;
     }
     auto serial = std::optional<std::int64_t>();
-    if (ExecEach(db, {"PRAGMA work.journal_mode = MEMORY", "PRAGMA work.synchronous = OFF",
-                      "PRAGMA work.cache_size = -65536", "PRAGMA work.mmap_size = 1073741824",
-                      "CREATE TABLE IF NOT EXISTS work.rb_derived (name TEXT PRIMARY KEY COLLATE "
-                      "NOCASE, tbl TEXT NOT NULL, catalog TEXT NOT NULL, base TEXT NOT NULL)"}) &&
+    if (ExecEach(db, {"PRAGMA work.journal_mode = DELETE", "PRAGMA work.synchronous = OFF",
+                      "PRAGMA work.cache_size = -65536", "PRAGMA work.mmap_size = 1073741824"}) &&
+        CheckFile(db, "work", "quick_check") &&
+        Exec(db, "CREATE TABLE IF NOT EXISTS work.rb_derived (name TEXT PRIMARY KEY COLLATE "
+                 "NOCASE, tbl TEXT NOT NULL, catalog TEXT NOT NULL, base TEXT NOT NULL)") &&
         (serial = QueryInt(db, "SELECT coalesce(max(CAST(substr(name, 2) AS INTEGER)), 0) FROM "
                                "work.sqlite_schema WHERE type = 'table' AND name GLOB 'd[0-9]*' "
                                "AND length(name) <= 9"))) {
@@ -102,14 +127,13 @@ bool AttachWorkFile(Database& db, const fs::path& dir) {
     db.workPath = ResolveFileName(dir, db.name + ".URP");
     bool attached;
     {
-        // The work file holds only derived tables, written without a journal on disk for speed;
-        // one left damaged by a crash is started afresh.
+        // The work file holds only derived tables: one found damaged (by a crash of the system,
+        // or by an earlier version that kept no journal) is started afresh.
         const ErrorKept keep;
         attached = TryAttachWorkFile(db);
     }
     if (!attached) {
-        std::error_code ec;
-        fs::remove(db.workPath, ec);
+        RemoveWorkFile(db.workPath);
         if (!TryAttachWorkFile(db)) {
             return false;
         }
@@ -390,16 +414,7 @@ bool EnsureIndex(Database& db, TableObject& obj, const std::vector<int>& columns
 }
 
 bool CheckIntegrity(Database& db, const TableObject& obj) {
-    sqlite3_stmt* raw = Prepare(db, "PRAGMA " + Quote(obj.schema) + ".integrity_check");
-    if (raw == nullptr) {
-        return false;
-    }
-    StatementUse stmt(raw);
-    std::string report;
-    while (sqlite3_step(raw) == SQLITE_ROW) {
-        report += ColumnText(raw, 0);
-    }
-    return report == "ok" ? true : Fail("integrity check: " + report);
+    return CheckFile(db, obj.schema, "integrity_check");
 }
 
 bool CloseDatabase(Database& db) {
@@ -422,8 +437,7 @@ bool CloseDatabase(Database& db) {
     db.conn.release();
     if (workEmpty) {
         // No derived table left: the work file goes with the database.
-        std::error_code ec;
-        fs::remove(db.workPath, ec);
+        RemoveWorkFile(db.workPath);
     }
     return true;
 }

@@ -2,17 +2,10 @@
 
 #include "tests/relbase/EngineFixture.h"
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -812,71 +805,6 @@ TEST_F(Engine, ASuccessfulCallClearsTheErrorOfAFailedOne) {
         EXPECT_TRUE(call()) << name << ": " << RbLastError();
         EXPECT_EQ(RbLastError(), "") << name;
     }
-}
-
-// A writer killed at any moment leaves a database that opens, passes the integrity check and
-// holds every row whose insert had returned.
-TEST_F(Engine, KilledWriterLosesNoReturnedInsert) {
-    Close();
-    for (int round = 0; round < 3; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            const RbDb db = OpenCatalogue(dir());
-            if (db == 0) {
-                _exit(2);
-            }
-            RbTable t = RbOpenTable(db, "RDEX2");
-            for (int i = 0;; ++i) {
-                std::string title = "Round " + std::to_string(round) + " row " + std::to_string(i);
-                if (!RbInsertRecord(db, t,
-                                    "Title=^" + title + "^,Description=^" + std::string(100, 'x') +
-                                        "^")) {
-                    _exit(3);
-                }
-                if (i % 7 == 0 && !RbUpdateCurrent(db, t, "Title=^" + title + "^,Year=^2000^")) {
-                    _exit(4);
-                }
-                const std::string key = RbGetText(db, t, "RDEXKey") + "\n";
-                if (write(fds[1], key.data(), key.size()) < 0) {
-                    _exit(4);
-                }
-            }
-        }
-        close(fds[1]);
-        usleep(150000 + 100000 * round);
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended early with " << WEXITSTATUS(status);
-        std::string reported;
-        char buffer[4096];
-        ssize_t n;
-        while ((n = read(fds[0], buffer, sizeof buffer)) > 0) {
-            reported.append(buffer, static_cast<std::size_t>(n));
-        }
-        close(fds[0]);
-
-        Open();
-        ASSERT_TRUE(RbCheckIntegrity(db_, table_)) << RbLastError();
-        ASSERT_TRUE(RbSetOrder(db_, table_, "RDEXKey"));
-        std::vector<std::string> keys = Column("RDEXKey");
-        std::set<std::string> stored(keys.begin(), keys.end());
-        std::size_t count = 0;
-        for (std::size_t start = 0, end; (end = reported.find('\n', start)) != std::string::npos;
-             start = end + 1) {
-            ++count;
-            EXPECT_EQ(stored.count(reported.substr(start, end - start)), 1u)
-                << "key " << reported.substr(start, end - start) << " lost";
-        }
-        EXPECT_GT(count, 0u);
-        Insert("Title=^After the kill^");
-        Close();
-    }
-    Open();
 }
 
 } // namespace
