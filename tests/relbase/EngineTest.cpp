@@ -628,43 +628,53 @@ std::string SizedSchema(int a, int b) {
            "\nFIELD B TEXT " + std::to_string(b) + "\nFIELD N NUMBER\nEND\n";
 }
 
-// Whether the table T of the catalogue in dir opens under the schema given; error gets the reason
-// when it does not. The database is closed again.
-bool OpensUnder(const ScratchDir& dir, const std::string& schema, std::string& error) {
-    dir.Write("Reel2.SC", schema);
-    const RbDb db = OpenCatalogue(dir.Path());
-    const RbTable t = db != 0 ? RbOpenTable(db, "T") : 0;
-    error = RbLastError();
-    if (db != 0) {
-        EXPECT_TRUE(RbCloseDatabase(db));
-    }
-    return t != 0;
-}
-
-// The first row's text A of T under the schema given.
-std::string StoredA(const ScratchDir& dir, const std::string& schema) {
-    dir.Write("Reel2.SC", schema);
-    const RbDb db = OpenCatalogue(dir.Path());
-    const RbTable t = RbOpenTable(db, "T");
-    const std::string a = RbFirst(db, t) ? RbGetText(db, t, "A") : "(none)";
-    EXPECT_TRUE(RbCloseDatabase(db));
-    return a;
-}
-
-// A schema whose texts are shorter than texts already stored would cut them at the next write:
-// it is refused, naming the field. Sizes that keep every stored text are taken and recorded.
-TEST(EngineSchema, ASchemaThatWouldCutStoredTextsIsRefused) {
-    ScratchDir tmp;
-    tmp.Write("Reel2.SC", SizedSchema(20, 20));
-    {
-        const RbDb db = OpenCatalogue(tmp.Path());
+// A catalogue of one table T (SizedSchema(20, 20)) holding one row: A "Film 00 love", B "ab".
+class SizedTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tmp_.Write("Reel2.SC", SizedSchema(20, 20));
+        const RbDb db = OpenCatalogue(tmp_.Path());
         const RbTable t = RbOpenTable(db, "T");
         ASSERT_TRUE(RbInsertRecord(db, t, "A=^Film 00 love^,B=^ab^")) << RbLastError();
         ASSERT_TRUE(RbCloseDatabase(db));
     }
-    const fs::path data = tmp.Path() / "T.DBF";
-    const std::string signatureSql = "SELECT value FROM rb_meta WHERE name = 'signature'";
-    EXPECT_EQ(QueryTextOnFile(data, signatureSql), "K:K;A:T20;B:T20;N:N;");
+
+    // Whether T opens under the schema given; error gets the reason when it does not. The
+    // database is closed again.
+    bool OpensUnder(const std::string& schema, std::string& error) {
+        tmp_.Write("Reel2.SC", schema);
+        const RbDb db = OpenCatalogue(tmp_.Path());
+        const RbTable t = db != 0 ? RbOpenTable(db, "T") : 0;
+        error = RbLastError();
+        if (db != 0) {
+            EXPECT_TRUE(RbCloseDatabase(db));
+        }
+        return t != 0;
+    }
+
+    // The first row's text A under the schema given.
+    std::string StoredA(const std::string& schema) {
+        tmp_.Write("Reel2.SC", schema);
+        const RbDb db = OpenCatalogue(tmp_.Path());
+        const RbTable t = RbOpenTable(db, "T");
+        const std::string a = RbFirst(db, t) ? RbGetText(db, t, "A") : "(none)";
+        EXPECT_TRUE(RbCloseDatabase(db));
+        return a;
+    }
+
+    // The signature stored in T's file.
+    std::string Signature() const {
+        return QueryTextOnFile(Data(), "SELECT value FROM rb_meta WHERE name = 'signature'");
+    }
+    fs::path Data() const { return tmp_.Path() / "T.DBF"; }
+
+    ScratchDir tmp_;
+};
+
+// A schema whose texts are shorter than texts already stored would cut them at the next write:
+// it is refused, naming the field. Sizes that keep every stored text are taken and recorded.
+TEST_F(SizedTable, ASchemaThatWouldCutStoredTextsIsRefused) {
+    EXPECT_EQ(Signature(), "K:K;A:T20;B:T20;N:N;");
     struct Case {
         int a, b;
         const char* refusedField; // nullptr: the schema is taken
@@ -675,7 +685,7 @@ TEST(EngineSchema, ASchemaThatWouldCutStoredTextsIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b));
         std::string error;
-        const bool opened = OpensUnder(tmp, SizedSchema(c.a, c.b), error);
+        const bool opened = OpensUnder(SizedSchema(c.a, c.b), error);
         if (c.refusedField != nullptr) {
             EXPECT_FALSE(opened);
             EXPECT_NE(error.find(std::string("field ") + c.refusedField + " of table T"),
@@ -683,34 +693,24 @@ TEST(EngineSchema, ASchemaThatWouldCutStoredTextsIsRefused) {
                 << error;
         } else {
             EXPECT_TRUE(opened) << error;
-            EXPECT_EQ(QueryTextOnFile(data, signatureSql),
+            EXPECT_EQ(Signature(),
                       "K:K;A:T" + std::to_string(c.a) + ";B:T" + std::to_string(c.b) + ";N:N;");
         }
     }
-    EXPECT_EQ(StoredA(tmp, SizedSchema(20, 20)), "Film 00 love");
+    EXPECT_EQ(StoredA(SizedSchema(20, 20)), "Film 00 love");
 }
 
 // A table file whose signature records no sizes (as files written before sizes were recorded)
 // opens, is checked against its stored texts, and gets the sizes recorded.
-TEST(EngineSchema, ASignatureWithoutSizesGetsThemRecorded) {
-    ScratchDir tmp;
-    tmp.Write("Reel2.SC", SizedSchema(20, 20));
-    {
-        const RbDb db = OpenCatalogue(tmp.Path());
-        const RbTable t = RbOpenTable(db, "T");
-        ASSERT_TRUE(RbInsertRecord(db, t, "A=^Film 00 love^,B=^ab^")) << RbLastError();
-        ASSERT_TRUE(RbCloseDatabase(db));
-    }
-    const fs::path data = tmp.Path() / "T.DBF";
-    const std::string signatureSql = "SELECT value FROM rb_meta WHERE name = 'signature'";
-    RunSqlOnFile(data, "UPDATE rb_meta SET value = 'K:K;A:T;B:T;N:N;' WHERE name = 'signature'");
+TEST_F(SizedTable, ASignatureWithoutSizesGetsThemRecorded) {
+    RunSqlOnFile(Data(), "UPDATE rb_meta SET value = 'K:K;A:T;B:T;N:N;' WHERE name = 'signature'");
     std::string error;
-    EXPECT_FALSE(OpensUnder(tmp, SizedSchema(4, 20), error));
+    EXPECT_FALSE(OpensUnder(SizedSchema(4, 20), error));
     EXPECT_NE(error.find("field A of table T"), std::string::npos) << error;
-    EXPECT_EQ(QueryTextOnFile(data, signatureSql), "K:K;A:T;B:T;N:N;") << "left as it was";
-    EXPECT_TRUE(OpensUnder(tmp, SizedSchema(12, 20), error)) << error;
-    EXPECT_EQ(QueryTextOnFile(data, signatureSql), "K:K;A:T12;B:T20;N:N;");
-    EXPECT_EQ(StoredA(tmp, SizedSchema(12, 20)), "Film 00 love");
+    EXPECT_EQ(Signature(), "K:K;A:T;B:T;N:N;") << "left as it was";
+    EXPECT_TRUE(OpensUnder(SizedSchema(12, 20), error)) << error;
+    EXPECT_EQ(Signature(), "K:K;A:T12;B:T20;N:N;");
+    EXPECT_EQ(StoredA(SizedSchema(12, 20)), "Film 00 love");
 }
 
 // Single-row writes keep the write-ahead log small, so that a full disk is met near the size of
