@@ -115,7 +115,7 @@ bool TryAttachWorkFile(Database& db) {
         return true;
     }
     const ErrorKept keep;
-    ForgetStatements(db, "work.");
+    ForgetStatements(db, "work"); // every statement on the work file, quoted or not
     Exec(db, "DETACH DATABASE work");
     return false;
 }

@@ -558,14 +558,36 @@ TEST_F(Engine, ADerivedTableOfAllRowsStaysASnapshot) {
     EXPECT_FALSE(RbDropTable(db_, "Third"));
 }
 
+// A work file found damaged is started afresh: one that is no SQLite file at all, and one whose
+// register reads well but whose derived rows were written in part (as a kill left them when the
+// work file kept no journal on disk).
 TEST_F(Engine, ADamagedWorkFileIsStartedAfresh) {
-    InsertTitles({"Kept"});
-    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "VidSrch", "RDEX2"));
-    Close();
-    tmp_.Write("VIDEO.URP", std::string(8192, '\x5a'));
-    Open();
-    EXPECT_EQ(RbOpenTable(db_, "VidSrch"), 0) << "the derived table went with the damaged file";
-    EXPECT_EQ(Derive("RDEX2"), Titles{"Kept"});
+    ASSERT_TRUE(RbBeginBatch(db_));
+    for (int i = 0; i < 300; ++i) {
+        Insert("Title=^Kept " + std::to_string(i) + "^,Description=^" + std::string(200, 'd') +
+               "^");
+    }
+    ASSERT_TRUE(RbEndBatch(db_));
+    const fs::path work = dir() / "VIDEO.URP";
+    const std::vector<std::pair<std::string, std::function<void()>>> damages = {
+        {"no SQLite file", [&] { tmp_.Write("VIDEO.URP", std::string(8192, '\x5a')); }},
+        {"derived rows in part",
+         [&] {
+             std::string bytes = FileBytes(work);
+             ASSERT_GT(bytes.size(), 16384u);
+             bytes.replace(bytes.size() - 4096, 4096, std::string(4096, '\x5a'));
+             ASSERT_TRUE(WriteWholeFile(work, bytes));
+         }},
+    };
+    for (const auto& [what, damage] : damages) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "VidSrch", "RDEX2 RESTRICT (Title ~ ^K*^)"));
+        Close();
+        damage();
+        Open();
+        EXPECT_EQ(RbOpenTable(db_, "VidSrch"), 0) << "the derived table went with the damaged file";
+        EXPECT_EQ(Derive("RDEX2 RESTRICT (Title ~ ^K*^)").size(), 300u);
+    }
 }
 
 // The register of a work file names each derived table's SQL table; a name that is not of the
