@@ -1,16 +1,20 @@
-// reel_bench_generate N DIR: writes a catalogue of N generated videos into DIR for the benchmarks.
+// reel_bench_generate N DIR [--single]: writes a catalogue of N generated videos into DIR for the
+// benchmarks.
 //
 // DIR gets the schema file Reel2.SC, the table's files (filled through RbInsertRecord in batches)
 // and videos.csv, the same rows with their row id and key, for the sqlite3 command-line program's
 // .import. The values come from a fixed seed, so every catalogue of a size holds the same rows.
 // The time spent in the engine's insert calls is printed and written to DIR/engine-insert.txt
-// (seconds).
+// (seconds). With --single every video is inserted by itself, as the input window does, and
+// DIR/wal-size.txt gets the largest size of the table's write-ahead log seen meanwhile (after
+// every 100th insert and the last) and its size after the last insert, in bytes.
 
 #include "core/FieldCatalogue.h"
 #include "core/RecordString.h"
 #include "platform/TextEncoding.h"
 #include "relbase/Relbase.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -300,7 +304,14 @@ int Failed(std::string_view what) {
     return 1;
 }
 
-int Generate(std::size_t count, const fs::path& dir) {
+// The size of the file, 0 when there is none.
+std::uintmax_t SizeOf(const fs::path& file) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    return ec ? 0 : size;
+}
+
+int Generate(std::size_t count, const fs::path& dir, bool single) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
@@ -341,18 +352,24 @@ int Generate(std::size_t count, const fs::path& dir) {
     using Clock = std::chrono::steady_clock;
     Clock::duration inEngine{};
     Random random(kSeed);
+    const fs::path wal = dir / "RDEX2.DBF-wal";
+    std::uintmax_t largestWal = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Video video = MakeVideo(random, i);
         const std::string assignments = Assignments(video);
         const auto start = Clock::now();
-        bool ok =
-            (i % kBatchRows != 0 || RbBeginBatch(db)) && RbInsertRecord(db, table, assignments);
-        if (ok && ((i + 1) % kBatchRows == 0 || i + 1 == count)) {
+        const bool batched = !single;
+        bool ok = (!batched || i % kBatchRows != 0 || RbBeginBatch(db)) &&
+                  RbInsertRecord(db, table, assignments);
+        if (ok && batched && ((i + 1) % kBatchRows == 0 || i + 1 == count)) {
             ok = RbEndBatch(db);
         }
         inEngine += Clock::now() - start;
         if (!ok) {
             return Failed("cannot insert video " + std::to_string(i + 1));
+        }
+        if (single && ((i + 1) % 100 == 0 || i + 1 == count)) {
+            largestWal = std::max(largestWal, SizeOf(wal));
         }
         line = std::to_string(RbGetBookmark(db, table));
         line += ',';
@@ -374,6 +391,14 @@ int Generate(std::size_t count, const fs::path& dir) {
     if (!report) {
         return Failed("cannot write " + (dir / "engine-insert.txt").string());
     }
+    if (single) {
+        std::ofstream sizes(dir / "wal-size.txt", std::ios::trunc);
+        sizes << largestWal << ' ' << SizeOf(wal) << '\n';
+        sizes.close();
+        if (!sizes) {
+            return Failed("cannot write " + (dir / "wal-size.txt").string());
+        }
+    }
     std::cout << "inserted " << count << " videos in " << seconds << " s\n";
     return 0;
 }
@@ -382,11 +407,12 @@ int Generate(std::size_t count, const fs::path& dir) {
 
 int main(int argc, char** argv) {
     std::size_t count = 0;
-    const std::string_view n = argc == 3 ? argv[1] : "";
+    const bool single = argc == 4 && std::string_view(argv[3]) == "--single";
+    const std::string_view n = argc == 3 || single ? argv[1] : "";
     const auto [end, error] = std::from_chars(n.data(), n.data() + n.size(), count);
-    if (argc != 3 || error != std::errc() || end != n.data() + n.size() || count == 0) {
-        std::cerr << "usage: reel_bench_generate N DIR (N videos, N > 0)\n";
+    if (n.empty() || error != std::errc() || end != n.data() + n.size() || count == 0) {
+        std::cerr << "usage: reel_bench_generate N DIR [--single] (N videos, N > 0)\n";
         return 2;
     }
-    return Generate(count, argv[2]);
+    return Generate(count, argv[2], single);
 }

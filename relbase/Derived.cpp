@@ -17,6 +17,19 @@ std::string ColumnList(const TableDef& def) {
     return cols;
 }
 
+// Whether the work file holds a table of rows by the SQL name given, which must be of the form the
+// engine gives derived tables ("d" and digits); the register of a damaged or foreign work file
+// may name anything.
+bool IsWorkTable(Database& db, const std::string& sqlName) {
+    if (sqlName.size() < 2 || sqlName.size() > 10 || sqlName[0] != 'd' ||
+        sqlName.find_first_not_of("0123456789", 1) != std::string::npos) {
+        return false;
+    }
+    return QueryInt(db, "SELECT count(*) FROM work.sqlite_schema WHERE type = 'table' AND name = ?",
+                    {sqlName})
+               .value_or(0) == 1;
+}
+
 // Removes a derived table's name from the work file's register.
 bool Unregister(Database& db, std::string_view name) {
     sqlite3_stmt* raw = Prepare(db, "DELETE FROM work.rb_derived WHERE name = ?");
@@ -36,10 +49,10 @@ bool CopyRows(Database& db, TableObject& obj, const TableObject& source,
     obj.schema = "work";
     obj.sqlName = "d" + std::to_string(db.derivedSerial + 1);
     const std::string cols = ColumnList(*obj.def);
-    if (!Exec(db, CreateRowsSql("work." + obj.sqlName, *obj.def))) {
+    if (!Exec(db, CreateRowsSql(obj.Qualified(), *obj.def))) {
         return false;
     }
-    std::string sql = "INSERT INTO work." + obj.sqlName + " (rid, " + cols + ") SELECT rid, " +
+    std::string sql = "INSERT INTO " + obj.Qualified() + " (rid, " + cols + ") SELECT rid, " +
                       cols + " FROM " + source.Qualified() + " WHERE del = 0";
     if (condition) {
         sql += " AND " + condition->sql;
@@ -132,9 +145,15 @@ std::shared_ptr<TableObject> FindDerived(Database& db, std::string_view name) {
         Fail("derived table " + wanted + " belongs to a catalogue that is not open");
         return nullptr;
     }
+    const std::string sqlName = ColumnText(raw, 1);
+    if (!IsWorkTable(db, sqlName)) {
+        Fail("the work file's entry for the derived table " + wanted + " names \"" + sqlName +
+             "\", which is no table of derived rows; the entry is ignored");
+        return nullptr;
+    }
     auto obj = NewDerived(*def, def->name, *catalog, ColumnText(raw, 0));
     obj->schema = "work";
-    obj->sqlName = ColumnText(raw, 1);
+    obj->sqlName = sqlName;
     db.derived.emplace(Lower(name), obj);
     return obj;
 }

@@ -61,6 +61,14 @@ std::string Upper(std::string_view s) {
     return out;
 }
 
+std::string Quote(std::string_view name) {
+    std::string quoted = "\"";
+    for (char c : name) {
+        quoted += c == '"' ? "\"\"" : std::string(1, c);
+    }
+    return quoted + "\"";
+}
+
 std::string Col(int column) {
     return "c" + std::to_string(column);
 }

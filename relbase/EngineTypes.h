@@ -69,6 +69,9 @@ struct Row {
     }
 };
 
+// An SQL identifier in double quotes, so that no name can be read as SQL.
+std::string Quote(std::string_view name);
+
 struct TableObject {
     std::shared_ptr<const TableDef> def;
     std::string schema;  // attached database name
@@ -87,7 +90,7 @@ struct TableObject {
     std::set<std::string> indexes;
 
     std::string Qualified() const {
-        return aliasOf ? aliasOf->Qualified() : schema + "." + sqlName;
+        return aliasOf ? aliasOf->Qualified() : Quote(schema) + "." + Quote(sqlName);
     }
 };
 

@@ -104,6 +104,9 @@ std::string TableDef::Signature() const {
     for (const FieldDef& f : columns) {
         s += f.name;
         s += f.type == FieldType::Key ? ":K" : f.type == FieldType::Text ? ":T" : ":N";
+        if (f.type == FieldType::Text) {
+            s += std::to_string(f.size);
+        }
         s += ';';
     }
     return s;

@@ -43,7 +43,8 @@ struct TableDef {
     int ColumnOf(std::string_view name) const;
     // Column numbers of an order expression such as "Year + Title"; empty when malformed.
     std::vector<int> ParseOrder(std::string_view expression) const;
-    // A one-line description of the columns, stored with the rows to detect a changed schema.
+    // A one-line description of the columns and the texts' sizes ("RDEXKey:K;Title:T255;"),
+    // stored with the rows to detect a changed schema.
     std::string Signature() const;
 };
 

@@ -54,20 +54,32 @@ std::unique_ptr<Database> OpenConnection(std::string_view name) {
     auto db = std::make_unique<Database>();
     db->name = std::string(name);
     db->conn = std::move(conn);
-    if (!Exec(*db, "PRAGMA temp_store = MEMORY")) {
+    // A table file's write-ahead log is copied back into the file once it holds 16 pages, and
+    // cut back to 64 KB (journal_size_limit, set per table file) when it starts again: a single-row
+    // write adds about a dozen pages, so the log stays near one write's size and a full disk is
+    // met near the size of the data itself.
+    if (!Exec(*db, "PRAGMA temp_store = MEMORY") || !Exec(*db, "PRAGMA wal_autocheckpoint = 16")) {
         return nullptr;
     }
     return db;
 }
 
 bool Exec(Database& db, const std::string& sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db.conn.get(), sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        std::string why = message != nullptr ? message : "unknown SQLite error";
-        sqlite3_free(message);
-        return Fail(why);
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db.conn.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, &tail) !=
+        SQLITE_OK) {
+        return Fail(sqlite3_errmsg(db.conn.get()));
     }
-    return true;
+    const Statement stmt(raw);
+    if (raw == nullptr ||
+        std::string_view(tail).find_first_not_of(" \t\r\n") != std::string_view::npos) {
+        return Fail("not one SQL statement: " + sql);
+    }
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    }
+    return rc == SQLITE_DONE || Fail(sqlite3_errmsg(db.conn.get()));
 }
 
 sqlite3_stmt* Prepare(Database& db, const std::string& sql) {
@@ -143,7 +155,7 @@ std::string ColumnText(sqlite3_stmt* stmt, int i) {
 
 bool AttachFile(Database& db, const std::filesystem::path& file, const std::string& schema) {
     // Attaching runs once per file: the statement is not kept.
-    const std::string sql = "ATTACH DATABASE ? AS " + schema;
+    const std::string sql = "ATTACH DATABASE ? AS " + Quote(schema);
     sqlite3_stmt* raw = Prepare(db, sql);
     if (raw == nullptr) {
         return false;

@@ -21,6 +21,8 @@ namespace relbase {
 // A database named name over a new connection; nothing when SQLite cannot open one.
 std::unique_ptr<Database> OpenConnection(std::string_view name);
 
+// Runs one SQL statement, reading past any rows it returns; a text holding more than one
+// statement is refused unrun.
 bool Exec(Database& db, const std::string& sql);
 
 // The statement for sql, prepared once for the connection and kept; nullptr when it fails.

@@ -5,6 +5,7 @@
 #include "relbase/Derived.h"
 #include "relbase/SqliteCalls.h"
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -50,7 +51,8 @@ bool CheckIndexFiles(Database& db, TableObject& obj) {
         if (present) {
             continue;
         }
-        if (known && !Exec(db, "REINDEX " + obj.schema + "." + IndexName(obj, order.columns))) {
+        if (known && !Exec(db, "REINDEX " + Quote(obj.schema) + "." +
+                                   Quote(IndexName(obj, order.columns)))) {
             return false;
         }
         if (!WriteTextFile(file, "RELBASE INDEX\r\nTABLE " + obj.def->name + "\r\nORDER " +
@@ -61,23 +63,59 @@ bool CheckIndexFiles(Database& db, TableObject& obj) {
     return true;
 }
 
-// Attaches the work file and makes sure it holds the register of derived tables.
+// Runs each of the statements in turn until one fails.
+bool ExecEach(Database& db, const std::vector<std::string>& statements) {
+    for (const std::string& sql : statements) {
+        if (!Exec(db, sql)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Runs SQLite's integrity check of the kind given (integrity_check, quick_check) over the file
+// attached as schema; true when it reports no problem.
+bool CheckFile(Database& db, const std::string& schema, const char* kind) {
+    sqlite3_stmt* raw = Prepare(db, "PRAGMA " + Quote(schema) + "." + kind);
+    if (raw == nullptr) {
+        return false;
+    }
+    StatementUse stmt(raw);
+    std::string report;
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+        report += ColumnText(raw, 0);
+    }
+    return report == "ok" ? true : Fail("integrity check: " + report);
+}
+
+// Removes the work file and the journal of a write it may have left.
+void RemoveWorkFile(const fs::path& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    fs::remove(fs::path(path.string() + "-journal"), ec);
+}
+
+// Attaches the work file, checks it and makes sure it holds the register of derived tables.
+// Its writes keep a journal on disk (not synced: the file need not outlive the system), so a
+// write cut short by a kill is rolled back when the file is next read.
 bool TryAttachWorkFile(Database& db) {
     if (!AttachFile(db, db.workPath, "work")) {
         return false;
     }
     auto serial = std::optional<std::int64_t>();
-    if (Exec(db, "PRAGMA work.journal_mode = MEMORY; PRAGMA work.synchronous = OFF;"
-                 "PRAGMA work.cache_size = -65536; PRAGMA work.mmap_size = 1073741824;"
-                 "CREATE TABLE IF NOT EXISTS work.rb_derived (name TEXT PRIMARY KEY COLLATE "
+    if (ExecEach(db, {"PRAGMA work.journal_mode = DELETE", "PRAGMA work.synchronous = OFF",
+                      "PRAGMA work.cache_size = -65536", "PRAGMA work.mmap_size = 1073741824"}) &&
+        CheckFile(db, "work", "quick_check") &&
+        Exec(db, "CREATE TABLE IF NOT EXISTS work.rb_derived (name TEXT PRIMARY KEY COLLATE "
                  "NOCASE, tbl TEXT NOT NULL, catalog TEXT NOT NULL, base TEXT NOT NULL)") &&
-        (serial = QueryInt(db, "SELECT coalesce(max(CAST(substr(tbl, 2) AS INTEGER)), 0) FROM "
-                               "work.rb_derived"))) {
+        (serial = QueryInt(db, "SELECT coalesce(max(CAST(substr(name, 2) AS INTEGER)), 0) FROM "
+                               "work.sqlite_schema WHERE type = 'table' AND name GLOB 'd[0-9]*' "
+                               "AND length(name) <= 9"))) {
         db.derivedSerial = static_cast<int>(*serial);
         return true;
     }
     const ErrorKept keep;
-    ForgetStatements(db, "work.");
+    ForgetStatements(db, "work"); // every statement on the work file, quoted or not
     Exec(db, "DETACH DATABASE work");
     return false;
 }
@@ -89,14 +127,13 @@ bool AttachWorkFile(Database& db, const fs::path& dir) {
     db.workPath = ResolveFileName(dir, db.name + ".URP");
     bool attached;
     {
-        // The work file holds only derived tables, written without a journal on disk for speed;
-        // one left damaged by a crash is started afresh.
+        // The work file holds only derived tables: one found damaged (by a crash of the system,
+        // or by an earlier version that kept no journal) is started afresh.
         const ErrorKept keep;
         attached = TryAttachWorkFile(db);
     }
     if (!attached) {
-        std::error_code ec;
-        fs::remove(db.workPath, ec);
+        RemoveWorkFile(db.workPath);
         if (!TryAttachWorkFile(db)) {
             return false;
         }
@@ -105,36 +142,100 @@ bool AttachWorkFile(Database& db, const fs::path& dir) {
     return true;
 }
 
-// The file holds rows of def's layout: the signature stored with them is def's, or none is
-// stored yet and def's is written.
-bool CheckSignature(Database& db, const std::string& schema, const fs::path& data,
-                    const TableDef& def) {
+// The signature stored with a table's rows; empty when none is stored yet.
+std::optional<std::string> StoredSignature(Database& db, const std::string& schema) {
     sqlite3_stmt* sig =
-        Prepare(db, "SELECT value FROM " + schema + ".rb_meta WHERE name = 'signature'");
+        Prepare(db, "SELECT value FROM " + Quote(schema) + ".rb_meta WHERE name = 'signature'");
     if (sig == nullptr) {
-        return false;
+        return std::nullopt;
     }
     StatementUse use(sig);
-    const std::string expected = def.Signature();
-    if (sqlite3_step(sig) == SQLITE_ROW) {
-        const auto* found = reinterpret_cast<const char*>(sqlite3_column_text(sig, 0));
-        return (found != nullptr && expected == found) ||
-               Fail(data.string() + " does not hold the fields of table " + def.name);
+    const int rc = sqlite3_step(sig);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        Fail(sqlite3_errmsg(db.conn.get()));
+        return std::nullopt;
     }
-    sqlite3_stmt* ins =
-        Prepare(db, "INSERT INTO " + schema + ".rb_meta (name, value) VALUES ('signature', ?)");
-    if (ins == nullptr) {
+    return rc == SQLITE_ROW ? ColumnText(sig, 0) : std::string();
+}
+
+// The column a signature describes as "name:T" or "name:T255" (a text's size), "name:K" or
+// "name:N"; size is 0 where none is given, as signatures stored before sizes were recorded.
+struct SignedColumn {
+    std::string description; // the name and the type letter
+    int size = 0;
+};
+
+std::vector<SignedColumn> ParseSignature(std::string_view signature) {
+    std::vector<SignedColumn> columns;
+    std::size_t start = 0;
+    for (std::size_t end; (end = signature.find(';', start)) != std::string_view::npos;
+         start = end + 1) {
+        const std::string_view part = signature.substr(start, end - start);
+        const std::size_t digits = part.find_first_of("0123456789");
+        SignedColumn column{std::string(part.substr(0, digits)), 0};
+        if (digits != std::string_view::npos) {
+            std::from_chars(part.data() + digits, part.data() + part.size(), column.size);
+        }
+        columns.push_back(std::move(column));
+    }
+    return columns;
+}
+
+// The file holds rows of def's layout and no text longer than def's sizes: the signature stored
+// with them has def's fields, and each text's size there is no larger than def's, or its stored
+// texts are no longer. def's signature is then recorded.
+bool CheckSignature(Database& db, const std::string& schema, const fs::path& data,
+                    const TableDef& def) {
+    const std::optional<std::string> stored = StoredSignature(db, schema);
+    if (!stored) {
         return false;
     }
-    StatementUse insUse(ins);
-    sqlite3_bind_text(ins, 1, expected.c_str(), -1, SQLITE_TRANSIENT);
-    return StepDone(db, ins);
+    const std::string expected = def.Signature();
+    if (*stored == expected) {
+        return true;
+    }
+    if (!stored->empty()) {
+        const std::vector<SignedColumn> was = ParseSignature(*stored);
+        const std::vector<SignedColumn> now = ParseSignature(expected);
+        if (was.size() != now.size()) {
+            return Fail(data.string() + " does not hold the fields of table " + def.name);
+        }
+        for (std::size_t c = 0; c < now.size(); ++c) {
+            if (was[c].description != now[c].description) {
+                return Fail(data.string() + " does not hold the fields of table " + def.name);
+            }
+            if (def.columns[c].type != FieldType::Text ||
+                (was[c].size != 0 && was[c].size <= now[c].size)) {
+                continue;
+            }
+            const std::optional<std::int64_t> longest =
+                QueryInt(db, "SELECT coalesce(max(length(" + Col(static_cast<int>(c)) +
+                                 ")), 0) FROM " + Quote(schema) + ".rb_rows");
+            if (!longest) {
+                return false;
+            }
+            if (*longest > now[c].size) {
+                return Fail(data.string() + ": field " + def.columns[c].name + " of table " +
+                            def.name + " holds texts of up to " + std::to_string(*longest) +
+                            " characters, more than the " + std::to_string(now[c].size) +
+                            " the schema file gives it: they would be cut");
+            }
+        }
+    }
+    sqlite3_stmt* put = Prepare(db, "INSERT OR REPLACE INTO " + Quote(schema) +
+                                        ".rb_meta (name, value) VALUES ('signature', ?)");
+    if (put == nullptr) {
+        return false;
+    }
+    StatementUse putUse(put);
+    sqlite3_bind_text(put, 1, expected.c_str(), -1, SQLITE_TRANSIENT);
+    return StepDone(db, put);
 }
 
 // Notes the indexes already in the table's file.
 bool ListIndexes(Database& db, TableObject& obj) {
-    sqlite3_stmt* list =
-        Prepare(db, "SELECT name FROM " + obj.schema + ".sqlite_schema WHERE type = 'index'");
+    sqlite3_stmt* list = Prepare(db, "SELECT name FROM " + Quote(obj.schema) +
+                                         ".sqlite_schema WHERE type = 'index'");
     if (list == nullptr) {
         return false;
     }
@@ -164,22 +265,23 @@ std::shared_ptr<TableObject> OpenCatalogTable(Database& db, const Catalog& catal
     }
     auto detach = [&] {
         const ErrorKept keep;
-        Exec(db, "DETACH DATABASE " + obj->schema);
+        Exec(db, "DETACH DATABASE " + Quote(obj->schema));
         return nullptr;
     };
-    const std::string s = obj->schema;
-    if (!Exec(db, "PRAGMA " + s + ".journal_mode = WAL; PRAGMA " + s +
-                      ".synchronous = FULL; PRAGMA " + s + ".cache_size = -65536; PRAGMA " + s +
-                      ".mmap_size = 1073741824;") ||
-        !Exec(db, CreateRowsSql(obj->Qualified(), def)) ||
-        !Exec(db, "CREATE TABLE IF NOT EXISTS " + s +
-                      ".rb_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)") ||
-        !Exec(db, "CREATE UNIQUE INDEX IF NOT EXISTS " + s + ".rb_key ON rb_rows (c0)")) {
+    const std::string s = Quote(obj->schema);
+    if (!ExecEach(db,
+                  {"PRAGMA " + s + ".journal_mode = WAL", "PRAGMA " + s + ".synchronous = FULL",
+                   "PRAGMA " + s + ".journal_size_limit = 65536",
+                   "PRAGMA " + s + ".cache_size = -65536",
+                   "PRAGMA " + s + ".mmap_size = 1073741824", CreateRowsSql(obj->Qualified(), def),
+                   "CREATE TABLE IF NOT EXISTS " + s +
+                       ".rb_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
+                   "CREATE UNIQUE INDEX IF NOT EXISTS " + s + ".rb_key ON rb_rows (c0)"})) {
         lastError = data.string() + ": " + lastError;
         return detach();
     }
-    if (!CheckSignature(db, s, data, def) || !ListIndexes(db, *obj) || !OpenKeyCounter(db, *obj) ||
-        !CheckIndexFiles(db, *obj)) {
+    if (!CheckSignature(db, obj->schema, data, def) || !ListIndexes(db, *obj) ||
+        !OpenKeyCounter(db, *obj) || !CheckIndexFiles(db, *obj)) {
         return detach();
     }
     db.tables.emplace(key, obj);
@@ -303,8 +405,8 @@ bool EnsureIndex(Database& db, TableObject& obj, const std::vector<int>& columns
     for (int c : columns) {
         cols += (cols.empty() ? "" : ", ") + Col(c);
     }
-    if (!Exec(db, "CREATE INDEX IF NOT EXISTS " + obj.schema + "." + name + " ON " + obj.sqlName +
-                      " (" + cols + ") WHERE del = 0")) {
+    if (!Exec(db, "CREATE INDEX IF NOT EXISTS " + Quote(obj.schema) + "." + Quote(name) + " ON " +
+                      Quote(obj.sqlName) + " (" + cols + ") WHERE del = 0")) {
         return false;
     }
     obj.indexes.insert(name);
@@ -312,16 +414,7 @@ bool EnsureIndex(Database& db, TableObject& obj, const std::vector<int>& columns
 }
 
 bool CheckIntegrity(Database& db, const TableObject& obj) {
-    sqlite3_stmt* raw = Prepare(db, "PRAGMA " + obj.schema + ".integrity_check");
-    if (raw == nullptr) {
-        return false;
-    }
-    StatementUse stmt(raw);
-    std::string report;
-    while (sqlite3_step(raw) == SQLITE_ROW) {
-        report += ColumnText(raw, 0);
-    }
-    return report == "ok" ? true : Fail("integrity check: " + report);
+    return CheckFile(db, obj.schema, "integrity_check");
 }
 
 bool CloseDatabase(Database& db) {
@@ -341,8 +434,7 @@ bool CloseDatabase(Database& db) {
     db.conn.release();
     if (workEmpty) {
         // No derived table left: the work file goes with the database.
-        std::error_code ec;
-        fs::remove(db.workPath, ec);
+        RemoveWorkFile(db.workPath);
     }
     return true;
 }

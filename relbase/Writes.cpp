@@ -286,7 +286,7 @@ bool PackTable(Database& db, TableHandle& h) {
         }
     }
     // Compacting needs a connection without an open transaction.
-    return db.inBatch || Exec(db, "VACUUM " + obj.schema);
+    return db.inBatch || Exec(db, "VACUUM " + Quote(obj.schema));
 }
 
 bool BeginBatch(Database& db) {

@@ -1,104 +1,20 @@
 // The engine against real SQLite files in a scratch directory.
 
-#include "relbase/Relbase.h"
-
-#include "tests/support/Catalogue.h"
+#include "tests/relbase/EngineFixture.h"
 #include "tests/support/KillAtMark.h"
-
-#include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
-
-// A catalogue directory holding the shipped schema, with the video table open.
-class Engine : public ::testing::Test {
-protected:
-    void SetUp() override {
-        tmp_.CopyShipped("Reel2.SC");
-        Open();
-    }
-    void TearDown() override { Close(); }
-
-    void Open() {
-        db_ = OpenCatalogue(dir());
-        ASSERT_NE(db_, 0) << RbLastError();
-        table_ = RbOpenTable(db_, "RDEX2");
-        ASSERT_NE(table_, 0) << RbLastError();
-    }
-    void Close() {
-        if (db_ != 0) {
-            EXPECT_TRUE(RbCloseDatabase(db_)) << RbLastError();
-            db_ = 0;
-        }
-    }
-    void Reopen() {
-        Close();
-        Open();
-    }
-
-    const fs::path& dir() const { return tmp_.Path(); }
-
-    void Insert(const std::string& assignments) {
-        ASSERT_TRUE(RbInsertRecord(db_, table_, assignments)) << RbLastError() << "\n"
-                                                              << assignments;
-    }
-    void InsertTitles(const std::vector<std::string>& titles) {
-        for (const std::string& t : titles) {
-            Insert("Title=^" + t + "^");
-        }
-    }
-
-    // The values of one field over a table, first to last in its current order.
-    std::vector<std::string> Column(RbTable table, const std::string& field) {
-        std::vector<std::string> values;
-        for (bool found = RbFirst(db_, table); found; found = RbNext(db_, table)) {
-            values.push_back(RbGetText(db_, table, field));
-        }
-        return values;
-    }
-    std::vector<std::string> Column(const std::string& field) { return Column(table_, field); }
-
-    std::vector<std::string> ColumnBackwards(RbTable table, const std::string& field) {
-        std::vector<std::string> values;
-        for (bool found = RbLast(db_, table); found; found = RbPrev(db_, table)) {
-            values.push_back(RbGetText(db_, table, field));
-        }
-        return values;
-    }
-
-    // Titles of the rows a query derives.
-    std::vector<std::string> Derive(const std::string& query) {
-        if (!RbCreateDerivedTable(db_, "Reel2", "Result", query)) {
-            ADD_FAILURE() << RbLastError() << "\n" << query;
-            return {};
-        }
-        RbTable t = RbOpenTable(db_, "Result");
-        EXPECT_TRUE(RbSetOrder(db_, t, "Title"));
-        std::vector<std::string> titles = Column(t, "Title");
-        EXPECT_TRUE(RbCloseTable(db_, t));
-        return titles;
-    }
-
-    ScratchDir tmp_;
-    RbDb db_ = 0;
-    RbTable table_ = 0;
-};
-
-using Titles = std::vector<std::string>;
 
 TEST_F(Engine, NewCatalogueCreatesItsFilesEmpty) {
     EXPECT_FALSE(RbFirst(db_, table_));
@@ -673,14 +589,59 @@ TEST_F(Engine, ADerivedTableOfAllRowsStaysASnapshot) {
     EXPECT_FALSE(RbDropTable(db_, "Third"));
 }
 
+// A work file found damaged is started afresh: one that is no SQLite file at all, and one whose
+// register reads well but whose derived rows were written in part (as a kill left them when the
+// work file kept no journal on disk).
 TEST_F(Engine, ADamagedWorkFileIsStartedAfresh) {
-    InsertTitles({"Kept"});
-    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "VidSrch", "RDEX2"));
+    ASSERT_TRUE(RbBeginBatch(db_));
+    for (int i = 0; i < 300; ++i) {
+        Insert("Title=^Kept " + std::to_string(i) + "^,Description=^" + std::string(200, 'd') +
+               "^");
+    }
+    ASSERT_TRUE(RbEndBatch(db_));
+    const fs::path work = dir() / "VIDEO.URP";
+    const std::vector<std::pair<std::string, std::function<void()>>> damages = {
+        {"no SQLite file", [&] { tmp_.Write("VIDEO.URP", std::string(8192, '\x5a')); }},
+        {"derived rows in part",
+         [&] {
+             std::string bytes = FileBytes(work);
+             ASSERT_GT(bytes.size(), 16384u);
+             bytes.replace(bytes.size() - 4096, 4096, std::string(4096, '\x5a'));
+             ASSERT_TRUE(WriteWholeFile(work, bytes));
+         }},
+    };
+    for (const auto& [what, damage] : damages) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "VidSrch", "RDEX2 RESTRICT (Title ~ ^K*^)"));
+        Close();
+        damage();
+        Open();
+        EXPECT_EQ(RbOpenTable(db_, "VidSrch"), 0) << "the derived table went with the damaged file";
+        EXPECT_EQ(Derive("RDEX2 RESTRICT (Title ~ ^K*^)").size(), 300u);
+    }
+}
+
+// The register of a work file names each derived table's SQL table; a name that is not of the
+// engine's own making is refused, and never becomes SQL text.
+TEST_F(Engine, AWorkFileRegisterNamingSqlIsRefused) {
+    InsertTitles({"Kept", "Also kept"});
     Close();
-    tmp_.Write("VIDEO.URP", std::string(8192, '\x5a'));
+    fs::remove(dir() / "VIDEO.URP");
+    RunSqlOnFile(dir() / "VIDEO.URP",
+                 "CREATE TABLE rb_derived (name TEXT PRIMARY KEY COLLATE NOCASE, tbl TEXT NOT "
+                 "NULL, catalog TEXT NOT NULL, base TEXT NOT NULL);"
+                 "INSERT INTO rb_derived VALUES ('VidSrch', 'd1; DELETE FROM t1.rb_rows; --', "
+                 "'Reel2', 'RDEX2')");
     Open();
-    EXPECT_EQ(RbOpenTable(db_, "VidSrch"), 0) << "the derived table went with the damaged file";
-    EXPECT_EQ(Derive("RDEX2"), Titles{"Kept"});
+    EXPECT_EQ(RbOpenTable(db_, "VidSrch"), 0);
+    EXPECT_NE(RbLastError().find("VidSrch"), std::string::npos) << RbLastError();
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "VidSrch", "RDEX2 RESTRICT (Title = ^Kept^)"))
+        << RbLastError();
+    EXPECT_EQ(CountRows(db_, "VidSrch"), 1);
+    ASSERT_TRUE(RbDropTable(db_, "VidSrch")) << RbLastError();
+    EXPECT_EQ(CountRows(db_, "RDEX2"), 2);
+    Reopen();
+    EXPECT_EQ(CountRows(db_, "RDEX2"), 2);
 }
 
 TEST_F(Engine, MissingIndexFilesAreRebuiltOnOpening) {
@@ -712,6 +673,115 @@ TEST_F(Engine, ATableFileOfAnotherKindIsRefused) {
     EXPECT_EQ(FileBytes(dir() / "RDEX2.DBF"), std::string(4096, 'Z')) << "left untouched";
     fs::remove(dir() / "RDEX2.DBF");
     Open();
+}
+
+// A schema file of the catalogue Reel2 with one table T whose texts A and B have the sizes given.
+std::string SizedSchema(int a, int b) {
+    return "CATALOG Reel2\nTABLE T\nKEY K 7\nFIELD A TEXT " + std::to_string(a) +
+           "\nFIELD B TEXT " + std::to_string(b) + "\nFIELD N NUMBER\nEND\n";
+}
+
+// A catalogue of one table T (SizedSchema(20, 20)) holding one row: A "Film 00 love", B "ab".
+class SizedTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tmp_.Write("Reel2.SC", SizedSchema(20, 20));
+        const RbDb db = OpenCatalogue(tmp_.Path());
+        const RbTable t = RbOpenTable(db, "T");
+        ASSERT_TRUE(RbInsertRecord(db, t, "A=^Film 00 love^,B=^ab^")) << RbLastError();
+        ASSERT_TRUE(RbCloseDatabase(db));
+    }
+
+    // Whether T opens under the schema given; error gets the reason when it does not. The
+    // database is closed again.
+    bool OpensUnder(const std::string& schema, std::string& error) {
+        tmp_.Write("Reel2.SC", schema);
+        const RbDb db = OpenCatalogue(tmp_.Path());
+        const RbTable t = db != 0 ? RbOpenTable(db, "T") : 0;
+        error = RbLastError();
+        if (db != 0) {
+            EXPECT_TRUE(RbCloseDatabase(db));
+        }
+        return t != 0;
+    }
+
+    // The first row's text A under the schema given.
+    std::string StoredA(const std::string& schema) {
+        tmp_.Write("Reel2.SC", schema);
+        const RbDb db = OpenCatalogue(tmp_.Path());
+        const RbTable t = RbOpenTable(db, "T");
+        const std::string a = RbFirst(db, t) ? RbGetText(db, t, "A") : "(none)";
+        EXPECT_TRUE(RbCloseDatabase(db));
+        return a;
+    }
+
+    // The signature stored in T's file.
+    std::string Signature() const {
+        return QueryTextOnFile(Data(), "SELECT value FROM rb_meta WHERE name = 'signature'");
+    }
+    fs::path Data() const { return tmp_.Path() / "T.DBF"; }
+
+    ScratchDir tmp_;
+};
+
+// A schema whose texts are shorter than texts already stored would cut them at the next write:
+// it is refused, naming the field. Sizes that keep every stored text are taken and recorded.
+TEST_F(SizedTable, ASchemaThatWouldCutStoredTextsIsRefused) {
+    EXPECT_EQ(Signature(), "K:K;A:T20;B:T20;N:N;");
+    struct Case {
+        int a, b;
+        const char* refusedField; // nullptr: the schema is taken
+    };
+    const std::vector<Case> cases = {
+        {4, 20, "A"}, {20, 1, "B"}, {11, 20, "A"}, {12, 2, nullptr}, {30, 40, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b));
+        std::string error;
+        const bool opened = OpensUnder(SizedSchema(c.a, c.b), error);
+        if (c.refusedField != nullptr) {
+            EXPECT_FALSE(opened);
+            EXPECT_NE(error.find(std::string("field ") + c.refusedField + " of table T"),
+                      std::string::npos)
+                << error;
+        } else {
+            EXPECT_TRUE(opened) << error;
+            EXPECT_EQ(Signature(),
+                      "K:K;A:T" + std::to_string(c.a) + ";B:T" + std::to_string(c.b) + ";N:N;");
+        }
+    }
+    EXPECT_EQ(StoredA(SizedSchema(20, 20)), "Film 00 love");
+}
+
+// A table file whose signature records no sizes (as files written before sizes were recorded)
+// opens, is checked against its stored texts, and gets the sizes recorded.
+TEST_F(SizedTable, ASignatureWithoutSizesGetsThemRecorded) {
+    RunSqlOnFile(Data(), "UPDATE rb_meta SET value = 'K:K;A:T;B:T;N:N;' WHERE name = 'signature'");
+    std::string error;
+    EXPECT_FALSE(OpensUnder(SizedSchema(4, 20), error));
+    EXPECT_NE(error.find("field A of table T"), std::string::npos) << error;
+    EXPECT_EQ(Signature(), "K:K;A:T;B:T;N:N;") << "left as it was";
+    EXPECT_TRUE(OpensUnder(SizedSchema(12, 20), error)) << error;
+    EXPECT_EQ(Signature(), "K:K;A:T12;B:T20;N:N;");
+    EXPECT_EQ(StoredA(SizedSchema(12, 20)), "Film 00 love");
+}
+
+// Single-row writes keep the write-ahead log small, so that a full disk is met near the size of
+// the data itself.
+TEST_F(Engine, TheWriteAheadLogStaysSmall) {
+    const fs::path wal = dir() / "RDEX2.DBF-wal";
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < 2000; ++i) {
+        Insert("Title=^Video " + std::to_string(i) + "^,Description=^" + std::string(200, 'd') +
+               "^");
+        std::error_code ec;
+        const std::uintmax_t size = fs::file_size(wal, ec);
+        if (!ec) {
+            largest = std::max(largest, size);
+        }
+    }
+    EXPECT_EQ(CountRows(db_, "RDEX2"), 2000);
+    EXPECT_LT(largest, 256u * 1024u);
 }
 
 TEST_F(Engine, BatchedInsertsCommitTogether) {
@@ -869,71 +939,6 @@ TEST_F(Engine, ASuccessfulCallClearsTheErrorOfAFailedOne) {
         EXPECT_TRUE(call()) << name << ": " << RbLastError();
         EXPECT_EQ(RbLastError(), "") << name;
     }
-}
-
-// A writer killed at any moment leaves a database that opens, passes the integrity check and
-// holds every row whose insert had returned.
-TEST_F(Engine, KilledWriterLosesNoReturnedInsert) {
-    Close();
-    for (int round = 0; round < 3; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            const RbDb db = OpenCatalogue(dir());
-            if (db == 0) {
-                _exit(2);
-            }
-            RbTable t = RbOpenTable(db, "RDEX2");
-            for (int i = 0;; ++i) {
-                std::string title = "Round " + std::to_string(round) + " row " + std::to_string(i);
-                if (!RbInsertRecord(db, t,
-                                    "Title=^" + title + "^,Description=^" + std::string(100, 'x') +
-                                        "^")) {
-                    _exit(3);
-                }
-                if (i % 7 == 0 && !RbUpdateCurrent(db, t, "Title=^" + title + "^,Year=^2000^")) {
-                    _exit(4);
-                }
-                const std::string key = RbGetText(db, t, "RDEXKey") + "\n";
-                if (write(fds[1], key.data(), key.size()) < 0) {
-                    _exit(4);
-                }
-            }
-        }
-        close(fds[1]);
-        usleep(150000 + 100000 * round);
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended early with " << WEXITSTATUS(status);
-        std::string reported;
-        char buffer[4096];
-        ssize_t n;
-        while ((n = read(fds[0], buffer, sizeof buffer)) > 0) {
-            reported.append(buffer, static_cast<std::size_t>(n));
-        }
-        close(fds[0]);
-
-        Open();
-        ASSERT_TRUE(RbCheckIntegrity(db_, table_)) << RbLastError();
-        ASSERT_TRUE(RbSetOrder(db_, table_, "RDEXKey"));
-        std::vector<std::string> keys = Column("RDEXKey");
-        std::set<std::string> stored(keys.begin(), keys.end());
-        std::size_t count = 0;
-        for (std::size_t start = 0, end; (end = reported.find('\n', start)) != std::string::npos;
-             start = end + 1) {
-            ++count;
-            EXPECT_EQ(stored.count(reported.substr(start, end - start)), 1u)
-                << "key " << reported.substr(start, end - start) << " lost";
-        }
-        EXPECT_GT(count, 0u);
-        Insert("Title=^After the kill^");
-        Close();
-    }
-    Open();
 }
 
 } // namespace

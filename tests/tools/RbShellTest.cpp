@@ -3,6 +3,7 @@
 #include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +79,22 @@ TEST_F(RbShell, RunsEngineCallsAndPrintsOneResultPerLine) {
                        "12.50\t\t\n"
                        "1 rows\n"
                        "1\n1\n1\n");
+}
+
+// The integrity check of a table file needs the engine's collation, so rbshell runs it: 1 for a
+// sound file, 0 for a damaged one (here an index whose definition no longer fits its entries).
+TEST_F(RbShell, ChecksTheIntegrityOfATableFile) {
+    EXPECT_EQ(Run(Open() + "InsertRecord 1 Title=^Witness^\nCheckIntegrity 1\nCloseDatabase\n"),
+              "1\n1\n1\n1\n1\n1\n1\n");
+    sqlite3* conn = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_.Path() / "RDEX2.DBF").string().c_str(), &conn), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(conn,
+                           "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = "
+                           "replace(sql, 'WHERE del = 0', 'WHERE del = 1') WHERE name = 'ix_1'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(conn);
+    EXPECT_EQ(Run(Open() + "CheckIntegrity 1\nCloseDatabase\n"), "1\n1\n1\n1\n0\n1\n");
 }
 
 TEST_F(RbShell, UnreadableLinesSayWhyAndTheShellGoesOn) {

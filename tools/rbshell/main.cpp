@@ -97,6 +97,8 @@ const std::map<std::string, Call>& Calls() {
         {"DeleteCurrent",
          {1, [](Args a) { return Flag(RbDeleteCurrent(currentDb, Handle(a[0]))); }}},
         {"PackTable", {1, [](Args a) { return Flag(RbPackTable(currentDb, Handle(a[0]))); }}},
+        {"CheckIntegrity",
+         {1, [](Args a) { return Flag(RbCheckIntegrity(currentDb, Handle(a[0]))); }}},
         {"CreateDerivedTable",
          {3, [](Args a) { return Flag(RbCreateDerivedTable(currentDb, a[0], a[1], a[2])); }}},
         {"DropTable", {1, [](Args a) { return Flag(RbDropTable(currentDb, a[0])); }}},
