@@ -34,6 +34,8 @@ public:
         setObjectName("HelpViewer");
         setWindowTitle("Reelvault Videos Help");
         setAttribute(Qt::WA_DeleteOnClose);
+        // An open help viewer does not keep the program running once its windows have closed.
+        setAttribute(Qt::WA_QuitOnClose, false);
         resize(640, 560);
 
         auto* contents = new QPushButton("&Contents", this);

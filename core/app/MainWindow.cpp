@@ -12,6 +12,7 @@
 #include "ctlaid/Help.h"
 #include "ctlaid/QtText.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -500,6 +501,21 @@ void MainWindow::changeEvent(QEvent* event) {
         grid_->repaint();
     }
     QMainWindow::changeEvent(event);
+}
+
+void MainWindow::CloseProgram() {
+    // A pop-up closes only once the pop-up it opened has gone, so close in rounds until none
+    // closes any more.
+    for (bool closed = true; closed;) {
+        closed = false;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window != this && window->isVisible() && window->isEnabled() && window->close()) {
+                closed = true;
+            }
+        }
+    }
+    setEnabled(true);
+    close();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -84,6 +84,11 @@ public:
 
     void DeleteSelectedVideo();
 
+    // Closes the program's windows whatever is open (SIGTERM, SIGINT): every other window that
+    // can close closes first (a report run ends, a pop-up gives its opener back), then this one,
+    // which shuts the program down.
+    void CloseProgram();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

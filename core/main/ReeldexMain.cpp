@@ -37,8 +37,10 @@ void CatchTerminationSignals(MainWindow* window) {
     QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
         char byte;
         [[maybe_unused]] ssize_t n = read(signalPipe[0], &byte, 1);
-        window->setEnabled(true);
-        window->close();
+        window->CloseProgram();
+        // A window that a nested event loop (the report browser's) kept disabled may still be
+        // open: the program ends all the same, its shut-down done.
+        QCoreApplication::exit(0);
     });
     struct sigaction action {};
     action.sa_handler = OnSignal;

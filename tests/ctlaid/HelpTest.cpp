@@ -42,6 +42,7 @@ private slots:
     void UnknownKeywordShowsTheContentsWithANote();
     void MissingFileIsReported();
     void EveryContentsLinkHasItsTopic();
+    void AnOpenViewerDoesNotKeepTheProgramRunning();
 };
 
 void HelpTest::ScriptedServiceRecordsTheRequests() {
@@ -139,3 +140,13 @@ void HelpTest::EveryContentsLinkHasItsTopic() {
 
 QTEST_MAIN(HelpTest)
 #include "HelpTest.moc"
+
+void HelpTest::AnOpenViewerDoesNotKeepTheProgramRunning() {
+    CaShowHelp(fs::path(RV_DATA_DIR) / "Reel2.Hlp", CaHelpContents, "");
+    QWidget* viewer = ViewerWindow();
+    QVERIFY(viewer != nullptr);
+    // The program ends when its last window closes (Exit, SIGTERM); the help viewer is not one
+    // of the windows that count, so an open viewer cannot keep the program running.
+    QVERIFY(!viewer->testAttribute(Qt::WA_QuitOnClose));
+    viewer->close();
+}

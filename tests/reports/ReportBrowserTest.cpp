@@ -129,6 +129,19 @@ private slots:
             }));
     }
 
+    // SIGTERM while a report is browsed: the browser closes, ending the run, then the main
+    // window, which shuts the program down.
+    void closingTheProgramEndsTheRunFirst() {
+        QVERIFY(ReportWindows::Add({{"Airplane!", "Comedy", "T001", "1980", "9.95"}}));
+        QWidget* chooser = Choose(TitleAndMediaNumberReport, "DoReports_SortTitle");
+        QVERIFY(WhileBrowsing(
+            [&] { QTest::mouseClick(ReportControl(chooser, "DoReports_View"), Qt::LeftButton); },
+            [&](QWidget*) { windows_->main->CloseProgram(); }));
+        QVERIFY(FindWindow("ReportBrowser") == nullptr);
+        QVERIFY(!windows_->main->isVisible());
+        QCOMPARE(VideoData().videoDb, RbDb{0}); // shut down: the database is closed
+    }
+
     void sendingToFilesWritesWhatRvreportWrites() {
         QVERIFY(ReportWindows::Add(ManyVideos()));
         const std::filesystem::path dir = windows_->program.Path();
