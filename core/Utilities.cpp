@@ -12,6 +12,9 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr std::size_t CopyBlockSize = 2048;
@@ -84,6 +87,21 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// A new file for writing; nothing (errno set) when the name is taken, by a symbolic link too.
+std::FILE* CreateNewFile(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(fd, "wb");
+    if (stream == nullptr) {
+        const int code = errno;
+        ::close(fd);
+        errno = code;
+    }
+    return stream;
+}
 
 // errno after a failed call, or fallback when the call left it unset.
 int ErrorCode(int fallback) {
@@ -199,7 +217,7 @@ void DeleteFileQuietly(const std::filesystem::path& file) {
 
 CopyOutcome CopyFileInBlocks(const std::filesystem::path& source,
                              const std::filesystem::path& target, std::size_t blockSize,
-                             const std::function<void()>& blockCopied) {
+                             const std::function<void()>& blockCopied, CopyTarget create) {
     errno = 0;
     File in(std::fopen(source.c_str(), "rb"));
     if (!in) {
@@ -214,11 +232,12 @@ CopyOutcome CopyFileInBlocks(const std::filesystem::path& source,
         return {CopyFailure::ReadSource, ec.value()};
     }
     // Opening the source itself for writing would empty it; it already is what was asked for.
-    if (std::filesystem::equivalent(source, target, ec)) {
+    if (create == CopyTarget::Replace && std::filesystem::equivalent(source, target, ec)) {
         return {};
     }
     errno = 0;
-    File out(std::fopen(target.c_str(), "wb"));
+    File out(create == CopyTarget::Replace ? std::fopen(target.c_str(), "wb")
+                                           : CreateNewFile(target));
     if (!out) {
         return {CopyFailure::CreateTarget, ErrorCode(EIO)};
     }
@@ -241,6 +260,7 @@ CopyOutcome CopyFileInBlocks(const std::filesystem::path& source,
     return outcome;
 }
 
-int CopyFileKeepTime(const std::filesystem::path& source, const std::filesystem::path& target) {
-    return CopyFileInBlocks(source, target, CopyBlockSize).code;
+int CopyFileKeepTime(const std::filesystem::path& source, const std::filesystem::path& target,
+                     CopyTarget create) {
+    return CopyFileInBlocks(source, target, CopyBlockSize, {}, create).code;
 }

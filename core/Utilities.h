@@ -48,14 +48,21 @@ struct CopyOutcome {
     int code = 0;
 };
 
+// How a copy makes its target: Replace writes over an existing file (through a symbolic link
+// too); Exclusive creates a new file and fails (CreateTarget, EEXIST) when anything, a symbolic
+// link included, already has the target's name, leaving that alone.
+enum class CopyTarget { Replace, Exclusive };
+
 // Copies source to target in blocks of blockSize bytes, calling blockCopied after each block
 // written, and gives the target the source's modification time. A missing source creates no
 // target, and a copy that fails part way leaves no target behind. A target that is the source
-// itself is left as it is (no failure).
+// itself is left as it is (no failure; with Replace only).
 CopyOutcome CopyFileInBlocks(const std::filesystem::path& source,
                              const std::filesystem::path& target, std::size_t blockSize,
-                             const std::function<void()>& blockCopied = {});
+                             const std::function<void()>& blockCopied = {},
+                             CopyTarget create = CopyTarget::Replace);
 
 // CopyFileInBlocks in 2,048-byte blocks. Returns 0, or the code of the failure: a missing
 // source gives ENOENT.
-int CopyFileKeepTime(const std::filesystem::path& source, const std::filesystem::path& target);
+int CopyFileKeepTime(const std::filesystem::path& source, const std::filesystem::path& target,
+                     CopyTarget create = CopyTarget::Replace);

@@ -46,7 +46,12 @@ void LoadPickLists() {
 }
 
 bool WritePickListFile(const PickList& list, const std::vector<std::string>& items) {
+    // Reading drops one byte-order mark at the start of the file: a first entry beginning with
+    // U+FEFF gets one of its own, so that the entry is read back whole. Every other file has none.
     std::string text;
+    if (!items.empty() && items.front().starts_with(Utf8ByteOrderMark)) {
+        text = Utf8ByteOrderMark;
+    }
     for (const std::string& item : items) {
         text += item;
         text += "\r\n";

@@ -27,5 +27,7 @@ PickList& PickLists(PickListId id);
 void LoadPickLists();
 
 // Writes items as the list's file, each line ended by CR LF, replacing the old file only once
-// the new one is complete. False when it cannot be written; the old file is then unchanged.
+// the new one is complete; LoadPickLists reads exactly items back (a first item beginning with
+// U+FEFF puts a byte-order mark before it). False when it cannot be written; the old file is then
+// unchanged.
 bool WritePickListFile(const PickList& list, const std::vector<std::string>& items);

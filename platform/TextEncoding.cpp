@@ -84,8 +84,8 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
 }
 
 std::string DecodeText(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) {
-        bytes.remove_prefix(3); // a byte-order mark is no part of the text
+    if (bytes.starts_with(Utf8ByteOrderMark)) {
+        bytes.remove_prefix(Utf8ByteOrderMark.size()); // a byte-order mark is no part of the text
     }
     return IsValidUtf8(bytes) ? std::string(bytes) : Windows1252ToUtf8(bytes);
 }

@@ -13,8 +13,12 @@ bool IsValidUtf8(std::string_view bytes);
 // Windows-1252 bytes as UTF-8 (the five unassigned codes map to U+FFFD).
 std::string Windows1252ToUtf8(std::string_view bytes);
 
+// U+FEFF in UTF-8: at the start of a text file, the byte-order mark.
+inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // The contents of a text file as UTF-8: kept when already valid UTF-8, else read as Windows-1252,
-// so that files of the earlier Windows program still load. A UTF-8 byte-order mark is dropped.
+// so that files of the earlier Windows program still load. One UTF-8 byte-order mark at the
+// start is dropped (a second one is the text's first character).
 std::string DecodeText(std::string_view bytes);
 
 std::size_t CountChars(std::string_view utf8);

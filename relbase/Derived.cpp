@@ -116,7 +116,40 @@ std::shared_ptr<TableObject> NewDerived(const TableDef& def, const std::string& 
     return obj;
 }
 
+// A query understood: the table it reads and the SQL of its conditions (none: all the rows).
+struct CompiledQuery {
+    std::shared_ptr<TableObject> source;
+    std::optional<SqlCondition> condition;
+};
+
+// query parsed, its table found and its conditions translated for that table; nothing, with the
+// reason, when any of these fails.
+std::optional<CompiledQuery> CompileQuery(Database& db, std::string_view query) {
+    std::string error;
+    auto parsed = ParseQuery(query, error);
+    if (!parsed) {
+        Fail(error);
+        return std::nullopt;
+    }
+    CompiledQuery compiled{FindTable(db, parsed->table), std::nullopt};
+    if (!compiled.source) {
+        return std::nullopt;
+    }
+    if (parsed->where) {
+        compiled.condition = TranslateConditions(*parsed->where, *compiled.source->def, error);
+        if (!compiled.condition) {
+            Fail(error);
+            return std::nullopt;
+        }
+    }
+    return compiled;
+}
+
 } // namespace
+
+bool CheckQuery(Database& db, std::string_view query) {
+    return CompileQuery(db, query).has_value();
+}
 
 std::shared_ptr<TableObject> FindDerived(Database& db, std::string_view name) {
     auto it = db.derived.find(Lower(name));
@@ -182,22 +215,12 @@ bool CreateDerivedTable(Database& db, std::string_view catalogName, std::string_
     if (IsCatalogTable(db, name)) {
         return Fail(std::string(name) + " is a catalogue table");
     }
-    std::string error;
-    auto parsed = ParseQuery(query, error);
-    if (!parsed) {
-        return Fail(error);
-    }
-    auto source = FindTable(db, parsed->table);
-    if (!source) {
+    std::optional<CompiledQuery> compiled = CompileQuery(db, query);
+    if (!compiled) {
         return false;
     }
-    std::optional<SqlCondition> condition;
-    if (parsed->where) {
-        condition = TranslateConditions(*parsed->where, *source->def, error);
-        if (!condition) {
-            return Fail(error);
-        }
-    }
+    const std::shared_ptr<TableObject>& source = compiled->source;
+    const std::optional<SqlCondition>& condition = compiled->condition;
     auto obj = NewDerived(*source->def, source->base, *catalog, name);
 
     // An earlier derived table of this name, of this session or an earlier one, is replaced.

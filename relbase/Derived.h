@@ -18,6 +18,9 @@ std::shared_ptr<TableObject> FindDerived(Database& db, std::string_view name);
 // every derived table that reads obj's rows.
 bool BeforeWrite(Database& db, TableObject& obj);
 
+// Whether query would be taken: its form, its table and the fields of its conditions.
+bool CheckQuery(Database& db, std::string_view query);
+
 // Builds the table name from query, replacing an earlier derived table of that name.
 bool CreateDerivedTable(Database& db, std::string_view catalogName, std::string_view name,
                         std::string_view query);

@@ -232,6 +232,11 @@ bool RbCheckIntegrity(RbDb db, RbTable table) {
     return t && CheckIntegrity(*t.db, *t.handle->obj);
 }
 
+bool RbCheckQuery(RbDb dbHandle, std::string_view query) {
+    Database* db = Lookup(dbHandle);
+    return db != nullptr && CheckQuery(*db, query);
+}
+
 int RbCompareNoCase(std::string_view a, std::string_view b) {
     return CompareNoCase(a, b);
 }

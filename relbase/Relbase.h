@@ -84,6 +84,11 @@ using RbBookmark = std::int64_t;
 // Runs SQLite's integrity check over the table's file; true when it reports no problem.
 [[nodiscard]] bool RbCheckIntegrity(RbDb db, RbTable table);
 
+// Checks QUERY as RbCreateDerivedTable takes it before deriving anything: its form, its table and
+// the fields of its conditions. False, with the reason, when the query would be refused; what a
+// derivation writes is not tried.
+[[nodiscard]] bool RbCheckQuery(RbDb db, std::string_view query);
+
 // <0, 0, >0 comparing two texts as the orders compare them (the collation RBNOCASE: case folded
 // for ASCII, accented Latin, Greek and Cyrillic). Touches no handle and leaves RbLastError() as
 // it is.

@@ -215,11 +215,44 @@ bool ReadRecord(std::istream& in, std::size_t index, ReportDefinitionBytes& byte
     return in.good();
 }
 
-bool WriteRecord(std::ostream& out, std::size_t index, const ReportDefinitionBytes& bytes) {
-    out.seekp(RecordOffset(index));
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return out.good();
+// The file's content, cut after its last complete record; none when the file exists but cannot
+// be read, empty when there is no file.
+std::optional<std::string> CompleteRecords(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        return ec ? std::nullopt : std::optional<std::string>(std::string());
+    }
+    std::optional<std::string> bytes = ReadWholeFile(file);
+    if (bytes) {
+        bytes->resize(bytes->size() / ReportDefinitionSize * ReportDefinitionSize);
+    }
+    return bytes;
+}
+
+std::string_view RecordBytes(const ReportDefinitionBytes& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// The records of the six standard reports, one after another.
+std::string StandardReportRecords() {
+    const Items totalsLine = StandardTotalsLine();
+    std::string records;
+    for (const StandardReport& report : StandardReports()) {
+        ReportDefinition definition;
+        InitBlankReport(definition);
+        definition.name = report.name;
+        definition.charsPerLine = report.charsPerLine;
+        definition.columnHeadings = report.columnHeadings;
+        definition.pageNumbers = report.pageNumbers;
+        definition.totals = report.totals;
+        definition.lineCount = report.lineCount;
+        for (std::size_t k = 0; k < report.lines.size(); ++k) {
+            SetItems(definition.lines[k], report.lines[k]);
+        }
+        SetItems(definition.totalsLine, totalsLine);
+        records.append(RecordBytes(EncodeReportDefinition(definition)));
+    }
+    return records;
 }
 
 } // namespace
@@ -387,61 +420,18 @@ std::vector<std::string> ListReportNames() {
 }
 
 bool WriteStandardReports() {
-    std::ofstream out(ProgramFile(ReportFileName), std::ios::binary | std::ios::trunc);
-    if (!out) {
-        return false;
-    }
-    const Items totalsLine = StandardTotalsLine();
-    std::size_t index = 0;
-    for (const StandardReport& report : StandardReports()) {
-        ReportDefinition definition;
-        InitBlankReport(definition);
-        definition.name = report.name;
-        definition.charsPerLine = report.charsPerLine;
-        definition.columnHeadings = report.columnHeadings;
-        definition.pageNumbers = report.pageNumbers;
-        definition.totals = report.totals;
-        definition.lineCount = report.lineCount;
-        for (std::size_t k = 0; k < report.lines.size(); ++k) {
-            SetItems(definition.lines[k], report.lines[k]);
-        }
-        SetItems(definition.totalsLine, totalsLine);
-        if (!WriteRecord(out, index++, EncodeReportDefinition(definition))) {
-            return false;
-        }
-    }
-    out.close();
-    return !out.fail();
+    return ReplaceFileContents(ProgramFile(ReportFileName), StandardReportRecords());
 }
 
 void EnsureReportDefinitions() {
-    std::error_code ec;
-    if (!std::filesystem::exists(ProgramFile(ReportFileName), ec) && !ec) {
-        WriteStandardReports();
+    const std::filesystem::path file = ProgramFile(ReportFileName);
+    std::optional<std::string> bytes = CompleteRecords(file);
+    const std::string standard = StandardReportRecords();
+    if (bytes && bytes->size() < standard.size()) {
+        bytes->append(standard, bytes->size());
+        ReplaceFileContents(file, *bytes);
     }
 }
-
-namespace {
-
-// The file's content, cut after its last complete record; none when the file exists but cannot
-// be read, empty when there is no file.
-std::optional<std::string> CompleteRecords(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
-        return ec ? std::nullopt : std::optional<std::string>(std::string());
-    }
-    std::optional<std::string> bytes = ReadWholeFile(file);
-    if (bytes) {
-        bytes->resize(bytes->size() / ReportDefinitionSize * ReportDefinitionSize);
-    }
-    return bytes;
-}
-
-std::string_view RecordBytes(const ReportDefinitionBytes& bytes) {
-    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
-} // namespace
 
 bool SaveReportDefinition(int index, const ReportDefinition& definition) {
     const std::filesystem::path file = ProgramFile(ReportFileName);

@@ -115,16 +115,17 @@ bool ReadReportDefinition(int index, ReportDefinition& definition);
 // record at the end of the file is not counted, here or anywhere else.
 std::vector<std::string> ListReportNames();
 
-// Creates (or empties) the file and writes the six standard reports into it. False when the file
-// cannot be written.
+// Every write of the file puts its new content beside it, which then replaces it in one rename:
+// an error, a full disk or a crash leaves the file as it was, never a record twice or a torn tail.
+
+// Makes the six standard reports the whole file. False when the file cannot be written.
 bool WriteStandardReports();
 
-// At start-up: when the file does not exist, writes the standard reports. A file that exists but
-// cannot be read is left alone, so the user's own reports are never lost.
+// At start-up: a file of fewer complete records than the six standard reports (none, or no file
+// at all) gets the standard reports of the positions it lacks after its complete records, its
+// incomplete last record cut; its own records stay as they are. A file that exists but cannot be
+// read or written is left alone, so the user's own reports are never lost.
 void EnsureReportDefinitions();
-
-// Saving and deleting write the file's new content beside it, which then replaces it in one
-// rename: an error or a crash leaves the file as it was, never a record twice or a torn tail.
 
 // Writes definition over record index. False when there is no such record or the file cannot be
 // read or written.

@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace {
 
 // --- Texts ---------------------------------------------------------------------------------
@@ -37,11 +39,14 @@ constexpr const char* DatabaseFailedText = "The video database could not be open
 constexpr const char* DamagedSettingsText =
     "Some settings in Reel2.CFG were damaged and have been replaced by their defaults.";
 constexpr std::size_t TempDirCapacity = 80;
+// The program's own directory in the temporary directory (mkdtemp fills in the Xs).
+constexpr const char* PrivateDirPattern = "REELDEX.XXXXXX";
 
 // Copied to the temporary directory in temporary mode.
 constexpr const char* TempCopies[] = {"Reel2.SC",     "Reel2.HLP",  "CATEGORY.LST",
                                       "PERSRATE.LST", "RATING.LST", "OSCAR.LST"};
-// Removed from the temporary directory at shut-down.
+// Removed from the program's directory in the temporary directory at shut-down, before the
+// directory itself.
 constexpr const char* TempFiles[] = {
     "Reel2.SC",     "REEL2.SCO",    "Reel2.HLP",    "Reel2.CFG",    "Reel2.CFR",
     "VIDEO.URP",    "CATEGORY.LST", "PERSRATE.LST", "RATING.LST",   "OSCAR.LST",
@@ -148,9 +153,18 @@ bool StartUp() {
             ExitProgram(0);
             return false;
         }
-        p.tempDir = temp;
+        // A directory of the program's own, for this user only, so that nothing another user
+        // put into TEMP is written through; every copy in it is a new file.
+        std::string privateDir = (std::filesystem::path(temp) / PrivateDirPattern).string();
+        if (::mkdtemp(privateDir.data()) == nullptr) {
+            Messages().Beep(BeepSound::Exclamation);
+            Box(NoTempDirText, "Error", MsgIcon::Exclamation, MsgButtons::Ok, MsgAnswer::Ok);
+            ExitProgram(0);
+            return false;
+        }
+        p.tempDir = privateDir;
         for (const char* name : TempCopies) {
-            CopyFileKeepTime(ProgramFile(name), p.tempDir / name);
+            CopyFileKeepTime(ProgramFile(name), p.tempDir / name, CopyTarget::Exclusive);
         }
         SetProgramDir(p.tempDir);
     }
@@ -186,6 +200,9 @@ void ShutDown() {
         for (const char* name : TempFiles) {
             DeleteFileQuietly(ProgramFile(name));
         }
+        // Only when it is empty: nothing but what the program made is removed.
+        std::error_code ec;
+        std::filesystem::remove(Program().tempDir, ec);
     }
 }
 

@@ -8,7 +8,7 @@
 
 struct ProgramState {
     bool tempMode = false;
-    std::filesystem::path tempDir;
+    std::filesystem::path tempDir;  // temporary mode: the program's own directory in TEMP
     bool conversionPending = false; // an old-format database waits for conversion
     int reportColumns = 120;        // the report screen's extents
     int reportLines = 80;
@@ -21,7 +21,8 @@ std::filesystem::path ProgramDirFor(const std::filesystem::path& current);
 // The start sequence; false when the program must end instead of running (it then has ended
 // through ExitProgram, or asked for it).
 bool StartUp();
-// The end sequence: database closed, configuration written, temporary copies removed.
+// The end sequence: database closed, configuration written, temporary copies and their
+// directory removed.
 // Runs once; later calls do nothing.
 void ShutDown();
 

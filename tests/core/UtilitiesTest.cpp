@@ -187,6 +187,33 @@ TEST_F(CopyFileKeepTimeTest, FailuresReportTheirCode) {
     EXPECT_EQ(FileBytes(source), "help");
 }
 
+// An exclusive copy only ever makes a new file: a file or a symbolic link of the target's name,
+// even one to the source, stays as it is.
+TEST_F(CopyFileKeepTimeTest, AnExclusiveCopyCreatesOnlyANewFile) {
+    const auto source = dir_.Write("Reel2.SC", "schema");
+    const auto stamp = std::filesystem::last_write_time(source) - std::chrono::hours(24);
+    std::filesystem::last_write_time(source, stamp);
+    const auto target = dir_.Path() / "new";
+    EXPECT_EQ(CopyFileKeepTime(source, target, CopyTarget::Exclusive), 0);
+    EXPECT_EQ(FileBytes(target), "schema");
+    EXPECT_EQ(std::filesystem::last_write_time(target), stamp);
+
+    const auto victim = dir_.Write("victim", "keep me");
+    const auto existing = dir_.Write("existing", "mine");
+    std::filesystem::create_symlink(victim, dir_.Path() / "link");
+    std::filesystem::create_symlink(source, dir_.Path() / "to-source");
+    std::filesystem::create_symlink(dir_.Path() / "missing", dir_.Path() / "dangling");
+    for (const char* name : {"link", "existing", "to-source", "dangling", "new"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(CopyFileKeepTime(source, dir_.Path() / name, CopyTarget::Exclusive), EEXIST);
+    }
+    EXPECT_EQ(FileBytes(victim), "keep me");
+    EXPECT_EQ(FileBytes(existing), "mine");
+    EXPECT_EQ(FileBytes(target), "schema");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_.Path() / "link"));
+    EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "missing"));
+}
+
 TEST_F(CopyFileKeepTimeTest, CopyOntoItselfKeepsTheFile) {
     const auto source = dir_.Write("PERSRATE.LST", "Excellent\r\n");
     EXPECT_EQ(CopyFileKeepTime(source, source), 0);

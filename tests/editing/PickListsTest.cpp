@@ -166,6 +166,30 @@ TEST_F(PickListsTest, WritingGivesOneCrLfLinePerItem) {
     EXPECT_EQ(FileBytes(ProgramFile("OSCAR.LST")), "");
 }
 
+// What is written is read back exactly, a first entry that begins with U+FEFF included (the
+// file then starts with a byte-order mark of its own, which reading drops).
+TEST_F(PickListsTest, WrittenListsReadBackExactly) {
+    const std::string feff = "\xEF\xBB\xBF";
+    const std::vector<Entries> cases = {
+        {feff + "Best Picture", "Best Director"},
+        {feff},
+        {feff + feff + "Twice", feff + "Second"},
+        {"Best Sound", feff + "Not first"},
+        {"", "Best Score"},
+        {""},
+        {},
+    };
+    for (const Entries& entries : cases) {
+        SCOPED_TRACE(::testing::PrintToString(entries));
+        ASSERT_TRUE(WritePickListFile(PickLists(PickListId::Oscar), entries));
+        LoadPickLists();
+        EXPECT_EQ(PickLists(PickListId::Oscar).entries, entries);
+    }
+    // Every other file is as before: no mark.
+    ASSERT_TRUE(WritePickListFile(PickLists(PickListId::Oscar), {"Best Sound"}));
+    EXPECT_EQ(FileBytes(ProgramFile("OSCAR.LST")), "Best Sound\r\n");
+}
+
 // A file named without regard to case is the list's file, and keeps its spelling.
 TEST_F(PickListsTest, WritingReplacesAFileOfAnotherSpelling) {
     fs::rename(ProgramFile("RATING.LST"), dir_.Path() / "rating.lst");

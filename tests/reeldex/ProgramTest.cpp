@@ -78,6 +78,15 @@ const char* const TempFiles[] = {
 class ProgramTest : public QObject {
     Q_OBJECT
 
+    // A program directory to be made read-only: the schema and one pick list.
+    fs::path MakeMedium() const {
+        const fs::path medium = fixture_->Path() / "medium";
+        fs::create_directories(medium);
+        fs::copy_file(fixture_->Path() / "Reel2.SC", medium / "Reel2.SC");
+        std::ofstream(medium / "CATEGORY.LST") << "Comedy\r\nDrama\r\n";
+        return medium;
+    }
+
 private slots:
     void init() {
         fixture_ = std::make_unique<ProgramFixture>();
@@ -227,11 +236,7 @@ private slots:
         QFETCH(bool, withTemp);
         QFETCH(bool, setupStarts);
         fs::current_path("/");
-        fs::path medium = fixture_->Path() / "medium";
-        fs::create_directories(medium);
-        fs::copy_file(fixture_->Path() / "Reel2.SC", medium / "Reel2.SC");
-        std::ofstream(medium / "CATEGORY.LST") << "Comedy\r\nDrama\r\n";
-        ReadOnlyDir readOnly(medium);
+        ReadOnlyDir readOnly(MakeMedium());
         if (!readOnly.Usable()) {
             QSKIP("no read-only directory can be made here");
         }
@@ -294,7 +299,9 @@ private slots:
         } else {
             QVERIFY(runs);
             QVERIFY(Program().tempMode);
-            QCOMPARE(ProgramDir(), temp.Path());
+            // A directory of the program's own in TEMP, for its user only.
+            QCOMPARE(ProgramDir().parent_path(), temp.Path());
+            QCOMPARE(fs::status(ProgramDir()).permissions(), fs::perms::owner_all);
             QVERIFY(fs::exists(ProgramDir() / "Reel2.SC"));
             QVERIFY(fs::exists(ProgramDir() / "CATEGORY.LST"));
             QVERIFY(fs::exists(ProgramDir() / "RDEX2.DBF"));
@@ -302,8 +309,43 @@ private slots:
             for (const char* name : TempFiles) {
                 QVERIFY2(!fs::exists(ProgramDir() / name), name);
             }
-            QVERIFY(fs::is_empty(ProgramDir()));
+            QVERIFY(!fs::exists(ProgramDir()));
+            QVERIFY(fs::is_empty(temp.Path()));
         }
+        Program().tempMode = false;
+        fs::current_path(fixture_->Path());
+    }
+
+    // Another user's symbolic links in TEMP, under every name the program's files have there:
+    // temporary mode writes through none of them and leaves them alone.
+    void temporaryModeWritesThroughNoLinkInTemp() {
+        fs::current_path("/");
+        ReadOnlyDir readOnly(MakeMedium());
+        if (!readOnly.Usable()) {
+            QSKIP("no read-only directory can be made here");
+        }
+        ScratchDir temp;
+        ScratchDir victims;
+        for (const char* name : TempFiles) {
+            const fs::path victim = victims.Write(name, std::string("victim ") + name);
+            fs::create_symlink(victim, temp.Path() / name);
+        }
+        const ScopedEnv tempEnv("TEMP", temp.Path().string());
+        fs::current_path(readOnly.path());
+        fixture_->messages.Answer(MsgAnswer::No);
+
+        QVERIFY(StartUp());
+        QVERIFY(Program().tempMode);
+        QCOMPARE(ProgramDir().parent_path(), temp.Path());
+        QCOMPARE(FileBytes(ProgramDir() / "CATEGORY.LST"), std::string("Comedy\r\nDrama\r\n"));
+        ShutDown();
+        QVERIFY(!fs::exists(ProgramDir()));
+        for (const char* name : TempFiles) {
+            QCOMPARE(FileBytes(victims.Path() / name), std::string("victim ") + name);
+            QVERIFY2(fs::is_symlink(temp.Path() / name), name);
+        }
+        QCOMPARE(std::distance(fs::directory_iterator(temp.Path()), fs::directory_iterator()),
+                 std::ptrdiff_t(std::size(TempFiles)));
         Program().tempMode = false;
         fs::current_path(fixture_->Path());
     }

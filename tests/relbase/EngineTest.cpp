@@ -483,9 +483,17 @@ TEST_F(Engine, MalformedQueriesFailCleanly) {
         deep,
     };
     for (const std::string& query : bad) {
+        EXPECT_FALSE(RbCheckQuery(db_, query)) << query;
+        const std::string checked = RbLastError();
         EXPECT_FALSE(RbCreateDerivedTable(db_, "Reel2", "Result", query)) << query;
         EXPECT_FALSE(RbLastError().empty()) << query;
+        EXPECT_EQ(checked, RbLastError()) << query;
     }
+    // A query that would be taken passes the check, which derives nothing.
+    for (const char* query : {"RDEX2", "rdex2 RESTRICT (title ~ ^o*^ .OR. Year = ^1999^)"}) {
+        EXPECT_TRUE(RbCheckQuery(db_, query)) << query << ": " << RbLastError();
+    }
+    EXPECT_EQ(RbOpenTable(db_, "Result"), 0);
     EXPECT_FALSE(RbCreateDerivedTable(db_, "Reel2", "RDEX2", "RDEX2")) << "catalogue table name";
     EXPECT_FALSE(RbCreateDerivedTable(db_, "Reel2", "bad name", "RDEX2"));
     EXPECT_FALSE(RbCreateDerivedTable(db_, "Elsewhere", "Result", "RDEX2"));

@@ -1,16 +1,20 @@
 #include "reports/ReportDefinitions.h"
 
+#include "core/ProgramDir.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +70,37 @@ ReportFont DefaultFont() {
     font.faceName = "Courier New";
     return font;
 }
+
+// A file system of its own, a tmpfs of a few KB mounted at dir (as root only), that fills up
+// long before the six standard reports are written.
+class SmallDisk {
+public:
+    explicit SmallDisk(const fs::path& dir) : dir_(dir) {
+        fs::create_directories(dir_);
+        mounted_ = geteuid() == 0 && Mount("size=48k");
+    }
+    ~SmallDisk() {
+        if (mounted_) {
+            [[maybe_unused]] const int rc = std::system(("umount '" + dir_.string() + "'").c_str());
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    // Room enough for everything again.
+    bool Grow() const { return Mount("remount,size=4m"); }
+
+private:
+    bool Mount(const std::string& options) const {
+        return std::system(
+                   ("mount -t tmpfs -o " + options + " tmpfs '" + dir_.string() + "'").c_str()) ==
+               0;
+    }
+
+    fs::path dir_;
+    bool mounted_ = false;
+};
 
 class ReportFileTest : public ::testing::Test {
 protected:
@@ -342,6 +377,59 @@ TEST_F(ReportFileTest, StandardReportsWhenTheFileIsMissing) {
     }
 }
 
+// A file of fewer than six complete records, as a write cut short leaves it, gets the standard
+// reports of the positions it lacks; its torn tail is cut and its records stay as they are.
+TEST_F(ReportFileTest, AFileOfFewerThanSixReportsIsToppedUp) {
+    ASSERT_TRUE(WriteStandardReports());
+    const std::string standard = FileBytes(File());
+    std::string mine;
+    for (const char* name : {"First of mine", "Second of mine", "Third of mine"}) {
+        const ReportDefinitionBytes bytes = EncodeReportDefinition(Named(name));
+        mine.append(bytes.begin(), bytes.end());
+    }
+    ASSERT_TRUE(WriteWholeFile(File(), mine + standard.substr(3 * RecordSize, 1000)));
+
+    EnsureReportDefinitions();
+    const std::string file = FileBytes(File());
+    ASSERT_EQ(file.size(), 6 * RecordSize);
+    EXPECT_EQ(file.substr(0, 3 * RecordSize), mine);
+    EXPECT_EQ(file.substr(3 * RecordSize), standard.substr(3 * RecordSize));
+    EXPECT_EQ(
+        ListReportNames(),
+        (std::vector<std::string>{"First of mine", "Second of mine", "Third of mine",
+                                  "Oscar Report", "Complete Report", "Statistic/Summary Report"}));
+    EXPECT_FALSE(fs::exists(dir_.Path() / "Reel2.CFR.tmp"));
+
+    // Six and more are left alone, and so is an empty file's top-up once done.
+    EnsureReportDefinitions();
+    EXPECT_EQ(FileBytes(File()), file);
+    ASSERT_TRUE(WriteWholeFile(File(), ""));
+    EnsureReportDefinitions();
+    EXPECT_EQ(FileBytes(File()), standard);
+}
+
+// The standard reports are written whole or not at all: a full disk leaves no file, so the next
+// start writes them.
+TEST_F(ReportFileTest, AFullDiskLeavesNoPartialFileAndTheNextStartWritesTheSix) {
+    const fs::path small = dir_.Path() / "small";
+    const SmallDisk disk(small);
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "a small file system can only be mounted as root";
+    }
+    SetProgramDir(small);
+    EnsureReportDefinitions();
+    EXPECT_FALSE(fs::exists(small / "Reel2.CFR"));
+    EXPECT_TRUE(fs::is_empty(small));
+    EXPECT_FALSE(WriteStandardReports());
+    EXPECT_TRUE(fs::is_empty(small));
+
+    ASSERT_TRUE(disk.Grow());
+    EnsureReportDefinitions();
+    EXPECT_EQ(ListReportNames().size(), 6u);
+    EXPECT_EQ(fs::file_size(small / "Reel2.CFR"), 6 * RecordSize);
+    SetProgramDir(dir_.Path());
+}
+
 TEST_F(ReportFileTest, CompleteReportLineThreeIsWiderThanThePage) {
     ASSERT_TRUE(WriteStandardReports());
     ReportDefinition complete;
@@ -457,9 +545,14 @@ TEST_F(ReportFileTest, AnExistingFileIsNeverReplaced) {
     const std::string contents(mine.begin(), mine.end());
     const fs::path file = dir_.Write("reel2.cfr", contents);
     EnsureReportDefinitions();
-    EXPECT_EQ(FileBytes(file), contents);
+    // Topped up to six in the file of that spelling; the user's record stays first, unchanged.
+    EXPECT_EQ(FileBytes(file).substr(0, RecordSize), contents);
     EXPECT_FALSE(fs::exists(File()));
-    EXPECT_EQ(ListReportNames(), std::vector<std::string>{"My own report"});
+    EXPECT_EQ(
+        ListReportNames(),
+        (std::vector<std::string>{"My own report", "Ratings Report", "Star Report", "Oscar Report",
+                                  "Complete Report", "Statistic/Summary Report"}));
+    ASSERT_TRUE(WriteWholeFile(file, contents));
 
     const std::string skipped = RunUnprivileged(dir_.Path(), [&] {
         fs::permissions(file, fs::perms::none);

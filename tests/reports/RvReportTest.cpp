@@ -2,6 +2,7 @@
 
 #include "tests/reports/ReportTestData.h"
 #include "tests/support/Programs.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,33 @@ TEST_F(RvReportTest, BadArgumentsGiveTheUsageAndExitCodeTwo) {
                   std::string::npos)
             << shown << r.err;
         EXPECT_FALSE(fs::exists(Output())) << shown;
+    }
+}
+
+// Conditions that parse but cannot be derived, for the database refuses the write, are no bad
+// arguments: exit code 1 with the database's reason, and no usage.
+TEST_F(RvReportTest, ADatabaseFailureWhileDerivingTheConditionsFails) {
+    dir_.Add(WorkedExampleVideos());
+    // A derived table kept in the work file, which is then read-only: it opens, but takes no
+    // new table.
+    ASSERT_TRUE(RbCreateDerivedTable(VideoData().videoDb, CatalogName, "Kept",
+                                     std::string(VideoTableName) + " RESTRICT (Year = ^1985^)"));
+    CloseVideoDatabase();
+    const std::vector<std::string> arguments = {Dir(), "0", "Title", Output().string(),
+                                                "Category = ^Drama^"};
+    const fs::path workFile = dir_.Path() / "VIDEO.URP";
+    ASSERT_TRUE(fs::exists(workFile));
+    const std::string skipped = RunUnprivileged(dir_.Path(), [&] {
+        fs::permissions(workFile, fs::perms::owner_read);
+        const Result r = Run(arguments);
+        fs::permissions(workFile, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_EQ(r.err.find("usage:"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("readonly"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(Output()));
+    });
+    if (!skipped.empty()) {
+        GTEST_SKIP() << skipped;
     }
 }
 

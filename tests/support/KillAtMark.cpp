@@ -4,6 +4,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <thread>
+
+namespace {
+
+// Waits for the child's end; -1 when a signal ended it, else its exit code.
+int EndOf(pid_t child) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status) ? -1 : WEXITSTATUS(status);
+}
+
+} // namespace
+
 int KillAtMark(const std::function<void(const std::function<void()>& mark)>& work) {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -32,7 +45,19 @@ int KillAtMark(const std::function<void(const std::function<void()>& mark)>& wor
     if (marked) {
         kill(child, SIGKILL);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFSIGNALED(status) ? -1 : WEXITSTATUS(status);
+    return EndOf(child);
+}
+
+int KillAfter(std::chrono::microseconds delay, const std::function<void()>& work) {
+    const pid_t child = fork();
+    if (child < 0) {
+        return 2;
+    }
+    if (child == 0) {
+        work();
+        _exit(2);
+    }
+    std::this_thread::sleep_for(delay);
+    kill(child, SIGKILL);
+    return EndOf(child);
 }

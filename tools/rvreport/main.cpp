@@ -10,7 +10,8 @@
 // with CONDITIONS (the text inside "RESTRICT ( )") the search result they derive.
 //
 // Exit codes: 0 written; 1 nothing in scope ("Nothing to Print", no file written) or a failure
-// of the database or the file; 2 bad arguments.
+// of the database (deriving the search included) or the file; 2 bad arguments (among them
+// conditions the engine does not take).
 
 #include "core/IntlSettings.h"
 #include "core/ProgramDir.h"
@@ -51,9 +52,13 @@ std::optional<int> ParseIndex(std::string_view text) {
     return value;
 }
 
-// The search result of conditions as VidSrch, browsed in search mode.
-bool BrowseSearchResult(const std::string& conditions) {
-    const std::string query = std::string(VideoTableName) + " RESTRICT (" + conditions + ")";
+// The query of conditions over RDEX2.
+std::string SearchQueryOf(std::string_view conditions) {
+    return std::string(VideoTableName) + " RESTRICT (" + std::string(conditions) + ")";
+}
+
+// The search result of query as VidSrch, browsed in search mode.
+bool BrowseSearchResult(const std::string& query) {
     const SearchOutcome outcome = DeriveSearchResult(query);
     if (outcome != SearchOutcome::Found && outcome != SearchOutcome::NotFound) {
         return false;
@@ -99,8 +104,17 @@ int main(int argc, char** argv) {
     if (!ReadReportDefinition(*index, definition)) {
         return Usage("Reel2.CFR has no report at position " + std::to_string(*index));
     }
-    if (argc == 6 && !BrowseSearchResult(argv[5])) {
-        return Usage("the conditions cannot be searched: " + RbLastError());
+    if (argc == 6) {
+        // Conditions the engine does not take are bad arguments; a search they would make that
+        // the database then fails is a failure.
+        const std::string query = SearchQueryOf(argv[5]);
+        if (!RbCheckQuery(VideoData().videoDb, query)) {
+            return Usage("the conditions cannot be searched: " + RbLastError());
+        }
+        if (!BrowseSearchResult(query)) {
+            std::cerr << "rvreport: the search failed: " << RbLastError() << '\n';
+            return ExitFailed;
+        }
     }
 
     ReportFileOutcome written;
