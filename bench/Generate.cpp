@@ -1,4 +1,5 @@
-// reel_bench_generate N DIR: writes a catalogue of N generated videos into DIR for the benchmarks.
+// reel_bench_generate N DIR [BATCH]: writes a catalogue of N generated videos into DIR for the
+// benchmarks, BATCH videos to a batch (10,000 unless given).
 //
 // DIR gets the schema file Reel2.SC, the table's files (filled through RbInsertRecord in batches)
 // and videos.csv, the same rows with their row id and key, for the sqlite3 command-line program's
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kBatchRows = 10000;
+constexpr std::size_t kDefaultBatchRows = 10000;
 constexpr std::size_t kDescriptionChars = 110;
 constexpr std::uint64_t kSeed = 0x5EE1'FA57'2024'0001;
 
@@ -300,7 +301,7 @@ int Failed(std::string_view what) {
     return 1;
 }
 
-int Generate(std::size_t count, const fs::path& dir) {
+int Generate(std::size_t count, const fs::path& dir, std::size_t batchRows) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
@@ -346,8 +347,8 @@ int Generate(std::size_t count, const fs::path& dir) {
         const std::string assignments = Assignments(video);
         const auto start = Clock::now();
         bool ok =
-            (i % kBatchRows != 0 || RbBeginBatch(db)) && RbInsertRecord(db, table, assignments);
-        if (ok && ((i + 1) % kBatchRows == 0 || i + 1 == count)) {
+            (i % batchRows != 0 || RbBeginBatch(db)) && RbInsertRecord(db, table, assignments);
+        if (ok && ((i + 1) % batchRows == 0 || i + 1 == count)) {
             ok = RbEndBatch(db);
         }
         inEngine += Clock::now() - start;
@@ -380,13 +381,19 @@ int Generate(std::size_t count, const fs::path& dir) {
 
 } // namespace
 
+// A whole number above 0, or 0.
+std::size_t Positive(std::string_view text) {
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
 int main(int argc, char** argv) {
-    std::size_t count = 0;
-    const std::string_view n = argc == 3 ? argv[1] : "";
-    const auto [end, error] = std::from_chars(n.data(), n.data() + n.size(), count);
-    if (argc != 3 || error != std::errc() || end != n.data() + n.size() || count == 0) {
-        std::cerr << "usage: reel_bench_generate N DIR (N videos, N > 0)\n";
+    const std::size_t count = argc == 3 || argc == 4 ? Positive(argv[1]) : 0;
+    const std::size_t batchRows = argc == 4 ? Positive(argv[3]) : kDefaultBatchRows;
+    if (count == 0 || batchRows == 0) {
+        std::cerr << "usage: reel_bench_generate N DIR [BATCH] (N videos, BATCH to a batch)\n";
         return 2;
     }
-    return Generate(count, argv[2]);
+    return Generate(count, argv[2], batchRows);
 }
