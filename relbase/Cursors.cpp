@@ -198,6 +198,27 @@ void RereadCurrent(Database& db, TableHandle& h, std::int64_t rid) {
     }
 }
 
+void SetInsertedCurrent(TableHandle& h, std::int64_t rid, const std::vector<Value>& values) {
+    Row row;
+    row.rid = rid;
+    row.cells.resize(values.size());
+    for (std::size_t c = 0; c < values.size(); ++c) {
+        Cell& cell = row.cells[c];
+        if (const auto* integer = std::get_if<std::int64_t>(&values[c])) {
+            cell.integer = *integer;
+        } else if (const auto* number = std::get_if<double>(&values[c])) {
+            cell.number = *number;
+        } else {
+            const auto& text = std::get<std::string>(values[c]);
+            cell.offset = static_cast<std::uint32_t>(row.texts.size());
+            cell.length = static_cast<std::uint32_t>(text.size());
+            row.texts += text;
+        }
+    }
+    h.current = std::move(row);
+    h.ahead.clear();
+}
+
 std::string GetText(const TableHandle& h, std::string_view field) {
     const int column = FieldColumn(h, field);
     if (column < 0 || !h.current) {

@@ -28,6 +28,10 @@ bool GotoRow(Database& db, TableHandle& h, std::int64_t rid);
 // that fails the row stays as it was, and that is not the call's error.
 void RereadCurrent(Database& db, TableHandle& h, std::int64_t rid);
 
+// Makes the row just inserted current, from the values written, c0..cN (as reading it back
+// would give).
+void SetInsertedCurrent(TableHandle& h, std::int64_t rid, const std::vector<Value>& values);
+
 std::string GetText(const TableHandle& h, std::string_view field);
 double GetNumber(const TableHandle& h, std::string_view field);
 std::vector<std::string> FieldNames(const TableHandle& h);

@@ -27,6 +27,7 @@ std::optional<std::vector<Value>> RowFromAssignments(const TableDef& def,
         return std::nullopt;
     }
     std::vector<Value> values;
+    values.reserve(def.columns.size());
     for (const FieldDef& f : def.columns) {
         if (f.type == FieldType::Text) {
             values.emplace_back(std::string());
@@ -37,8 +38,12 @@ std::optional<std::vector<Value>> RowFromAssignments(const TableDef& def,
         }
     }
     std::vector<bool> named(def.columns.size(), false);
+    int next = 0; // fields are mostly named in the table's order: the column after the last
     for (const Assignment& pair : *pairs) {
-        int column = def.ColumnOf(pair.name);
+        const bool inOrder = next < static_cast<int>(def.columns.size()) &&
+                             EqualNoCase(def.columns[next].name, pair.name);
+        const int column = inOrder ? next : def.ColumnOf(pair.name);
+        next = column + 1;
         if (column < 0) {
             Fail("unknown field \"" + pair.name + "\" in table " + def.name);
             return std::nullopt;
@@ -237,7 +242,7 @@ bool InsertRow(Database& db, TableHandle& h, std::vector<Value> values) {
         return false;
     }
     ++obj.generation;
-    RereadCurrent(db, h, rid);
+    SetInsertedCurrent(h, rid, values);
     return true;
 }
 
