@@ -1,5 +1,5 @@
-// reel_bench_generate N DIR [--single]: writes a catalogue of N generated videos into DIR for the
-// benchmarks.
+// reel_bench_generate N DIR [--single | BATCH]: writes a catalogue of N generated videos into
+// DIR for the benchmarks, BATCH videos to a batch (10,000 unless given).
 //
 // DIR gets the schema file Reel2.SC, the table's files (filled through RbInsertRecord in batches)
 // and videos.csv, the same rows with their row id and key, for the sqlite3 command-line program's
@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kBatchRows = 10000;
+constexpr std::size_t kDefaultBatchRows = 10000;
 constexpr std::size_t kDescriptionChars = 110;
 constexpr std::uint64_t kSeed = 0x5EE1'FA57'2024'0001;
 
@@ -311,7 +311,9 @@ std::uintmax_t SizeOf(const fs::path& file) {
     return ec ? 0 : size;
 }
 
-int Generate(std::size_t count, const fs::path& dir, bool single) {
+// batchRows 0: every video inserted by itself.
+int Generate(std::size_t count, const fs::path& dir, std::size_t batchRows) {
+    const bool single = batchRows == 0;
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
@@ -359,9 +361,9 @@ int Generate(std::size_t count, const fs::path& dir, bool single) {
         const std::string assignments = Assignments(video);
         const auto start = Clock::now();
         const bool batched = !single;
-        bool ok = (!batched || i % kBatchRows != 0 || RbBeginBatch(db)) &&
+        bool ok = (!batched || i % batchRows != 0 || RbBeginBatch(db)) &&
                   RbInsertRecord(db, table, assignments);
-        if (ok && batched && ((i + 1) % kBatchRows == 0 || i + 1 == count)) {
+        if (ok && batched && ((i + 1) % batchRows == 0 || i + 1 == count)) {
             ok = RbEndBatch(db);
         }
         inEngine += Clock::now() - start;
@@ -405,14 +407,22 @@ int Generate(std::size_t count, const fs::path& dir, bool single) {
 
 } // namespace
 
+// A whole number above 0, or 0.
+std::size_t Positive(std::string_view text) {
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
 int main(int argc, char** argv) {
-    std::size_t count = 0;
     const bool single = argc == 4 && std::string_view(argv[3]) == "--single";
-    const std::string_view n = argc == 3 || single ? argv[1] : "";
-    const auto [end, error] = std::from_chars(n.data(), n.data() + n.size(), count);
-    if (n.empty() || error != std::errc() || end != n.data() + n.size() || count == 0) {
-        std::cerr << "usage: reel_bench_generate N DIR [--single] (N videos, N > 0)\n";
+    const std::size_t count = argc == 3 || argc == 4 ? Positive(argv[1]) : 0;
+    const std::size_t batchRows =
+        single ? 0 : argc == 4 ? Positive(argv[3]) : kDefaultBatchRows;
+    if (count == 0 || (!single && batchRows == 0)) {
+        std::cerr << "usage: reel_bench_generate N DIR [--single | BATCH] (N videos, BATCH to a "
+                     "batch)\n";
         return 2;
     }
-    return Generate(count, argv[2], single);
+    return Generate(count, argv[2], batchRows);
 }

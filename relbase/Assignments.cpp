@@ -2,10 +2,13 @@
 
 #include "relbase/Schema.h"
 
+#include <algorithm>
+
 namespace relbase {
 
 std::optional<std::vector<Assignment>> ParseAssignments(std::string_view text, std::string& error) {
     std::vector<Assignment> pairs;
+    pairs.reserve(1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')));
     std::size_t i = 0;
     auto skipBlanks = [&] {
         while (i < text.size() && text[i] == ' ') {

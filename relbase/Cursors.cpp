@@ -208,9 +208,10 @@ void SetInsertedCurrent(TableHandle& h, std::int64_t rid, const std::vector<Valu
         if (const auto* integer = std::get_if<std::int64_t>(&values[c])) {
             cell.integer = *integer;
         } else if (const auto* number = std::get_if<double>(&values[c])) {
-            cell.number = *number;
+            // SQLite stores a whole number as an integer, which leaves no negative zero.
+            cell.number = *number == 0 ? 0.0 : *number;
         } else {
-            const std::string& text = std::get<std::string>(values[c]);
+            const auto& text = std::get<std::string>(values[c]);
             cell.offset = static_cast<std::uint32_t>(row.texts.size());
             cell.length = static_cast<std::uint32_t>(text.size());
             row.texts += text;

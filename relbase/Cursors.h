@@ -31,6 +31,10 @@ void RereadCurrent(Database& db, TableHandle& h, std::int64_t rid);
 // handle's current row, as reading it back would give it.
 void SetInsertedCurrent(TableHandle& h, std::int64_t rid, const std::vector<Value>& values);
 
+// Makes the row just inserted current, from the values written, c0..cN (as reading it back
+// would give).
+void SetInsertedCurrent(TableHandle& h, std::int64_t rid, const std::vector<Value>& values);
+
 std::string GetText(const TableHandle& h, std::string_view field);
 double GetNumber(const TableHandle& h, std::string_view field);
 std::vector<std::string> FieldNames(const TableHandle& h);

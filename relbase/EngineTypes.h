@@ -109,6 +109,14 @@ struct Catalog {
     bool open = false;
 };
 
+// A running batch's inserts into one catalogue table. A batch that inserts many rows drops the
+// table's order indexes and builds them again before it commits (indexesDropped).
+struct BatchInserts {
+    std::int64_t rowsBefore = 0; // the table's rows at the batch's first insert into it
+    std::int64_t inserted = 0;
+    bool indexesDropped = false;
+};
+
 struct Database {
     std::string name;
     Connection conn;
@@ -125,6 +133,8 @@ struct Database {
     // The key counters the inserts of the running batch took, by table: written into their
     // files only when the batch commits, so a batch cancelled or cut off leaves them as they were.
     std::map<std::shared_ptr<TableObject>, std::int32_t> batchCounters;
+    // The rows the running batch inserted into catalogue tables, by table.
+    std::map<std::shared_ptr<TableObject>, BatchInserts> batchInserts;
 };
 
 // The open databases of the process, by handle.

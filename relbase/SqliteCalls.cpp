@@ -36,6 +36,10 @@ void NumberTextFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
 } // namespace
 
 std::unique_ptr<Database> OpenConnection(std::string_view name) {
+    // SQLite's count of the memory it holds would take a lock of the process on every
+    // allocation; nothing reads it. Set before SQLite starts, so once for the process.
+    static const int memoryCountOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)memoryCountOff;
     sqlite3* raw = nullptr;
     int rc =
         sqlite3_open_v2(":memory:", &raw,

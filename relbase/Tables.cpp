@@ -413,6 +413,25 @@ bool EnsureIndex(Database& db, TableObject& obj, const std::vector<int>& columns
     return true;
 }
 
+bool DropOrderIndexes(Database& db, TableObject& obj) {
+    for (const OrderDef& order : obj.def->orders) {
+        const std::string name = IndexName(obj, order.columns);
+        if (obj.indexes.count(name) == 0) {
+            continue;
+        }
+        if (!Exec(db, "DROP INDEX " + obj.schema + "." + name)) {
+            return false;
+        }
+        obj.indexes.erase(name);
+    }
+    return true;
+}
+
+bool RelistIndexes(Database& db, TableObject& obj) {
+    obj.indexes.clear();
+    return ListIndexes(db, obj);
+}
+
 bool CheckIntegrity(Database& db, const TableObject& obj) {
     return CheckFile(db, obj.schema, "integrity_check");
 }

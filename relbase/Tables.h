@@ -28,6 +28,12 @@ std::string CreateRowsSql(const std::string& qualified, const TableDef& def);
 // The index of an order over the table's unmarked rows, created on first use.
 bool EnsureIndex(Database& db, TableObject& obj, const std::vector<int>& columns);
 
+// Drops the indexes of a catalogue table's orders, for a bulk insert that builds them again with
+// EnsureIndex.
+bool DropOrderIndexes(Database& db, TableObject& obj);
+// Notes again which indexes the table's file holds (after a rollback).
+bool RelistIndexes(Database& db, TableObject& obj);
+
 // SQLite's integrity check over the table's file.
 bool CheckIntegrity(Database& db, const TableObject& obj);
 

@@ -1,5 +1,8 @@
 #include "relbase/TextFold.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace relbase {
 
 namespace {
@@ -111,8 +114,19 @@ std::string FoldText(std::string_view utf8) {
 }
 
 int CompareNoCase(std::string_view a, std::string_view b) {
+    // A common start of ASCII bytes is passed over eight bytes at a time.
     std::size_t i = 0;
-    std::size_t j = 0;
+    while (i + 8 <= a.size() && i + 8 <= b.size()) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y || (x & 0x8080808080808080u) != 0) {
+            break;
+        }
+        i += 8;
+    }
+    std::size_t j = i;
     while (i < a.size() && j < b.size()) {
         const auto ca = static_cast<unsigned char>(a[i]);
         const auto cb = static_cast<unsigned char>(b[j]);

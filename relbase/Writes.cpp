@@ -6,6 +6,7 @@
 #include "relbase/Derived.h"
 #include "relbase/KeyCounter.h"
 #include "relbase/SqliteCalls.h"
+#include "relbase/Tables.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,6 +27,7 @@ std::optional<std::vector<Value>> RowFromAssignments(const TableDef& def,
         return std::nullopt;
     }
     std::vector<Value> values;
+    values.reserve(def.columns.size());
     for (const FieldDef& f : def.columns) {
         if (f.type == FieldType::Text) {
             values.emplace_back(std::string());
@@ -36,8 +38,12 @@ std::optional<std::vector<Value>> RowFromAssignments(const TableDef& def,
         }
     }
     std::vector<bool> named(def.columns.size(), false);
+    int next = 0; // fields are mostly named in the table's order: the column after the last
     for (const Assignment& pair : *pairs) {
-        int column = def.ColumnOf(pair.name);
+        const bool inOrder = next < static_cast<int>(def.columns.size()) &&
+                             EqualNoCase(def.columns[next].name, pair.name);
+        const int column = inOrder ? next : def.ColumnOf(pair.name);
+        next = column + 1;
         if (column < 0) {
             Fail("unknown field \"" + pair.name + "\" in table " + def.name);
             return std::nullopt;
@@ -96,12 +102,45 @@ bool WriteCounter(Database& db, const std::shared_ptr<TableObject>& obj, std::in
     return obj->counter.Write(value);
 }
 
+// A batch that has inserted as many rows into a catalogue table as the table held (and at least
+// this many) drops the table's order indexes and builds each again before it commits: one sorted
+// pass over the rows instead of a search in every index for every row.
+constexpr std::int64_t kRebuildIndexesFrom = 1000;
+
+// Counts an insert of the running batch into a catalogue table, dropping the table's order
+// indexes when they are better built again at the end.
+bool CountBatchInsert(Database& db, const std::shared_ptr<TableObject>& obj) {
+    auto [it, first] = db.batchInserts.try_emplace(obj);
+    BatchInserts& inserts = it->second;
+    if (first) {
+        auto rows = QueryInt(db, "SELECT count(*) FROM " + obj->Qualified());
+        if (!rows) {
+            return false;
+        }
+        inserts.rowsBefore = *rows;
+    }
+    ++inserts.inserted;
+    if (inserts.indexesDropped ||
+        inserts.inserted < std::max(kRebuildIndexesFrom, inserts.rowsBefore)) {
+        return true;
+    }
+    inserts.indexesDropped = true;
+    return DropOrderIndexes(db, *obj);
+}
+
 // Ends the running batch without committing anything of it.
 void RollBackBatch(Database& db) {
     const ErrorKept keep;
     Exec(db, "ROLLBACK");
     db.inBatch = false;
     db.batchCounters.clear();
+    // The indexes dropped are back with the rollback.
+    for (const auto& [obj, inserts] : db.batchInserts) {
+        if (inserts.indexesDropped) {
+            RelistIndexes(db, *obj);
+        }
+    }
+    db.batchInserts.clear();
     // The rows of the batch are gone: nothing read ahead or current may show them.
     for (auto& [id, h] : db.handles) {
         ++h.obj->generation;
@@ -142,8 +181,11 @@ bool InsertRow(Database& db, TableHandle& h, std::vector<Value> values) {
     if (!BeforeWrite(db, obj)) {
         return false;
     }
-    WriteScope scope(db);
-    if (!scope.Begun()) {
+    // Outside a batch the insert is a transaction of its own. In a batch it is one INSERT that
+    // succeeds or writes nothing, so it needs no savepoint of its own (which would copy every
+    // page it touches aside first): the batch's transaction holds it.
+    std::optional<WriteScope> scope;
+    if (!db.inBatch && !scope.emplace(db).Begun()) {
         return false;
     }
     std::optional<std::int32_t> counter;
@@ -161,6 +203,14 @@ bool InsertRow(Database& db, TableHandle& h, std::vector<Value> values) {
         }
         key = static_cast<std::int64_t>(std::max<std::int32_t>(*counter, 0)) + 1;
     }
+    // No row is written with a key beyond the counter's range.
+    const auto exhausted = [] { return Fail("the key counter is exhausted"); };
+    if (key > INT32_MAX) {
+        return exhausted();
+    }
+    if (db.inBatch && !obj.derived && !CountBatchInsert(db, h.obj)) {
+        return false;
+    }
     Inserted inserted = TryInsert(db, obj, values, key);
     if (inserted == Inserted::KeyInUse) {
         // The counter is out of step with the rows: take the next free key.
@@ -169,6 +219,9 @@ bool InsertRow(Database& db, TableHandle& h, std::vector<Value> values) {
             return false;
         }
         key = *free;
+        if (key > INT32_MAX) {
+            return exhausted();
+        }
         inserted = TryInsert(db, obj, values, key);
     }
     if (inserted == Inserted::KeyInUse) {
@@ -177,14 +230,11 @@ bool InsertRow(Database& db, TableHandle& h, std::vector<Value> values) {
     if (inserted == Inserted::Failed) {
         return false;
     }
-    if (key > INT32_MAX) {
-        return Fail("the key counter is exhausted");
-    }
     const std::int64_t rid = sqlite3_last_insert_rowid(db.conn.get());
     if (counter && !WriteCounter(db, h.obj, static_cast<std::int32_t>(key))) {
         return false;
     }
-    if (!scope.Commit()) {
+    if (scope && !scope->Commit()) {
         if (counter) {
             const ErrorKept keep;
             WriteCounter(db, h.obj, *counter);
@@ -315,6 +365,16 @@ bool EndBatch(Database& db) {
         RollBackBatch(db);
         return false;
     };
+    for (const auto& [obj, inserts] : db.batchInserts) {
+        if (!inserts.indexesDropped) {
+            continue;
+        }
+        for (const OrderDef& order : obj->def->orders) {
+            if (!EnsureIndex(db, *obj, order.columns)) {
+                return undo();
+            }
+        }
+    }
     for (const auto& [obj, value] : db.batchCounters) {
         const std::optional<std::int32_t> before = obj->counter.Read();
         if (!before || !obj->counter.Write(value)) {
@@ -327,6 +387,7 @@ bool EndBatch(Database& db) {
     }
     db.inBatch = false;
     db.batchCounters.clear();
+    db.batchInserts.clear();
     return true;
 }
 

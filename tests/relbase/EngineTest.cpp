@@ -1,7 +1,10 @@
 // The engine against real SQLite files in a scratch directory.
 
+#include "relbase/TextFold.h"
 #include "tests/relbase/EngineFixture.h"
 #include "tests/support/KillAtMark.h"
+
+#include <sqlite3.h>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,6 +14,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -93,6 +99,29 @@ TEST_F(Engine, AssignmentStringsStoreEveryNamedValue) {
     EXPECT_EQ(RbGetText(db_, table_, "Year"), "") << "a rewrite names the whole record";
     EXPECT_DOUBLE_EQ(RbGetNumber(db_, table_, "ListPrice"), 7);
     EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "1") << "the key stays";
+}
+
+// The row an insert makes current holds what reading it back from the table gives.
+TEST_F(Engine, TheInsertedRowIsCurrentAsStored) {
+    const std::vector<std::string> fields = RbFieldNames(db_, table_);
+    const std::string records[] = {
+        "Title=^Casablanca^,Year=^1942^,ListPrice=^12.5^",
+        "Title=^\xc3\x89t\xc3\xa9^,Star1=^\xd0\x90\xce\xa9^,ListPrice=-0", // Été, АΩ
+        "ListPrice=99999999999999999999,Description=^" + std::string(300, 'x') + "^",
+        "Director=^ ^,ListPrice=^.5^,Miscellaneous=^a,b^",
+    };
+    for (const std::string& record : records) {
+        Insert(record);
+        std::vector<std::string> inserted;
+        for (const std::string& f : fields) {
+            inserted.push_back(RbGetText(db_, table_, f));
+        }
+        ASSERT_TRUE(RbGotoBookmark(db_, table_, RbGetBookmark(db_, table_)));
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            EXPECT_EQ(inserted[f], RbGetText(db_, table_, fields[f]))
+                << record << ": " << fields[f];
+        }
+    }
 }
 
 TEST_F(Engine, MalformedAssignmentsWriteNothing) {
@@ -284,6 +313,63 @@ TEST_F(Engine, CompareNoCaseIsTheOrdersComparison) {
     EXPECT_EQ(RbCompareNoCase("a", "A"), 0);
     EXPECT_EQ(RbLastError(), error);
     EXPECT_FALSE(error.empty());
+}
+
+// The comparison passes over a common ASCII start eight bytes at a time: it orders every pair as
+// the folded texts compare, wherever the first difference stands.
+TEST(EngineTextFold, CompareNoCaseOrdersAsTheFoldedTexts) {
+    const std::vector<std::pair<std::string, std::string>> pairs = {
+        {"", ""},
+        {"", "a"},
+        {"abc", "ABC"},
+        {"abc", "abd"},
+        {"Abc", "abD"},
+        {"abcdefgh", "ABCDEFGH"},
+        {"abcdefgh", "abcdefgi"},
+        {"abcdefgh", "abcdefghi"},
+        {"abcdefghijklmnop", "abcdefghijklmnoP"},
+        {"abcdefghijklmnop", "abcdefghijklmnoq"},
+        {"Science Fiction", "science fiction"},
+        {"Science Fiction", "Science Fictions"},
+        {"The Dark Night", "The Dark Knight"},
+        {"Star Wars^", "Star Wars"},
+        {"^^^^^^^^^", "^^^^^^^^"},
+        {"[bracket]", "{brace}"}, // between the cases of ASCII letters and after them
+        {"ABCDEFG_", "abcdefg_"},
+        {"Zz", "_z"},
+        {"\xc3\x89"
+         "clair au chocolat",
+         "\xc3\xa9"
+         "CLAIR AU CHOCOLAT"}, // Éclair, éCLAIR
+        {"eclair au chocolat", "\xc3\xa9"
+                               "clair au chocolat"},
+        {"Caf\xc3\xa9 Society", "CAF\xc3\x89 SOCIETY"}, // Café, CAFÉ
+        {"Caf\xc3\xa9s at night", "Cafe at night"},
+        {"Dr. Schiwago\xc3\xa4", "Dr. Schiwago\xc3\x84"}, // ä, Ä
+        {"1234567\xc3\xa9", "1234567\xc3\x89"},           // é at the eighth byte
+        {"12345678\xc3\xa9", "12345678\xc3\x89z"},        // é after eight bytes
+        {"1234567\xc4\xb0x", "1234567ix"},                // İ folds to i
+        {"\xce\x91\xce\xb8\xce\xae\xce\xbd\xce\xb1",
+         "\xce\xb1\xce\xb8\xce\xae\xce\xbd\xce\xb1"}, // Αθήνα
+        {"\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0",
+         "\xd0\xbc\xd0\x9e\xd0\xa1\xd0\x9a\xd0\x92\xd0\x90"}, // Москва
+        {"abcdefg\xff", "abcdefg\xdf"},                       // bytes of no sequence
+        {"abcdefgh\xc9", "abcdefgh\xe9"},
+        {std::string("abc\0def", 7), "abc"},
+        {std::string("abcdefgh\0", 9), "abcdefgh"},
+    };
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const std::string& start : {std::string(), std::string("The "), std::string(8, 'M'),
+                                     std::string("Prefix 17 bytes: ")}) {
+        for (const auto& [first, second] : pairs) {
+            const std::string a = start + first;
+            const std::string b = start + second;
+            const int folded = sign(relbase::FoldText(a).compare(relbase::FoldText(b)));
+            EXPECT_EQ(sign(RbCompareNoCase(a, b)), folded) << a << " / " << b;
+            EXPECT_EQ(sign(RbCompareNoCase(b, a)), -folded) << b << " / " << a;
+            EXPECT_EQ(RbCompareNoCase(a, a), 0) << a;
+        }
+    }
 }
 
 TEST_F(Engine, MovesSeeWritesMadeMeanwhile) {
@@ -860,6 +946,102 @@ TEST_F(Engine, ACommittedBatchWritesItsCounterWithItsRows) {
     EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 11);
     Reopen();
     EXPECT_EQ(Column("Title").size(), 4u);
+}
+
+// The names of the indexes in a table file.
+std::vector<std::string> IndexNames(const fs::path& file) {
+    sqlite3* raw = nullptr;
+    std::vector<std::string> names;
+    if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_exec(
+            raw, "SELECT name FROM sqlite_schema WHERE type = 'index' ORDER BY name",
+            [](void* out, int, char** values, char**) {
+                static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
+                return 0;
+            },
+            &names, nullptr);
+    }
+    sqlite3_close(raw);
+    return names;
+}
+
+// A batch inserting more rows than the table held builds the orders' indexes once at its end:
+// reads during the batch, after it and after cancelling one see every order as row by row
+// inserts would, and the table file keeps its indexes.
+TEST_F(Engine, ALargeBatchKeepsEveryOrder) {
+    const std::string words[] = {"apple",
+                                 "Apple",
+                                 "\xc3\x89"
+                                 "clair",
+                                 "\xc3\xa9"
+                                 "clair",
+                                 "banana",
+                                 "Zebra",
+                                 "zebra",
+                                 "\xd0\x9c\xd0\xb8\xd1\x80",
+                                 "cherry",
+                                 "Cherry",
+                                 ""};
+    std::vector<std::pair<std::string, std::string>> rows; // title, year, in insert order
+    const auto insertRows = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const std::string title =
+                words[(i * 7) % std::size(words)] + " " + words[(i * 3) % std::size(words)];
+            const std::string year = std::to_string(1990 + (i * 13) % 7);
+            Insert("Title=^" + title + "^,Year=^" + year + "^");
+            rows.emplace_back(title, year);
+        }
+    };
+    // The titles in the order "Title", then in "Year + Title", ties by row (insert) order.
+    const auto expected = [&](bool byYear) {
+        std::vector<std::size_t> at(rows.size());
+        std::iota(at.begin(), at.end(), 0);
+        std::stable_sort(at.begin(), at.end(), [&](std::size_t x, std::size_t y) {
+            const int years = byYear ? RbCompareNoCase(rows[x].second, rows[y].second) : 0;
+            return years != 0 ? years < 0 : RbCompareNoCase(rows[x].first, rows[y].first) < 0;
+        });
+        Titles titles;
+        for (std::size_t i : at) {
+            titles.push_back(rows[i].first);
+        }
+        return titles;
+    };
+    const auto checkOrders = [&] {
+        ASSERT_TRUE(RbSetOrder(db_, table_, "Title"));
+        EXPECT_EQ(Column("Title"), expected(false));
+        ASSERT_TRUE(RbSetOrder(db_, table_, "Year + Title"));
+        EXPECT_EQ(Column("Title"), expected(true));
+        EXPECT_EQ(ColumnBackwards(table_, "Title"), [&] {
+            Titles t = expected(true);
+            std::reverse(t.begin(), t.end());
+            return t;
+        }());
+    };
+
+    insertRows(5);
+    const std::vector<std::string> indexes = IndexNames(dir() / "RDEX2.DBF");
+    EXPECT_EQ(indexes.size(), 10u) << "rb_meta's, the key's and the eight orders'";
+    ASSERT_TRUE(RbBeginBatch(db_));
+    insertRows(1500);
+    checkOrders(); // in the batch, with the indexes still to be built
+    insertRows(100);
+    ASSERT_TRUE(RbEndBatch(db_)) << RbLastError();
+    checkOrders();
+    EXPECT_EQ(IndexNames(dir() / "RDEX2.DBF"), indexes);
+    EXPECT_TRUE(RbCheckIntegrity(db_, table_)) << RbLastError();
+    EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 1605);
+
+    ASSERT_TRUE(RbBeginBatch(db_));
+    for (int i = 0; i < 2000; ++i) {
+        Insert("Title=^Cancelled " + std::to_string(i) + "^");
+    }
+    ASSERT_TRUE(RbCancelBatch(db_));
+    checkOrders();
+    EXPECT_EQ(IndexNames(dir() / "RDEX2.DBF"), indexes);
+    EXPECT_TRUE(RbCheckIntegrity(db_, table_)) << RbLastError();
+    Reopen();
+    checkOrders();
+    EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 1605);
 }
 
 // A writer killed in the middle of a batch leaves neither its rows nor its counter behind.
