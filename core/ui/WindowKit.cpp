@@ -156,9 +156,9 @@ QPalette EntryPalette(const QPalette& window, const ColourSet& set) {
 }
 
 QSize ClientSizeFor(QSize documented, WindowSizeKind kind, const QMargins& frame) {
-    const int height = kind == WindowSizeKind::Outer
-                           ? documented.height() - frame.top() - frame.bottom()
-                           : documented.height();
+    const int height = kind == WindowSizeKind::FixedClientHeight
+                           ? documented.height()
+                           : documented.height() - frame.top() - frame.bottom();
     return {documented.width() - frame.left() - frame.right(), height};
 }
 
@@ -171,10 +171,10 @@ QMargins FrameMargins(const QWidget* window) {
 
 void SizeWindow(QWidget* window, QSize documented, WindowSizeKind kind, const QMargins& frame) {
     const QSize client = ClientSizeFor(documented, kind, frame);
-    if (kind == WindowSizeKind::FixedClientHeight) {
-        window->setFixedSize(client);
-    } else {
+    if (kind == WindowSizeKind::Outer) {
         window->resize(client);
+    } else {
+        window->setFixedSize(client);
     }
 }
 

@@ -64,6 +64,7 @@ QPalette EntryPalette(const QPalette& window, const ColourSet& set);
 // How a window's documented size counts.
 enum class WindowSizeKind {
     Outer,             // the frame (caption and borders included) has the size; it can be resized
+    FixedOuter,        // the frame has the size; without a sizing border the size is locked
     FixedClientHeight, // the frame has the width, the client area the height; the size is locked
 };
 
