@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -306,6 +307,15 @@ std::optional<bool> KeyRules::ApplyLetters(QObject* watched, QEvent* event) cons
                 CaClickButton(controls_.Button(alt.id));
                 return true;
             }
+        }
+        // Qt's entry boxes take Alt with a letter as text on some platforms; the letter is
+        // typed nowhere. The menu's mnemonics have had it before the key press comes.
+        const int k = key->key();
+        if (!shortcutOverride && k >= Qt::Key_A && k <= Qt::Key_Z &&
+            (qobject_cast<const QLineEdit*>(watched) != nullptr ||
+             qobject_cast<const QPlainTextEdit*>(watched) != nullptr)) {
+            event->accept();
+            return true;
         }
         return false;
     }

@@ -211,7 +211,8 @@ enum class EnterPresses { PushButtons, AllButtons };
 
 // The keys every window handles alike, for the event filter the window installs on its
 // controls: Alt + a letter of its table presses that button (nothing happens while it is
-// disabled) and is consumed, also against menu mnemonics; other Alt keys go on to the control.
+// disabled) and is consumed, also against menu mnemonics; Alt + another letter types nothing
+// into an entry box (one-line or multi-line); other Alt keys go on to the control.
 // Enter in a focused button presses it, and the key then still reaches the button. The arrow
 // keys move nothing from a button, choice or option (they are consumed) unless the window's own
 // keys take them.
