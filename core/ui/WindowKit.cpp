@@ -308,8 +308,8 @@ std::optional<bool> KeyRules::ApplyLetters(QObject* watched, QEvent* event) cons
                 return true;
             }
         }
-        // Qt's entry boxes take Alt with a letter as text on some platforms; the letter is
-        // typed nowhere. The menu's mnemonics have had it before the key press comes.
+        // Qt's entry boxes take Alt with a letter as text on X11, which the earlier platform
+        // never did: here it types nothing. Menu mnemonics had the letter before this press.
         const int k = key->key();
         if (!shortcutOverride && k >= Qt::Key_A && k <= Qt::Key_Z &&
             (qobject_cast<const QLineEdit*>(watched) != nullptr ||
