@@ -16,8 +16,8 @@ namespace {
 
 constexpr const char* WindowName = "AboutScreen";
 constexpr const char* WindowTitle = "About";
-constexpr QPoint WindowPosition{120, 90};
-constexpr QSize ClientSize{400, 280};
+// The outer width and the client height (outer 400 x 300), at the frame's top-left corner.
+constexpr QRect WindowPlace{120, 90, 400, 280};
 
 enum class Kind { Ok };
 
@@ -74,8 +74,8 @@ AboutScreen::AboutScreen(MainWindow& main)
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-    setFixedSize(ClientSize);
-    move(WindowPosition);
+    // The size lock: the window keeps its size whatever asks it to change.
+    PlaceWindow(this, WindowPlace, WindowSizeKind::FixedClientHeight);
     setFocusPolicy(Qt::ClickFocus);
     if (!CreateControls(
             this, Controls, {},

@@ -20,8 +20,8 @@ namespace {
 // --- The window's layout and texts -----------------------------------------------------------
 
 constexpr const char* WindowName = "SetColors";
-constexpr QPoint WindowPosition{20, 20};
-constexpr QSize ClientSize{450, 300};
+// The outer width and the client height (outer 450 x 320), at the frame's top-left corner.
+constexpr QRect WindowPlace{20, 20, 450, 300};
 
 // The Colors commands: the set the window edits and its caption.
 struct Opening {
@@ -172,8 +172,8 @@ SetColors::SetColors(MainWindow& main, const Opening& opening)
       main_(main), target_(opening.target), working_(StoredColours(opening.target)) {
     setWindowTitle(ToQString(opening.caption));
     setAutoFillBackground(true);
-    setFixedSize(ClientSize);
-    move(WindowPosition);
+    // The size lock: the window keeps its size whatever asks it to change.
+    PlaceWindow(this, WindowPlace, WindowSizeKind::FixedClientHeight);
     if (!CreateControls(
             this, Controls, {}, [this](const ControlRow<Kind>& row) { return CreateControl(row); },
             controls_)) {

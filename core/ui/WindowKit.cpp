@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -156,9 +157,9 @@ QPalette EntryPalette(const QPalette& window, const ColourSet& set) {
 }
 
 QSize ClientSizeFor(QSize documented, WindowSizeKind kind, const QMargins& frame) {
-    const int height = kind == WindowSizeKind::Outer
-                           ? documented.height() - frame.top() - frame.bottom()
-                           : documented.height();
+    const int height = kind == WindowSizeKind::FixedClientHeight
+                           ? documented.height()
+                           : documented.height() - frame.top() - frame.bottom();
     return {documented.width() - frame.left() - frame.right(), height};
 }
 
@@ -171,10 +172,10 @@ QMargins FrameMargins(const QWidget* window) {
 
 void SizeWindow(QWidget* window, QSize documented, WindowSizeKind kind, const QMargins& frame) {
     const QSize client = ClientSizeFor(documented, kind, frame);
-    if (kind == WindowSizeKind::FixedClientHeight) {
-        window->setFixedSize(client);
-    } else {
+    if (kind == WindowSizeKind::Outer) {
         window->resize(client);
+    } else {
+        window->setFixedSize(client);
     }
 }
 
@@ -306,6 +307,15 @@ std::optional<bool> KeyRules::ApplyLetters(QObject* watched, QEvent* event) cons
                 CaClickButton(controls_.Button(alt.id));
                 return true;
             }
+        }
+        // Qt's entry boxes take Alt with a letter as text on X11, which the earlier platform
+        // never did: here it types nothing. Menu mnemonics had the letter before this press.
+        const int k = key->key();
+        if (!shortcutOverride && k >= Qt::Key_A && k <= Qt::Key_Z &&
+            (qobject_cast<const QLineEdit*>(watched) != nullptr ||
+             qobject_cast<const QPlainTextEdit*>(watched) != nullptr)) {
+            event->accept();
+            return true;
         }
         return false;
     }

@@ -64,6 +64,7 @@ QPalette EntryPalette(const QPalette& window, const ColourSet& set);
 // How a window's documented size counts.
 enum class WindowSizeKind {
     Outer,             // the frame (caption and borders included) has the size; it can be resized
+    FixedOuter,        // the frame has the size; without a sizing border the size is locked
     FixedClientHeight, // the frame has the width, the client area the height; the size is locked
 };
 
@@ -210,7 +211,8 @@ enum class EnterPresses { PushButtons, AllButtons };
 
 // The keys every window handles alike, for the event filter the window installs on its
 // controls: Alt + a letter of its table presses that button (nothing happens while it is
-// disabled) and is consumed, also against menu mnemonics; other Alt keys go on to the control.
+// disabled) and is consumed, also against menu mnemonics; Alt + another letter types nothing
+// into an entry box (one-line or multi-line); other Alt keys go on to the control.
 // Enter in a focused button presses it, and the key then still reaches the button. The arrow
 // keys move nothing from a button, choice or option (they are consumed) unless the window's own
 // keys take them.

@@ -26,9 +26,8 @@ namespace {
 
 constexpr const char* WindowName = "DoReports";
 constexpr const char* WindowTitle = "Reports";
-constexpr QPoint WindowPosition{170, 30};
-// The size lock: width 302, client height 395 (outer 302 x 415).
-constexpr QSize ClientSize{302, 395};
+// The outer width and the client height (outer 302 x 415), at the frame's top-left corner.
+constexpr QRect WindowPlace{170, 30, 302, 395};
 constexpr ColourSetOf Colours = ColourSetOf::ReportWindow;
 constexpr const char* HelpKeyword = "Report Window";
 
@@ -151,8 +150,8 @@ DoReports::DoReports(MainWindow& main)
     ListReports(0);
     Sort(SortTitleId);
     List()->setFocus();
-    setFixedSize(ClientSize);
-    move(WindowPosition);
+    // The size lock: the window keeps its size whatever asks it to change.
+    PlaceWindow(this, WindowPlace, WindowSizeKind::FixedClientHeight);
     SetCreated(true);
 }
 

@@ -22,9 +22,8 @@ namespace {
 
 constexpr const char* WindowName = "EditARepLine";
 constexpr const char* WindowTitle = "Edit Report Line";
-constexpr QPoint WindowPosition{5, 40};
-// The size lock: width 630, client height 365 (outer 630 x 385).
-constexpr QSize ClientSize{630, 365};
+// The outer width and the client height (outer 630 x 385), at the frame's top-left corner.
+constexpr QRect WindowPlace{5, 40, 630, 365};
 constexpr ColourSetOf Colours = ColourSetOf::ReportWindow;
 
 enum class Kind { Combo, Width, Label, Button };
@@ -154,8 +153,8 @@ EditARepLine::EditARepLine(QWidget& editor, ReportLine& line, int number, int wi
     }
     Combo(1)->setFocus();
     Normalise();
-    setFixedSize(ClientSize);
-    move(WindowPosition);
+    // The size lock: the window keeps its size whatever asks it to change.
+    PlaceWindow(this, WindowPlace, WindowSizeKind::FixedClientHeight);
     SetCreated(true);
 }
 

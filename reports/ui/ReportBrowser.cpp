@@ -31,7 +31,8 @@ namespace {
 
 constexpr const char* WindowName = "ReportBrowser";
 constexpr const char* WindowTitle = "Reelvault Videos Report";
-constexpr QRect WindowGeometry{0, 0, 1024, 768};
+// The outer size, at the frame's top-left corner; the user may resize the window.
+constexpr QRect WindowPlace{0, 0, 1024, 768};
 constexpr const char* HelpKeyword = "Report Browser";
 constexpr const char* OutputFileTitle = "Print File";
 constexpr const char* FileFailedCaption = "Print File";
@@ -135,8 +136,7 @@ ReportBrowser::ReportBrowser(ReportRun& run)
     setAttribute(Qt::WA_DeleteOnClose);
     setCentralWidget(view_);
     CreateMenu();
-    move(WindowGeometry.topLeft());
-    resize(WindowGeometry.size());
+    PlaceWindow(this, WindowPlace, WindowSizeKind::Outer);
     // The program's end closes the browser too, which ends the run.
     if (MainWindow* main = MainWindow::Instance()) {
         main->installEventFilter(this);

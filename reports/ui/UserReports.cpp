@@ -35,9 +35,8 @@ namespace {
 
 constexpr const char* WindowName = "UserReports";
 constexpr const char* WindowTitle = "User Defined Reports";
-constexpr QPoint WindowPosition{0, 0};
-// The size lock: width 640, client height 460 (outer 640 x 480).
-constexpr QSize ClientSize{640, 460};
+// The outer width and the client height (outer 640 x 480), at the frame's top-left corner.
+constexpr QRect WindowPlace{0, 0, 640, 460};
 constexpr ColourSetOf Colours = ColourSetOf::ReportWindow;
 constexpr const char* HelpKeyword = "User Definable Reports";
 
@@ -285,8 +284,8 @@ UserReports::UserReports(DoReports& chooser)
     Load();
     Control(TitleId)->setFocus();
     UpdateEnabledStates();
-    setFixedSize(ClientSize);
-    move(WindowPosition);
+    // The size lock: the window keeps its size whatever asks it to change.
+    PlaceWindow(this, WindowPlace, WindowSizeKind::FixedClientHeight);
     SetCreated(true);
 }
 

@@ -19,6 +19,7 @@ namespace {
 
 constexpr const char* WindowName = "DoInstall";
 constexpr const char* TitleSuffix = " Install";
+// The outer size, at the frame's top-left corner.
 constexpr QRect WindowPlace(100, 10, 440, 460);
 
 constexpr int HeadingFontHeight = 16;
@@ -81,8 +82,7 @@ DoInstallWindow::DoInstallWindow(QWidget* mainWindow, const InstallSettings& set
       settings_(settings), setupDir_(setupDir), engine_(settings_, *this) {
     setWindowTitle(ToQString(settings_.programName + TitleSuffix));
     SetInstallerBackground(this);
-    setGeometry(WindowPlace);
-    setFixedSize(WindowPlace.size());
+    PlaceWindow(this, WindowPlace, WindowSizeKind::FixedOuter);
     engine_.CountInstallUnits();
     Post(ContinueEvent);
     SetCreated(true);

@@ -27,6 +27,7 @@ namespace {
 
 constexpr const char* WindowName = "MainWindow";
 constexpr const char* WindowTitle = "QVS Install";
+// The outer size, at the frame's top-left corner; the thin border is the window's own.
 constexpr QRect WindowPlace(160, 100, 310, 240);
 
 enum Id { DestinationId = 2, SourceId = 3, StartId = 4, ExitId = 5 };
@@ -103,8 +104,7 @@ SetupMainWindow::SetupMainWindow(const std::filesystem::path& setupDir)
     setWindowTitle(WindowTitle);
     setAttribute(Qt::WA_DeleteOnClose);
     SetInstallerBackground(this);
-    setGeometry(WindowPlace);
-    setFixedSize(WindowPlace.size());
+    PlaceWindow(this, WindowPlace, WindowSizeKind::FixedOuter);
 
     if (!CreateControls(
             this, Controls, CreationOrder,

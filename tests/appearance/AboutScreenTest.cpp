@@ -37,8 +37,8 @@ private slots:
         QWidget* about = Open();
         QVERIFY(about != nullptr);
         QCOMPARE(about->windowTitle(), QString("About"));
-        QCOMPARE(about->pos(), QPoint(120, 90));
-        QCOMPARE(about->size(), QSize(400, 280));
+        QCOMPARE(about->frameGeometry().topLeft(), QPoint(120, 90));
+        QCOMPARE(OuterWidthClientHeight(about), QSize(400, 280));
         QCOMPARE(about->minimumSize(), about->maximumSize());
 
         auto* ok = FindControl<QPushButton>(about, "AboutScreen_OK");

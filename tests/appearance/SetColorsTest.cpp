@@ -69,8 +69,8 @@ private slots:
     void controlsStandWhereTheyShould() {
         QWidget* w = Open(CmdColorMain);
         QVERIFY(w != nullptr);
-        QCOMPARE(w->pos(), QPoint(20, 20));
-        QCOMPARE(w->size(), QSize(450, 300));
+        QCOMPARE(w->frameGeometry().topLeft(), QPoint(20, 20));
+        QCOMPARE(OuterWidthClientHeight(w), QSize(450, 300));
         QCOMPARE(w->minimumSize(), w->maximumSize());
         QVERIFY(!main_->isEnabled());
 

@@ -18,10 +18,12 @@ TEST(WindowKitTest, ClientSizeTakesTheFrameFromWhatTheDocumentsCount) {
     const SizeCase cases[] = {
         // No window manager: the client area has the documented size.
         {{640, 480}, WindowSizeKind::Outer, {}, {640, 480}},
+        {{310, 240}, WindowSizeKind::FixedOuter, {}, {310, 240}},
         {{640, 460}, WindowSizeKind::FixedClientHeight, {}, {640, 460}},
         // Borders of 4 and a caption of 22: an outer size loses both, a size lock keeps the
         // client height.
         {{640, 480}, WindowSizeKind::Outer, {4, 26, 4, 4}, {632, 450}},
+        {{440, 460}, WindowSizeKind::FixedOuter, {4, 26, 4, 4}, {432, 430}},
         {{640, 460}, WindowSizeKind::FixedClientHeight, {4, 26, 4, 4}, {632, 460}},
         {{610, 409}, WindowSizeKind::FixedClientHeight, {1, 20, 2, 1}, {607, 409}},
     };
@@ -30,7 +32,7 @@ TEST(WindowKitTest, ClientSizeTakesTheFrameFromWhatTheDocumentsCount) {
     }
 }
 
-TEST(WindowKitTest, SizeWindowLocksOnlyAFixedClientHeight) {
+TEST(WindowKitTest, SizeWindowLocksAllButAnOuterSize) {
     QWidget outer;
     SizeWindow(&outer, {640, 480}, WindowSizeKind::Outer, {2, 20, 2, 2});
     EXPECT_EQ(outer.size(), QSize(636, 458));
@@ -39,6 +41,10 @@ TEST(WindowKitTest, SizeWindowLocksOnlyAFixedClientHeight) {
     SizeWindow(&locked, {640, 460}, WindowSizeKind::FixedClientHeight, {2, 20, 2, 2});
     EXPECT_EQ(locked.size(), QSize(636, 460));
     EXPECT_EQ(locked.minimumSize(), locked.maximumSize());
+    QWidget fixedOuter;
+    SizeWindow(&fixedOuter, {440, 460}, WindowSizeKind::FixedOuter, {2, 20, 2, 2});
+    EXPECT_EQ(fixedOuter.size(), QSize(436, 438));
+    EXPECT_EQ(fixedOuter.minimumSize(), fixedOuter.maximumSize());
 }
 
 TEST(WindowKitTest, OneLineBoxesTurnControlCharactersIntoBlanks) {

@@ -839,6 +839,28 @@ private slots:
         QVERIFY(Catalogue().isEmpty());
     }
 
+    // Alt with a letter the window does not bind types nothing into a one-line box or the
+    // description, with Shift or without; the window's own letters still press their buttons.
+    void altLettersTypeNothing() {
+        OpenMain();
+        QVERIFY(Open(CmdAddButton) != nullptr);
+        auto* description = Control<QPlainTextEdit>("Description");
+        QTest::keyClicks(Edit("Title"), "Vertigo");
+        QTest::keyClicks(description, "Heights");
+        for (const Qt::KeyboardModifiers alt :
+             {Qt::KeyboardModifiers(Qt::AltModifier), Qt::AltModifier | Qt::ShiftModifier}) {
+            for (const Qt::Key letter : {Qt::Key_N, Qt::Key_T, Qt::Key_Z}) {
+                QTest::keyClick(Edit("Title"), letter, alt);
+                QTest::keyClick(description, letter, alt);
+            }
+        }
+        QCOMPARE(Edit("Title")->text(), QString("Vertigo"));
+        QCOMPARE(description->toPlainText(), QString("Heights"));
+        QTest::keyClick(description, Qt::Key_L, Qt::AltModifier | Qt::ShiftModifier);
+        QCOMPARE(Edit("Title")->text(), QString());
+        QCOMPARE(description->toPlainText(), QString());
+    }
+
     void theOscarPickerAndTheListMaintenanceOpenFromTheForm() {
         OpenMain();
         QWidget* w = Open(CmdAddButton);

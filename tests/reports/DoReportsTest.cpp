@@ -53,8 +53,8 @@ private slots:
         QWidget* w = windows_->OpenChooser();
         QVERIFY(w != nullptr);
         QCOMPARE(w->windowTitle(), QString("Reports"));
-        QCOMPARE(w->pos(), QPoint(170, 30));
-        QCOMPARE(w->size(), QSize(302, 395));
+        QCOMPARE(w->frameGeometry().topLeft(), QPoint(170, 30));
+        QCOMPARE(OuterWidthClientHeight(w), QSize(302, 395));
         QVERIFY(w->parent() == nullptr);
         struct Expected {
             const char* name;
@@ -112,7 +112,7 @@ private slots:
                  rgb(colours[ColourRole::RadioAndCheck]));
         // The size lock, and the main window takes no input meanwhile.
         w->resize(800, 600);
-        QCOMPARE(w->size(), QSize(302, 395));
+        QCOMPARE(OuterWidthClientHeight(w), QSize(302, 395));
         QVERIFY(!windows_->main->isEnabled());
         SaveScreenshot(w, "report-chooser");
         // Cancel closes it and gives the main window back.

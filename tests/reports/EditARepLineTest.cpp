@@ -44,8 +44,9 @@ private slots:
             OpenLine(0, narrow, "EditLine1");
             QWidget* dialog = FindWindow("EditARepLine");
             QCOMPARE(dialog->windowTitle(), QString("Edit Report Line"));
-            QCOMPARE(dialog->pos(), QPoint(5, 40));
-            QCOMPARE(dialog->size(), QSize(630, 365));
+            QCOMPARE(dialog->frameGeometry().topLeft(), QPoint(5, 40));
+            QCOMPARE(OuterWidthClientHeight(dialog), QSize(630, 365));
+            QCOMPARE(dialog->minimumSize(), dialog->maximumSize()); // the size lock
             QVERIFY(!FindWindow("UserReports")->isEnabled());
             QCOMPARE(Row("Combo", 1)->geometry(), QRect(38, 25, 111, 20));
             QCOMPARE(Row("Width", 11)->geometry(), QRect(467, 25, 28, 20));

@@ -65,8 +65,8 @@ private slots:
             [&] { QTest::mouseClick(ReportControl(chooser, "DoReports_View"), Qt::LeftButton); },
             [&](QWidget* browser) {
                 QCOMPARE(browser->windowTitle(), QString("Reelvault Videos Report"));
-                QCOMPARE(browser->pos(), QPoint(0, 0));
-                QCOMPARE(browser->size(), QSize(1024, 768));
+                QCOMPARE(browser->frameGeometry(), QRect(0, 0, 1024, 768));
+                QVERIFY(browser->minimumSize() != browser->maximumSize()); // resizable
                 const std::pair<int, const char*> items[] = {
                     {901, "Print &Page "},
                     {902, "Print &Report"},

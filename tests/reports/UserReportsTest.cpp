@@ -61,8 +61,9 @@ private slots:
         QWidget* e = Editor();
         QVERIFY(e != nullptr);
         QCOMPARE(e->windowTitle(), QString("User Defined Reports"));
-        QCOMPARE(e->pos(), QPoint(0, 0));
-        QCOMPARE(e->size(), QSize(640, 460));
+        QCOMPARE(e->frameGeometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(OuterWidthClientHeight(e), QSize(640, 460));
+        QCOMPARE(e->minimumSize(), e->maximumSize()); // the size lock
         QVERIFY(!chooser_->isEnabled());
         const std::tuple<const char*, QRect, const char*> controls[] = {
             {"120Chars", {17, 100, 186, 19}, "120 characters per line"},

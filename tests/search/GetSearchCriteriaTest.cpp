@@ -360,6 +360,22 @@ private slots:
         QCOMPARE(Edit("Title")->text(), QString("Star Wars IV"));
     }
 
+    // Alt with a letter the window does not bind types nothing, with Shift or without; the
+    // window's own letters still press their buttons.
+    void altLettersTypeNothing() {
+        QVERIFY(Open() != nullptr);
+        QTest::keyClicks(Edit("Title"), "star");
+        for (const Qt::KeyboardModifiers alt :
+             {Qt::KeyboardModifiers(Qt::AltModifier), Qt::AltModifier | Qt::ShiftModifier}) {
+            for (const Qt::Key letter : {Qt::Key_N, Qt::Key_A, Qt::Key_Z}) {
+                QTest::keyClick(Edit("Title"), letter, alt);
+            }
+        }
+        QCOMPARE(Edit("Title")->text(), QString("star"));
+        QTest::keyClick(Edit("Title"), Qt::Key_L, Qt::AltModifier | Qt::ShiftModifier);
+        QCOMPARE(Edit("Title")->text(), QString());
+    }
+
     void reopeningShowsTheConfirmedCriteria() {
         Open();
         QTest::keyClicks(Edit("Title"), "  star  ");

@@ -124,7 +124,8 @@ void SetupWindowsTest::ShowsTheProductAndTheDefaults() {
     QCOMPARE(window_->objectName(), QString("MainWindow"));
     QCOMPARE(window_->windowTitle(), QString("QVS Install"));
     QVERIFY(window_->windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(window_->geometry(), QRect(160, 100, 310, 240));
+    QCOMPARE(window_->frameGeometry(), QRect(160, 100, 310, 240));
+    QCOMPARE(window_->minimumSize(), window_->maximumSize());
     // Without a SOURCE line, the installer's own directory.
     QCOMPARE(Box("MainWindow_Source")->text(), QString::fromStdString(Medium().string()));
     QCOMPARE(Box("MainWindow_Destination")->text(), QString("/home/user/ReelVault"));
@@ -218,7 +219,8 @@ void SetupWindowsTest::AnInstallationThroughBothWindows() {
     QPointer<QWidget> progress = FindWindow("DoInstall");
     QVERIFY(progress != nullptr);
     QCOMPARE(progress->windowTitle(), QString("Reelvault Videos Install"));
-    QCOMPARE(progress->geometry(), QRect(100, 10, 440, 460));
+    QCOMPARE(progress->frameGeometry(), QRect(100, 10, 440, 460));
+    QCOMPARE(progress->minimumSize(), progress->maximumSize());
     QVERIFY(!window_->isEnabled());
     QTRY_VERIFY(window_.isNull() || !window_->isVisible());
     QVERIFY(progress.isNull() || !progress->isVisible());

@@ -122,9 +122,9 @@ private slots:
         QWidget* open = Open(w);
         QVERIFY(open != nullptr);
         QCOMPARE(open->windowTitle(), w.title);
-        QCOMPARE(open->size(), QSize(540, 450));
+        QCOMPARE(OuterWidthClientHeight(open), QSize(540, 450));
         QCOMPARE(open->minimumSize(), open->maximumSize()); // the size lock
-        QCOMPARE(open->pos(), QPoint(50, 5));
+        QCOMPARE(open->frameGeometry().topLeft(), QPoint(50, 5));
         QVERIFY(main_->isEnabled()); // the main window stays enabled
 
         for (int field = 1; field <= FieldCount; ++field) {

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr QPoint WindowPosition{50, 5};
-constexpr QSize ClientSize{540, 450};
+// The outer width and the client height (outer 540 x 470), at the frame's top-left corner.
+constexpr QRect WindowPlace{50, 5, 540, 450};
 constexpr int ControlFontHeight = 12;
 constexpr int HeadingFontHeight = 15;
 constexpr ColourSetOf Colours = ColourSetOf::MaintenanceWindow;
@@ -83,8 +83,8 @@ ColumnChoiceWindow::ColumnChoiceWindow(MainWindow& main, const ColumnChoiceLayou
       headingFont_(ArialBold(HeadingFontHeight)), panel_(new ProgressPanel(this)) {
     setWindowTitle(layout.title);
     setAutoFillBackground(true);
-    setFixedSize(ClientSize);
-    move(WindowPosition);
+    // The size lock: the window keeps its size whatever asks it to change.
+    PlaceWindow(this, WindowPlace, WindowSizeKind::FixedClientHeight);
     setPalette(FieldRowsPalette(palette(), Colours));
 
     if (!CreateFieldRows(
