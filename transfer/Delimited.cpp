@@ -12,6 +12,15 @@ bool Kept(char c) {
     return static_cast<unsigned char>(c) >= static_cast<unsigned char>(FirstKeptCharacter);
 }
 
+// The position after the character whose first byte ends just before at: its continuation bytes
+// are skipped, so that a character is consumed whole.
+std::size_t NextCharacter(std::string_view line, std::size_t at) {
+    while (at < line.size() && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80) {
+        ++at;
+    }
+    return at;
+}
+
 } // namespace
 
 void AppendDelimitedLine(std::string& out, const std::vector<std::string>& values) {
@@ -57,6 +66,7 @@ DelimitedLine ReadDelimitedLine(std::string_view line, int columns) {
                     } else {
                         if (next != Separator) {
                             value += "\"\"";
+                            at = NextCharacter(line, at);
                         }
                         valueEnded = true;
                     }

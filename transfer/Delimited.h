@@ -24,6 +24,6 @@ struct DelimitedLine {
 // inside it a double quote followed by a comma (or by the end of the line) ends the value, and
 // two double quotes stand for one. A comma outside quotes, and every character from a blank
 // upwards, is part of the value; characters below a blank are dropped. A closing quote followed
-// by any other character ends the value too, that character is consumed and two quotes are kept
-// in the value. Values are returned as read, blanks included.
+// by any other character ends the value too, that character (all of its UTF-8 bytes) is consumed
+// and two quotes are kept in the value. Values are returned as read, blanks included.
 DelimitedLine ReadDelimitedLine(std::string_view line, int columns);

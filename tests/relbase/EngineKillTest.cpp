@@ -97,8 +97,8 @@ std::vector<Call> ParseCalls(const std::string& reported) {
 // A writer's loop in the child, on the open catalogue; it returns only when a call fails.
 using Writer = std::function<void(RbDb, const Reporter&, int round)>;
 
-// Runs writer in a forked child on the catalogue in dir and kills it after delay; the lines it
-// reported. A child that ended by itself fails the test.
+// Runs writer in a forked child on the catalogue in dir and kills it delay after its first call
+// returned; the lines it reported. A child that ended by itself fails the test.
 std::string KillWriter(const fs::path& dir, const Writer& writer, int round,
                        std::chrono::microseconds delay) {
     int fds[2];
@@ -117,14 +117,20 @@ std::string KillWriter(const fs::path& dir, const Writer& writer, int round,
         _exit(3);
     }
     close(fds[1]);
+    std::string reported;
+    char buffer[4096];
+    ssize_t n;
+    // The delay counts from the return of the writer's first call, however long the writer took
+    // to start (a loaded machine, a build under the sanitizers).
+    while (reported.find("\nok") == std::string::npos &&
+           (n = read(fds[0], buffer, sizeof buffer)) > 0) {
+        reported.append(buffer, static_cast<std::size_t>(n));
+    }
     std::this_thread::sleep_for(delay);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status)) << "writer ended early with " << WEXITSTATUS(status);
-    std::string reported;
-    char buffer[4096];
-    ssize_t n;
     while ((n = read(fds[0], buffer, sizeof buffer)) > 0) {
         reported.append(buffer, static_cast<std::size_t>(n));
     }
@@ -283,7 +289,7 @@ void CheckSearches(RbDb db, const std::optional<Rows>& before, const std::option
 struct KillCase {
     std::string name;
     int rounds;
-    std::chrono::milliseconds longest; // the kill falls at a random moment up to this long
+    std::chrono::milliseconds longest; // the kill falls this long at most after the first return
     std::string table;                 // whose rows are compared before and after the kill
     Writer writer;
 };

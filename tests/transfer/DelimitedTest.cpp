@@ -69,6 +69,7 @@ const ReadLine ReadLines[] = {
     {"a long line", "\"" + LongValue + "\",\"" + LongValue + "\"", 2, {LongValue, LongValue}},
     {"extra values are left out", "\"a\",\"b\",\"c\",\"d\"", 2, {"a", "b"}, false, true},
     {"malformed quoting", "\"ab\"x,\"c\"", 2, {"ab\"\"", ",c"}},
+    {"a character after a closing quote goes whole", "\"ab\"\xC3\xBF,\"c\"", 2, {"ab\"\"", ",c"}},
     {"accented", "\"Am\xC3\xA9lie\"", 1, {"Am\xC3\xA9lie"}},
 };
 

@@ -1,0 +1,7 @@
+CATALOG Tiny
+TABLE T
+  KEY K 3
+  FIELD Name TEXT 20
+  FIELD Price NUMBER
+  ORDER 001 Name + Price
+END
