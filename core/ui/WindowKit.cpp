@@ -334,6 +334,17 @@ std::optional<bool> KeyRules::ApplyLetters(QObject* watched, QEvent* event) cons
     return std::nullopt;
 }
 
+std::optional<bool> TabDirection(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_Backtab) {
+        return false;
+    }
+    if (key->key() == Qt::Key_Tab && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier) {
+        return !(modifiers & Qt::ShiftModifier);
+    }
+    return std::nullopt;
+}
+
 bool KeyRules::IsButtonArrow(const QObject* watched, const QKeyEvent* key) {
     const int k = key->key();
     return qobject_cast<const QAbstractButton*>(watched) != nullptr &&

@@ -209,6 +209,10 @@ struct AltKey {
 // Which focused controls Enter presses.
 enum class EnterPresses { PushButtons, AllButtons };
 
+// Tab (true: forward) or Shift+Tab (false: backward), which Qt may report as Backtab; nothing for
+// any other key, Ctrl+Tab and Alt+Tab included.
+std::optional<bool> TabDirection(const QKeyEvent* key);
+
 // The keys every window handles alike, for the event filter the window installs on its
 // controls: Alt + a letter of its table presses that button (nothing happens while it is
 // disabled) and is consumed, also against menu mnemonics; Alt + another letter types nothing

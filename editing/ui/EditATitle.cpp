@@ -835,9 +835,8 @@ void EditATitle::MoveFocus(int from, bool forward) {
 bool EditATitle::HandleKey(QObject* watched, QKeyEvent* key) {
     const int id = controls_.IdOf(watched);
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    if (key->key() == Qt::Key_Backtab ||
-        (key->key() == Qt::Key_Tab && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier)) {
-        MoveFocus(id, key->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+    if (const std::optional<bool> forward = TabDirection(key)) {
+        MoveFocus(id, *forward);
         return true;
     }
     if (qobject_cast<QAbstractButton*>(watched) == nullptr || modifiers != Qt::NoModifier) {

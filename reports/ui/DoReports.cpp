@@ -278,9 +278,8 @@ void DoReports::Modify() {
 bool DoReports::HandleKey(QObject* watched, QKeyEvent* key) {
     const int id = controls_.IdOf(watched);
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    const bool backTab = key->key() == Qt::Key_Backtab ||
-                         (key->key() == Qt::Key_Tab && modifiers == Qt::ShiftModifier);
-    if (backTab || (key->key() == Qt::Key_Tab && modifiers == Qt::NoModifier)) {
+    if (const std::optional<bool> forward = TabDirection(key)) {
+        const bool backTab = !*forward;
         const int from = IsSortButton(id) ? CheckedSort : id;
         const auto* at = std::ranges::find(TabCycle, from);
         if (at == std::end(TabCycle)) {
