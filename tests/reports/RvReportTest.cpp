@@ -23,8 +23,9 @@ protected:
         CloseVideoDatabase();
     }
 
-    Result Run(const std::vector<std::string>& arguments) const {
-        return RunProgram(RVREPORT, arguments, dir_.Path());
+    Result Run(const std::vector<std::string>& arguments,
+               const std::string& program = RVREPORT) const {
+        return RunProgram(program, arguments, dir_.Path());
     }
 
     std::string Dir() const { return dir_.Path().string(); }
@@ -124,9 +125,13 @@ TEST_F(RvReportTest, ADatabaseFailureWhileDerivingTheConditionsFails) {
                                                 "Category = ^Drama^"};
     const fs::path workFile = dir_.Path() / "VIDEO.URP";
     ASSERT_TRUE(fs::exists(workFile));
+    // The unprivileged user may not reach the build tree: it runs a copy of the program kept in
+    // the directory handed over to it.
+    const fs::path program = dir_.Path() / "rvreport";
+    fs::copy_file(RVREPORT, program);
     const std::string skipped = RunUnprivileged(dir_.Path(), [&] {
         fs::permissions(workFile, fs::perms::owner_read);
-        const Result r = Run(arguments);
+        const Result r = Run(arguments, program.string());
         fs::permissions(workFile, fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(r.exitCode, 1) << r.err;
         EXPECT_EQ(r.err.find("usage:"), std::string::npos) << r.err;
