@@ -7,17 +7,18 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <memory>
 #include <system_error>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr std::size_t CopyBlockSize = 2048;
+// The most blocks the kernel is asked to copy at once.
+constexpr std::size_t KernelCopyBlocks = 64;
 
 std::string Cut(std::string_view text) {
     return CutToChars(text, MaxTextChars);
@@ -83,24 +84,35 @@ std::string AlignRight(std::string text, std::size_t width) {
     return Cut(text);
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+// An open file descriptor, closed with its owner.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    explicit operator bool() const { return fd_ >= 0; }
+    int Get() const { return fd_; }
+    // Closes the descriptor; false when closing reported an error (a write that failed late).
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
 
-// A new file for writing; nothing (errno set) when the name is taken, by a symbolic link too.
-std::FILE* CreateNewFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return nullptr;
-    }
-    std::FILE* stream = ::fdopen(fd, "wb");
-    if (stream == nullptr) {
-        const int code = errno;
-        ::close(fd);
-        errno = code;
-    }
-    return stream;
+private:
+    int fd_;
+};
+
+// The target for writing: emptied when it exists (Replace), or a new file that fails when the
+// name is taken, by a symbolic link too (Exclusive).
+int OpenTarget(const std::filesystem::path& file, CopyTarget create) {
+    const int flags = create == CopyTarget::Replace ? O_TRUNC : O_EXCL | O_NOFOLLOW;
+    return ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
 }
 
 // errno after a failed call, or fallback when the call left it unset.
@@ -108,24 +120,93 @@ int ErrorCode(int fallback) {
     return errno != 0 ? errno : fallback;
 }
 
-CopyOutcome CopyBlocks(std::FILE* in, std::FILE* out, std::size_t blockSize,
+// Writes all of data; false (errno set) when the target takes less.
+bool WriteAll(int out, const char* data, std::size_t size) {
+    while (size > 0) {
+        errno = 0;
+        const ssize_t put = ::write(out, data, size);
+        if (put <= 0) {
+            if (put < 0 && errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// Counts the bytes of a copy into blocks: blockCopied after every whole block and after a last
+// partial one.
+class BlockCounter {
+public:
+    BlockCounter(std::size_t blockSize, const std::function<void()>& blockCopied)
+        : blockSize_(blockSize), blockCopied_(blockCopied) {}
+    void Add(std::size_t bytes) {
+        any_ = true;
+        for (inBlock_ += bytes; inBlock_ >= blockSize_; inBlock_ -= blockSize_) {
+            Tell();
+        }
+    }
+    CopyOutcome Finish() {
+        if (inBlock_ > 0) {
+            Tell();
+        }
+        return {};
+    }
+    bool Any() const { return any_; }
+    // What is left of the present block.
+    std::size_t RestOfBlock() const { return blockSize_ - inBlock_; }
+
+private:
+    void Tell() const {
+        if (blockCopied_) {
+            blockCopied_();
+        }
+    }
+    std::size_t blockSize_;
+    const std::function<void()>& blockCopied_;
+    std::size_t inBlock_ = 0;
+    bool any_ = false;
+};
+
+// Copies from the descriptors' positions to the end of in, counted in blocks of blockSize bytes.
+// The kernel copies while it can (copy_file_range: nothing passes through this process, up to
+// KernelCopyBlocks blocks a call, since a call costs more than a small block's bytes); where it
+// cannot or fails, the rest goes through read and write, which tell a failed read from a failed
+// write. A file the kernel calls empty at once is read as well: files of /proc and /sys say they
+// are empty and are not.
+CopyOutcome CopyBlocks(int in, int out, std::size_t blockSize,
                        const std::function<void()>& blockCopied) {
+    BlockCounter blocks(blockSize, blockCopied);
+    for (;;) {
+        const ssize_t moved =
+            ::copy_file_range(in, nullptr, out, nullptr,
+                              (KernelCopyBlocks - 1) * blockSize + blocks.RestOfBlock(), 0);
+        if (moved > 0) {
+            blocks.Add(static_cast<std::size_t>(moved));
+        } else if (moved == 0 && blocks.Any()) {
+            return blocks.Finish();
+        } else if (moved == 0 || errno != EINTR) {
+            break;
+        }
+    }
     std::vector<char> buffer(blockSize);
     for (;;) {
         errno = 0;
-        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
+        const ssize_t got = ::read(in, buffer.data(), blocks.RestOfBlock());
         if (got == 0) {
-            if (std::ferror(in) != 0) {
-                return {CopyFailure::ReadSource, ErrorCode(EIO)};
+            return blocks.Finish();
+        }
+        if (got < 0 && errno != EINTR) {
+            return {CopyFailure::ReadSource, ErrorCode(EIO)};
+        }
+        if (got > 0) {
+            if (!WriteAll(out, buffer.data(), static_cast<std::size_t>(got))) {
+                return {CopyFailure::WriteTarget, ErrorCode(ENOSPC)};
             }
-            return {};
-        }
-        errno = 0;
-        if (std::fwrite(buffer.data(), 1, got, out) < got) {
-            return {CopyFailure::WriteTarget, ErrorCode(ENOSPC)};
-        }
-        if (blockCopied) {
-            blockCopied();
+            blocks.Add(static_cast<std::size_t>(got));
         }
     }
 }
@@ -219,42 +300,42 @@ CopyOutcome CopyFileInBlocks(const std::filesystem::path& source,
                              const std::filesystem::path& target, std::size_t blockSize,
                              const std::function<void()>& blockCopied, CopyTarget create) {
     errno = 0;
-    File in(std::fopen(source.c_str(), "rb"));
+    Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in) {
         return {CopyFailure::OpenSource, ErrorCode(EIO)};
     }
-    std::error_code ec;
-    if (std::filesystem::is_directory(source, ec)) {
+    struct stat from {};
+    if (::fstat(in.Get(), &from) != 0) {
+        return {CopyFailure::ReadSource, ErrorCode(EIO)};
+    }
+    if (S_ISDIR(from.st_mode)) {
         return {CopyFailure::ReadSource, EISDIR};
     }
-    const std::filesystem::file_time_type stamp = std::filesystem::last_write_time(source, ec);
-    if (ec) {
-        return {CopyFailure::ReadSource, ec.value()};
-    }
     // Opening the source itself for writing would empty it; it already is what was asked for.
-    if (create == CopyTarget::Replace && std::filesystem::equivalent(source, target, ec)) {
+    struct stat to {};
+    if (create == CopyTarget::Replace && ::stat(target.c_str(), &to) == 0 &&
+        to.st_dev == from.st_dev && to.st_ino == from.st_ino) {
         return {};
     }
     errno = 0;
-    File out(create == CopyTarget::Replace ? std::fopen(target.c_str(), "wb")
-                                           : CreateNewFile(target));
+    Descriptor out(OpenTarget(target, create));
     if (!out) {
         return {CopyFailure::CreateTarget, ErrorCode(EIO)};
     }
     CopyOutcome outcome =
-        CopyBlocks(in.get(), out.get(), std::max<std::size_t>(blockSize, 1), blockCopied);
+        CopyBlocks(in.Get(), out.Get(), std::max<std::size_t>(blockSize, 1), blockCopied);
+    const timespec stamp[2] = {{0, UTIME_OMIT}, from.st_mtim};
     errno = 0;
-    if (std::fclose(out.release()) != 0 && outcome.failure == CopyFailure::None) {
+    if (outcome.failure == CopyFailure::None && ::futimens(out.Get(), stamp) != 0) {
         outcome = {CopyFailure::WriteTarget, ErrorCode(EIO)};
     }
-    if (outcome.failure == CopyFailure::None) {
-        std::filesystem::last_write_time(target, stamp, ec);
-        if (ec) {
-            outcome = {CopyFailure::WriteTarget, ec.value()};
-        }
+    errno = 0;
+    if (!out.Close() && outcome.failure == CopyFailure::None) {
+        outcome = {CopyFailure::WriteTarget, ErrorCode(EIO)};
     }
     if (outcome.failure != CopyFailure::None) {
         // A partial copy with the source's time stamp would pass for a good one.
+        std::error_code ec;
         std::filesystem::remove(target, ec);
     }
     return outcome;

@@ -8,8 +8,10 @@
 #include "setup/ui/InstallerLook.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -46,6 +48,10 @@ constexpr std::size_t VisibleLines = 2 * LinesPerColumn;
 constexpr int FirstColumnLeft = 15, SecondColumnLeft = 221, LinesTop = 105;
 constexpr int LineWidth = 210, LineHeight = 20;
 
+// The window is painted at most this often while files are copied (a block or a small file takes
+// far less than one paint), and before each message.
+constexpr int PaintIntervalMs = 40;
+
 // The continue event runs the next copy entry; the finish event the rest.
 const QEvent::Type ContinueEvent = QEvent::Type(QEvent::User + 0);
 const QEvent::Type FinishEvent = QEvent::Type(QEvent::User + 1);
@@ -73,6 +79,11 @@ private:
     std::filesystem::path setupDir_;
     InstallEngine engine_;
     bool copying_ = false; // from the first continue event on
+    // Paints now when the last paint is PaintIntervalMs old, else once that time is up.
+    void PaintSoon();
+
+    QElapsedTimer sincePaint_;
+    QTimer paintTimer_;
 };
 
 DoInstallWindow::DoInstallWindow(QWidget* mainWindow, const InstallSettings& settings,
@@ -83,6 +94,8 @@ DoInstallWindow::DoInstallWindow(QWidget* mainWindow, const InstallSettings& set
     setWindowTitle(ToQString(settings_.programName + TitleSuffix));
     SetInstallerBackground(this);
     PlaceWindow(this, WindowPlace, WindowSizeKind::FixedOuter);
+    paintTimer_.setSingleShot(true);
+    connect(&paintTimer_, &QTimer::timeout, this, [this] { repaint(); });
     engine_.CountInstallUnits();
     Post(ContinueEvent);
     SetCreated(true);
@@ -121,20 +134,32 @@ void DoInstallWindow::CloseBoth() {
     }
 }
 
+void DoInstallWindow::PaintSoon() {
+    const qint64 since = sincePaint_.isValid() ? sincePaint_.elapsed() : PaintIntervalMs;
+    if (since >= PaintIntervalMs) {
+        repaint();
+    } else if (!paintTimer_.isActive()) {
+        paintTimer_.start(PaintIntervalMs - static_cast<int>(since));
+    }
+}
+
 void DoInstallWindow::ShowStatusLine(std::size_t) {
-    repaint();
+    PaintSoon();
 }
 
 void DoInstallWindow::ShowProgress() {
-    repaint();
+    PaintSoon();
 }
 
 void DoInstallWindow::ShowWarning(MessageOwner owner, const std::string& text,
                                   const std::string& caption) {
+    repaint();
     Warn(owner == MessageOwner::MainWindow ? Opener() : this, ToQString(text), ToQString(caption));
 }
 
 void DoInstallWindow::paintEvent(QPaintEvent*) {
+    sincePaint_.start();
+    paintTimer_.stop();
     QPainter painter(this);
     painter.setPen(Qt::red);
     painter.setFont(ArialBold(HeadingFontHeight));

@@ -221,4 +221,33 @@ TEST_F(CopyFileKeepTimeTest, CopyOntoItselfKeepsTheFile) {
     EXPECT_EQ(FileBytes(source), "Excellent\r\n");
 }
 
+// The blocks are counted as the bytes arrive, however many of them the system moves at once: one
+// call a started block, across copies of many blocks in one go too.
+TEST_F(CopyFileKeepTimeTest, EveryStartedBlockIsCountedOnce) {
+    constexpr std::size_t Block = 512;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, Block, Block + 1, 64 * Block,
+                                   64 * Block + 1, 130 * Block + 5}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) {
+            bytes[i] = static_cast<char>(i * 13 + i / 251);
+        }
+        const auto source = dir_.Write("source", bytes);
+        const auto target = dir_.Path() / "target";
+        std::size_t blocks = 0;
+        const CopyOutcome outcome = CopyFileInBlocks(source, target, Block, [&] { ++blocks; });
+        EXPECT_EQ(outcome.failure, CopyFailure::None);
+        EXPECT_EQ(blocks, (size + Block - 1) / Block);
+        EXPECT_EQ(FileBytes(target), bytes);
+    }
+}
+
+// Files of /proc say they are empty and are not: the copy holds what reading them gives.
+TEST_F(CopyFileKeepTimeTest, AFileThatCallsItselfEmptyIsReadToItsEnd) {
+    const auto target = dir_.Path() / "version";
+    EXPECT_EQ(CopyFileKeepTime("/proc/version", target), 0);
+    EXPECT_FALSE(FileBytes(target).empty());
+    EXPECT_EQ(FileBytes(target), FileBytes("/proc/version"));
+}
+
 } // namespace
