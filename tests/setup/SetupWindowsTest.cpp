@@ -222,6 +222,11 @@ void SetupWindowsTest::AnInstallationThroughBothWindows() {
     QCOMPARE(progress->frameGeometry(), QRect(100, 10, 440, 460));
     QCOMPARE(progress->minimumSize(), progress->maximumSize());
     QVERIFY(!window_->isEnabled());
+    // One copy entry per posted event: after the first, the second file is still to come.
+    QCoreApplication::sendPostedEvents(progress, QEvent::User);
+    QVERIFY(fs::exists(Dest() / "Reel2.SC"));
+    QVERIFY(!fs::exists(Dest() / "RATING.LST"));
+    QVERIFY(SaveScreenshot(progress, "SetupDoInstallMidway"));
     QTRY_VERIFY(window_.isNull() || !window_->isVisible());
     QVERIFY(progress.isNull() || !progress->isVisible());
     QCOMPARE(FileBytes(Dest() / "Reel2.SC"), std::string("schema"));
