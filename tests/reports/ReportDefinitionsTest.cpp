@@ -2,19 +2,17 @@
 
 #include "core/ProgramDir.h"
 #include "tests/support/Catalogue.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -70,37 +68,6 @@ ReportFont DefaultFont() {
     font.faceName = "Courier New";
     return font;
 }
-
-// A file system of its own, a tmpfs of a few KB mounted at dir (as root only), that fills up
-// long before the six standard reports are written.
-class SmallDisk {
-public:
-    explicit SmallDisk(const fs::path& dir) : dir_(dir) {
-        fs::create_directories(dir_);
-        mounted_ = geteuid() == 0 && Mount("size=48k");
-    }
-    ~SmallDisk() {
-        if (mounted_) {
-            [[maybe_unused]] const int rc = std::system(("umount '" + dir_.string() + "'").c_str());
-        }
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool Mounted() const { return mounted_; }
-    // Room enough for everything again.
-    bool Grow() const { return Mount("remount,size=4m"); }
-
-private:
-    bool Mount(const std::string& options) const {
-        return std::system(
-                   ("mount -t tmpfs -o " + options + " tmpfs '" + dir_.string() + "'").c_str()) ==
-               0;
-    }
-
-    fs::path dir_;
-    bool mounted_ = false;
-};
 
 class ReportFileTest : public ::testing::Test {
 protected:
@@ -412,9 +379,10 @@ TEST_F(ReportFileTest, AFileOfFewerThanSixReportsIsToppedUp) {
 // start writes them.
 TEST_F(ReportFileTest, AFullDiskLeavesNoPartialFileAndTheNextStartWritesTheSix) {
     const fs::path small = dir_.Path() / "small";
-    const SmallDisk disk(small);
-    if (!disk.Mounted()) {
-        GTEST_SKIP() << "a small file system can only be mounted as root";
+    // Fills up long before the six standard reports are written.
+    const SmallFileSystem disk(small, "48k");
+    if (!disk.WhyNot().empty()) {
+        GTEST_SKIP() << disk.WhyNot();
     }
     SetProgramDir(small);
     EnsureReportDefinitions();
@@ -423,7 +391,7 @@ TEST_F(ReportFileTest, AFullDiskLeavesNoPartialFileAndTheNextStartWritesTheSix) 
     EXPECT_FALSE(WriteStandardReports());
     EXPECT_TRUE(fs::is_empty(small));
 
-    ASSERT_TRUE(disk.Grow());
+    ASSERT_TRUE(disk.Resize("4m"));
     EnsureReportDefinitions();
     EXPECT_EQ(ListReportNames().size(), 6u);
     EXPECT_EQ(fs::file_size(small / "Reel2.CFR"), 6 * RecordSize);

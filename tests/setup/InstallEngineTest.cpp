@@ -2,6 +2,7 @@
 
 #include "setup/ProgramGroup.h"
 #include "tests/support/Files.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +211,32 @@ TEST_F(InstallEngineTest, AFullDiskEndsTheInstallation) {
     EXPECT_FALSE(fs::exists(Dest() / "later"));
     engine.FinishInstallation(nullptr);
     EXPECT_EQ(display_.warnings.size(), 1u);
+}
+
+// A destination on a file system that fills up during a copy: the files before it stay, the
+// partial file goes, and nothing after it is copied.
+TEST_F(InstallEngineTest, AFullFileSystemEndsTheInstallationAndKeepsTheEarlierFiles) {
+    const SmallFileSystem small(Dest(), "64k");
+    if (!small.WhyNot().empty()) {
+        GTEST_SKIP() << small.WhyNot();
+    }
+    WriteSource("Reel2.SC", "schema");
+    WriteSource("reeldex", std::string(16 * InstallBlockSize, 'p'));
+    WriteSource("later", "later");
+    settings_.copyEntries = {"Reel2.SC", "reeldex", "later"};
+
+    InstallEngine engine(settings_, display_);
+    engine.CountInstallUnits();
+    EXPECT_EQ(engine.CopyNextEntry(), AfterEntry::NextEntry);
+    EXPECT_EQ(engine.CopyNextEntry(), AfterEntry::Abort);
+    const std::string source = settings_.source + "/reeldex";
+    const std::string dest = settings_.destination + "/reeldex";
+    ExpectCopyError(display_, "Error copying " + source + " to " + dest +
+                                  "Drive /: may be full..  Installation will be aborted.");
+    EXPECT_EQ(FileBytes(Dest() / "Reel2.SC"), "schema");
+    EXPECT_FALSE(fs::exists(Dest() / "reeldex"));
+    EXPECT_EQ(engine.CopyNextEntry(), AfterEntry::Finish);
+    EXPECT_FALSE(fs::exists(Dest() / "later"));
 }
 
 TEST_F(InstallEngineTest, AReadErrorRemovesThePartialFile) {

@@ -9,16 +9,13 @@
 #include "relbase/Relbase.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/Files.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -331,35 +328,8 @@ TEST_F(TransferTest, AnUnwritableDirectorySaysSo) {
     EXPECT_FALSE(fs::exists(file));
 }
 
-// A file system of 64 KiB, mounted for the test's time (only root may).
-class SmallFileSystem {
-public:
-    explicit SmallFileSystem(const fs::path& where) : where_(where) {
-        fs::create_directory(where);
-        if (::geteuid() != 0) {
-            why_ = "only root can mount a small file system";
-        } else if (::mount("tmpfs", where.c_str(), "tmpfs", 0, "size=64k") != 0) {
-            why_ = std::string("cannot mount a small file system: ") + std::strerror(errno);
-        }
-    }
-    ~SmallFileSystem() {
-        if (why_.empty()) {
-            ::umount(where_.c_str());
-        }
-    }
-    SmallFileSystem(const SmallFileSystem&) = delete;
-    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-
-    // Why it could not be mounted; empty when it is.
-    const std::string& WhyNot() const { return why_; }
-
-private:
-    fs::path where_;
-    std::string why_;
-};
-
 TEST_F(TransferTest, AFullFileSystemStopsTheExportAndLeavesNoFile) {
-    const SmallFileSystem small(files_.Path() / "small");
+    const SmallFileSystem small(files_.Path() / "small", "64k");
     if (!small.WhyNot().empty()) {
         GTEST_SKIP() << small.WhyNot();
     }
