@@ -12,9 +12,11 @@
 
 #include <QAbstractScrollArea>
 #include <QDir>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -98,6 +100,49 @@ QStringList PdfFiles() {
     return PdfDirectory().entryList({"*.pdf"}, QDir::Files, QDir::Name);
 }
 
+// The pages of a report's text file (each ends with a line "#12"), each as the words of its
+// lines; rules and the runs of "-" around group titles, which a printer draws as lines, left out.
+std::vector<QStringList> PageWords(const std::string& text) {
+    std::vector<QStringList> pages(1);
+    for (const QString& line : ToQString(text).split("\r\n")) {
+        if (line == "#12") {
+            pages.emplace_back();
+            continue;
+        }
+        for (const QString& word : line.split(' ', Qt::SkipEmptyParts)) {
+            if (word.count('-') != word.size()) {
+                pages.back() << word;
+            }
+        }
+    }
+    pages.pop_back(); // after the last "#12"
+    return pages;
+}
+
+// The document of a job while CUPS holds it: the PDF the program sent. (cups-pdf makes its files
+// through PostScript, whose fonts keep no text for pdftotext.)
+QString JobDocument(int job) {
+    return QString("/var/spool/cups/d%1-001").arg(job, 5, 10, QChar('0'));
+}
+
+// The words of a printed page whose text is not found in the PDF's text (pdftotext).
+QStringList MissingWords(const QString& pdf, const QStringList& words) {
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+    if (!pdftotext.waitForFinished(30000)) {
+        return {"<pdftotext did not end>"};
+    }
+    const QStringList printed =
+        QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QRegularExpression("\\s+"));
+    QStringList missing;
+    for (const QString& word : words) {
+        if (!printed.contains(word)) {
+            missing << word;
+        }
+    }
+    return missing;
+}
+
 } // namespace
 
 class ReportPrintingTest : public QObject {
@@ -129,6 +174,9 @@ private slots:
         if (const QString why = CupsUnavailable(); !why.isEmpty()) {
             QSKIP(qPrintable(why));
         }
+        if (!QFileInfo(JobDocument(0)).dir().isReadable()) {
+            QSKIP("the documents of the print jobs can be read only by root");
+        }
         QVERIFY(QueueEmpty());
         // The jobs wait in the queue until the test has read their titles.
         Run("lpadmin", {"-p", Queue, "-o", "job-hold-until-default=indefinite"});
@@ -139,6 +187,7 @@ private slots:
         const QStringList pdfsBefore = PdfFiles();
         QWidget* chooser = Choose();
         std::vector<Job> jobs;
+        const std::filesystem::path text = windows_->program.Path() / "report.txt";
         QVERIFY(WhileBrowsing(
             [&] { QTest::mouseClick(ReportControl(chooser, "DoReports_View"), Qt::LeftButton); },
             [&](QWidget* browser) {
@@ -146,6 +195,9 @@ private slots:
                 const QImage two = PageImage(browser);
                 CaFindMenuCommand(browser, 902)->trigger();
                 QCOMPARE(PageImage(browser), two);
+                // The pages' text, to be found in the printed pages.
+                windows_->dialogs.AnswerFile(ToQString(text.string()));
+                CaFindMenuCommand(browser, 911)->trigger();
                 for (const Job& job : Jobs(jobsTest_)) {
                     if (job.id > lastJob) {
                         jobs.push_back(job);
@@ -154,8 +206,15 @@ private slots:
             }));
         QVERIFY(windows_->program.messages.Boxes().empty());
         QCOMPARE(jobs.size(), std::size_t(3));
+        // Each job's document, the PDF the program sent, holds its page's text.
+        const std::vector<QStringList> pages = PageWords(ReadWholeFile(text).value_or(""));
+        QCOMPARE(pages.size(), std::size_t(3));
         for (std::size_t i = 0; i < jobs.size(); ++i) {
             QCOMPARE(jobs[i].title, QString("Reelvault Videos -- Page %1").arg(i + 1));
+            QVERIFY(pages[i].size() > 20);
+            const QStringList missing = MissingWords(JobDocument(jobs[i].id), pages[i]);
+            QVERIFY2(missing.isEmpty(),
+                     qPrintable(QString("page %1: ").arg(i + 1) + missing.join(' ')));
             Run("lp", {"-i", QString("%1-%2").arg(Queue).arg(jobs[i].id), "-H", "resume"});
         }
         QVERIFY(QueueEmpty());
