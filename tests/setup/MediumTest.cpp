@@ -7,15 +7,49 @@
 #include "tests/support/ScriptedMessageService.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 namespace fs = std::filesystem;
+
+// Grabs the window of the completion message as it is shown.
+class CompletionGrab : public ScriptedMessageService {
+public:
+    MsgAnswer Show(const MessageRequest& request) override {
+        if (request.text == "Installation Complete." && request.owner != nullptr) {
+            window = request.owner->grab().toImage();
+        }
+        return ScriptedMessageService::Show(request);
+    }
+    QImage window;
+};
+
+// The process has a handler of its own for SIGTERM (its status's mask of caught signals).
+bool CatchesTerminate(qint64 pid) {
+    const std::string status = FileBytes("/proc/" + std::to_string(pid) + "/status");
+    const std::size_t at = status.find("SigCgt:\t");
+    return at != std::string::npos &&
+           (std::stoull(status.substr(at + 8, 16), nullptr, 16) & (1ull << (SIGTERM - 1))) != 0;
+}
+
+bool Writable(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return fd >= 0;
+}
 
 class MediumTest : public QObject {
     Q_OBJECT
@@ -34,7 +68,7 @@ private:
     bool Install();
 
     std::unique_ptr<ScratchDir> dir_;
-    std::unique_ptr<ScriptedMessageService> messages_;
+    std::unique_ptr<CompletionGrab> messages_;
     std::unique_ptr<ScopedEnv> runtime_, data_, config_;
     fs::path previous_;
 };
@@ -47,7 +81,7 @@ fs::path MediumTest::Make(const char* name) const {
 
 void MediumTest::init() {
     dir_ = std::make_unique<ScratchDir>();
-    messages_ = std::make_unique<ScriptedMessageService>();
+    messages_ = std::make_unique<CompletionGrab>();
     fs::copy(MEDIUM_DIR, Medium(), fs::copy_options::recursive);
     runtime_ = std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", Make("run").string());
     data_ = std::make_unique<ScopedEnv>("XDG_DATA_HOME", Make("data").string());
@@ -89,6 +123,9 @@ void MediumTest::SetupInstallsTheMediumWithItsProgramGroup() {
     const auto boxes = messages_->Boxes();
     QCOMPARE(boxes.size(), std::size_t(1));
     QCOMPARE(boxes.back().text, QString("Installation Complete."));
+    // Every unit done, the group's too: the bar is red to its right end.
+    QCOMPARE(messages_->window.pixelColor(12, 47), QColor(Qt::red));
+    QCOMPARE(messages_->window.pixelColor(372, 47), QColor(Qt::red));
 
     QCOMPARE(fs::file_size(Dest() / "reeldex"), fs::file_size(Medium() / "reeldex"));
     QVERIFY(FileBytes(Dest() / "reeldex") == FileBytes(Medium() / "reeldex"));
@@ -115,6 +152,36 @@ void MediumTest::SetupInstallsTheMediumWithItsProgramGroup() {
         FileBytes(Root() / "config/menus/applications-merged/progman-reelvault-videos.menu");
     QVERIFY(menu.find("<Filename>progman-reelvault-videos-reeldex.desktop</Filename>") !=
             std::string::npos);
+    // The desktop's own checker takes the entry and the group's heading.
+    for (const fs::path& file :
+         {Root() / "data/applications/progman-reelvault-videos/reeldex.desktop",
+          Root() / "data/desktop-directories/progman-reelvault-videos.directory"}) {
+        QProcess validate;
+        validate.setProcessChannelMode(QProcess::MergedChannels);
+        validate.start("desktop-file-validate", {QString::fromStdString(file.string())});
+        QVERIFY2(validate.waitForFinished(30000), "desktop-file-validate did not end");
+        QVERIFY2(validate.exitCode() == 0 && validate.readAll().trimmed().isEmpty(), file.c_str());
+    }
+
+    // The installed program starts in its directory and makes its settings there.
+    QProcess reeldex;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    reeldex.setProcessEnvironment(environment);
+    reeldex.setWorkingDirectory(QString::fromStdString(Dest().string()));
+    reeldex.start(QString::fromStdString((Dest() / "reeldex").string()), {});
+    QVERIFY(reeldex.waitForStarted(30000));
+    // Started once it catches SIGTERM, which it then takes as Exit.
+    QTRY_VERIFY_WITH_TIMEOUT(CatchesTerminate(reeldex.processId()), 30000);
+    reeldex.terminate();
+    QVERIFY(reeldex.waitForFinished(30000));
+    QCOMPARE(reeldex.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(reeldex.exitCode(), 0);
+    QCOMPARE(fs::file_size(Dest() / "Reel2.CFG"), std::uintmax_t(550));
+    QVERIFY(fs::exists(Dest() / "Reel2.CFR"));
+    QVERIFY(fs::exists(Dest() / "RDEX2.DBF"));
+    // The system lets the program file be written again a moment after the program ended.
+    QTRY_VERIFY_WITH_TIMEOUT(Writable(Dest() / "reeldex"), 10000);
 
     // A reinstall keeps the user's edited pick lists.
     WriteWholeFile(Dest() / "RATING.LST", "Mine\r\n");
