@@ -131,6 +131,43 @@ private slots:
 
     // SIGTERM while a report is browsed: the browser closes, ending the run, then the main
     // window, which shuts the program down.
+    // A 90-character report scrolls across 90 + 3 cells. 161 videos of no category fill three
+    // pages, so the fourth holds only the final totals, and Send Page to File writes just that.
+    void aNinetyCharacterReportAndALastPageOfTotals() {
+        std::vector<ReportVideo> videos;
+        for (int i = 0; i < 161; ++i) {
+            char title[32];
+            std::snprintf(title, sizeof title, "Video %03d", i);
+            videos.push_back({title, "", "T" + std::to_string(i), "1980", "1.95"});
+        }
+        QVERIFY(ReportWindows::Add(videos));
+        const std::filesystem::path page = windows_->program.Path() / "last.txt";
+        windows_->dialogs.AnswerFile(ToQString(page.string()));
+        QWidget* chooser = Choose(TitleAndMediaNumberReport, "DoReports_SortCategory");
+        QVERIFY(WhileBrowsing(
+            [&] { QTest::mouseClick(ReportControl(chooser, "DoReports_View"), Qt::LeftButton); },
+            [&](QWidget* browser) {
+                auto* view = browser->findChild<QAbstractScrollArea*>("ReportBrowser_Page");
+                QCOMPARE(view->horizontalScrollBar()->maximum(), 90 + 3);
+                // Each page is painted before the next is asked for, as a user sees it.
+                for (int next = 0; next < 3; ++next) {
+                    Command(browser, 903)->trigger();
+                    QTest::qWait(20);
+                }
+                const QImage last = PageImage(browser);
+                Command(browser, 903)->trigger();
+                QTest::qWait(20);
+                QCOMPARE(PageImage(browser), last);
+                Command(browser, 910)->trigger();
+            }));
+        const std::string text = FileText(page);
+        QCOMPARE(text.find("Video "), std::string::npos);
+        QVERIFY(text.find("Grand Totals") != std::string::npos);
+        QVERIFY(text.find("Quantity: 161") != std::string::npos);
+        QVERIFY(text.find("Page 4") != std::string::npos);
+        QCOMPARE(text.find("#12\r\n"), text.size() - 5); // one page
+    }
+
     void closingTheProgramEndsTheRunFirst() {
         QVERIFY(ReportWindows::Add({{"Airplane!", "Comedy", "T001", "1980", "9.95"}}));
         QWidget* chooser = Choose(TitleAndMediaNumberReport, "DoReports_SortTitle");
