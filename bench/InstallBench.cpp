@@ -37,7 +37,7 @@ constexpr int SmallFiles = 300;
 constexpr const char* BigFileName = "MOVIES.DAT";
 
 std::string SmallFileName(int i) {
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "FILE%03d.DAT", i);
     return name;
 }
