@@ -15,6 +15,18 @@ constexpr std::size_t ListPriceTextChars = 20; // a video's List Price text, not
 constexpr std::size_t StatisticNameChars = 20;
 constexpr std::size_t LocateConditionChars = 40;
 
+// Where a page passed over unseen is composed: nothing is drawn.
+class NoTarget final : public ReportTarget {
+public:
+    void BeginPage(const ReportFont&, int) override {}
+    void Cells(int, std::span<const ReportCell>) override {}
+    void CentredLine(int, std::string_view) override {}
+    void GroupTitle(int, std::string_view) override {}
+    void Rule(int) override {}
+    void BlankLine() override {}
+    void EndPage() override {}
+};
+
 // Lines of a group title block, of a totals line and of a summary block.
 constexpr int GroupTitleLines = 2;
 constexpr int TotalsLines = 2;
@@ -579,6 +591,13 @@ void ReportRun::ComposeSummary(ReportTarget& target) {
 // --- Paging -----------------------------------------------------------------------------------
 
 bool ReportRun::NextPage() {
+    // A page asked past before it was shown (Next twice before a repaint) is composed on the
+    // way: its videos and totals are read, so the next page starts where it ends, and the last
+    // page is known as the last.
+    if (!cached_) {
+        NoTarget nowhere;
+        ComposePage(nowhere);
+    }
     if (ended_) {
         return false;
     }

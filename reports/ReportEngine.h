@@ -190,7 +190,8 @@ public:
     // to a file) gives the same page without reading the table.
     void ComposePage(ReportTarget& target);
     // Advances to the next page, to be composed from the table; false (nothing changes) when the
-    // report has ended.
+    // report has ended. The current page is composed first (onto nothing) when it has not been
+    // yet, so that pages passed over unseen are counted as they would have been shown.
     bool NextPage();
     // Goes back one page, repositioning the table on its first video; false on page 1.
     bool PreviousPage();

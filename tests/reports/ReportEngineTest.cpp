@@ -526,6 +526,31 @@ TEST_P(ReportPagingTest, PreviousPageGivesExactlyThePageSeenBefore) {
     });
 }
 
+// Next Page asked again before the page was shown (two presses before a repaint) still moves one
+// page each time: the page passed over unseen is composed on the way, so the next one starts
+// where it ends and the numbers stay right.
+TEST_P(ReportPagingTest, PagesPassedOverUnseenCountAsShown) {
+    const PagingCase& c = GetParam();
+    dir_.Add(GroupVideos(c.groups));
+    std::vector<std::string> seen;
+    Run(c.report, c.sort, [&](ReportRun& run) {
+        do {
+            seen.push_back(ComposeToFile(run));
+        } while (run.NextPage());
+    });
+    ASSERT_GE(seen.size(), 4u);
+    Run(c.report, c.sort, [&](ReportRun& run) {
+        ASSERT_TRUE(run.NextPage());
+        ASSERT_TRUE(run.NextPage());
+        EXPECT_EQ(run.Page(), 3);
+        EXPECT_EQ(ComposeToFile(run), seen[2]);
+        while (run.NextPage()) {
+        }
+        EXPECT_EQ(run.Page(), static_cast<int>(seen.size()));
+        EXPECT_EQ(ComposeToFile(run), seen.back());
+    });
+}
+
 TEST_P(ReportPagingTest, PreviousPageFromThreeToTwoKeepsTheRunningTotals) {
     const PagingCase& c = GetParam();
     dir_.Add(GroupVideos(c.groups));
