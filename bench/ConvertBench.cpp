@@ -5,16 +5,15 @@
 // from showing the main window (whose first paint runs the conversion) to the message that the
 // old database was converted.
 
+#include "bench/FirstMessage.h"
 #include "conversion/OldDatabase.h"
 #include "conversion/ui/ConversionPanel.h"
 #include "core/app/MainWindow.h"
 #include "core/app/Program.h"
 #include "core/ui/WindowKinds.h"
-#include "ctlaid/MessageService.h"
 #include "relbase/Relbase.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -76,21 +75,6 @@ bool Prepare(const fs::path& source, const fs::path& dir) {
     (void)RbCloseDatabase(from); // only read
     return RbCloseDatabase(to) && written;
 }
-
-// Ends the run at the first message box, noting when it came.
-class FirstMessage : public MessageService {
-public:
-    void Beep(BeepSound) override {}
-    MsgAnswer Show(const MessageRequest& request) override {
-        seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
-        text = request.text.toStdString();
-        QCoreApplication::exit(0);
-        return MsgAnswer::Ok;
-    }
-    QElapsedTimer clock;
-    double seconds = 0;
-    std::string text;
-};
 
 int Run(int argc, char** argv, const fs::path& dir) {
     fs::current_path(dir);

@@ -417,8 +417,7 @@ std::size_t Positive(std::string_view text) {
 int main(int argc, char** argv) {
     const bool single = argc == 4 && std::string_view(argv[3]) == "--single";
     const std::size_t count = argc == 3 || argc == 4 ? Positive(argv[1]) : 0;
-    const std::size_t batchRows =
-        single ? 0 : argc == 4 ? Positive(argv[3]) : kDefaultBatchRows;
+    const std::size_t batchRows = single ? 0 : argc == 4 ? Positive(argv[3]) : kDefaultBatchRows;
     if (count == 0 || (!single && batchRows == 0)) {
         std::cerr << "usage: reel_bench_generate N DIR [--single | BATCH] (N videos, BATCH to a "
                      "batch)\n";

@@ -8,14 +8,13 @@
 // SETUP.INF holds at most 50 copy entries, so the medium's entries are handed to the window as
 // the settings the command file would fill.
 
+#include "bench/FirstMessage.h"
 #include "ctlaid/CtlAid.h"
-#include "ctlaid/MessageService.h"
 #include "setup/InstallCommands.h"
 #include "setup/InstallEngine.h"
 #include "setup/ui/DoInstall.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 
 #include <algorithm>
@@ -74,21 +73,6 @@ bool Prepare(const fs::path& medium) {
     }
     return written;
 }
-
-// Ends the run at the first message box, noting when it came.
-class FirstMessage : public MessageService {
-public:
-    void Beep(BeepSound) override {}
-    MsgAnswer Show(const MessageRequest& request) override {
-        seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
-        text = request.text.toStdString();
-        QCoreApplication::exit(0);
-        return MsgAnswer::Ok;
-    }
-    QElapsedTimer clock;
-    double seconds = 0;
-    std::string text;
-};
 
 // Every file of the medium arrived whole with its time stamp.
 bool Installed(const fs::path& medium, const fs::path& dest) {
