@@ -1,16 +1,11 @@
 // Every caption of every window of REELDEX and SETUP fits its control, in the documented fonts
 // and sizes.
 
-#include "appearance/ui/AboutScreen.h"
-#include "appearance/ui/SetColors.h"
-#include "reports/ui/DoReports.h"
 #include "setup/ui/MainWindow.h"
 #include "tests/reports/ReportWindows.h"
 #include "tests/support/Controls.h"
 #include "tests/support/Files.h"
 #include "tests/support/WindowsFixture.h"
-#include "transfer/ui/DoExport.h"
-#include "transfer/ui/DoImport.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -83,11 +78,6 @@ private slots:
         windows_.emplace();
         QVERIFY(windows_->Start());
         MainWindow& main = *windows_->main;
-        InstallDoReports(main);
-        InstallDoExport(main);
-        InstallDoImport(main);
-        InstallSetColors(main);
-        InstallAboutScreen(main);
         QVERIFY(ReportWindows::Add({{"Star Wars", "Science Fiction", "A-1", "1977", "19.95"}}));
         if (command != 0) {
             main.Command(command);

@@ -1,17 +1,13 @@
 #pragma once
 
 // The main window over a scratch program directory (ProgramFixture), started up, with the
-// commands of the input window, the list maintenance, the search window and the viewer; for the
-// tests that link those windows' libraries.
+// commands of every window, as the program has them; for the tests that link reeldex_windows.
 
 #include "tests/support/ProgramFixture.h"
 
 #include "core/app/MainWindow.h"
 #include "core/app/Program.h"
-#include "editing/ui/EditATitle.h"
-#include "editing/ui/MaintainLists.h"
-#include "search/ui/GetSearchCriteria.h"
-#include "search/ui/SetViewer.h"
+#include "core/main/EveryWindow.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -27,10 +23,7 @@ public:
             return false;
         }
         main = std::make_unique<MainWindow>();
-        InstallEditATitle(*main);
-        InstallMaintainLists(*main);
-        InstallGetSearchCriteria(*main);
-        InstallSetViewer(*main);
+        InstallEveryWindow(*main);
         main->show();
         return QTest::qWaitForWindowExposed(main.get());
     }
