@@ -21,7 +21,9 @@ namespace {
 constexpr const char* AlreadyRunningText = "Reelvault Videos is already running.";
 
 // SIGTERM and SIGINT close the main window, which runs the orderly shut-down, even while a
-// pop-up holds it disabled (a disabled window refuses the window manager's close).
+// pop-up holds it disabled (a disabled window refuses the window manager's close). They are
+// caught from the process's first moments: one that comes during start-up closes the box start-up
+// shows (its Cancel or OK), and the program shuts down as soon as start-up is done.
 int signalPipe[2] = {-1, -1};
 
 void OnSignal(int) {
@@ -29,26 +31,48 @@ void OnSignal(int) {
     [[maybe_unused]] ssize_t n = write(signalPipe[1], &byte, 1);
 }
 
-void CatchTerminationSignals(MainWindow* window) {
-    if (socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
-        return;
+class TerminationSignals {
+public:
+    TerminationSignals() {
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
+            return;
+        }
+        notifier_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Arrived(); });
+        struct sigaction action {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &action, nullptr);
+        sigaction(SIGINT, &action, nullptr);
     }
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, window);
-    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
+
+    // From now on a signal closes window.
+    void Attach(MainWindow* window) { window_ = window; }
+    // A signal came before there was a main window.
+    bool Requested() const { return requested_; }
+
+private:
+    void Arrived() {
         char byte;
         [[maybe_unused]] ssize_t n = read(signalPipe[0], &byte, 1);
-        window->CloseProgram();
+        if (window_ == nullptr) {
+            requested_ = true;
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                box->close();
+            }
+            return;
+        }
+        window_->CloseProgram();
         // A window that a nested event loop (the report browser's) kept disabled may still be
         // open: the program ends all the same, its shut-down done.
         QCoreApplication::exit(0);
-    });
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-}
+    }
+
+    std::unique_ptr<QSocketNotifier> notifier_;
+    MainWindow* window_ = nullptr;
+    bool requested_ = false;
+};
 
 } // namespace
 
@@ -73,7 +97,12 @@ bool ClaimSingleInstance() {
 
 int ReeldexMain(int argc, char** argv, const std::function<void(MainWindow&)>& installWindows) {
     QApplication app(argc, argv);
+    TerminationSignals termination;
     if (!ClaimSingleInstance() || !RegisterWindowKinds() || !StartUp()) {
+        return 0;
+    }
+    if (termination.Requested()) {
+        ShutDown();
         return 0;
     }
     MainWindow window;
@@ -81,7 +110,7 @@ int ReeldexMain(int argc, char** argv, const std::function<void(MainWindow&)>& i
         return 0;
     }
     installWindows(window);
-    CatchTerminationSignals(&window);
+    termination.Attach(&window);
     window.show();
     window.repaint();
     return app.exec();

@@ -3,6 +3,7 @@
 #include "core/main/ReeldexMain.h"
 #include "core/ui/WindowKinds.h"
 #include "tests/support/ProgramFixture.h"
+#include "tests/support/Programs.h"
 
 #include "core/app/Program.h"
 #include "core/Configuration.h"
@@ -385,6 +386,38 @@ private slots:
         QLockFile probe(
             QString::fromStdString((runtime.Path() / "reelvault-reeldex.lock").string()));
         QVERIFY2(probe.tryLock(0), "the claim goes with the first program");
+    }
+
+    // SIGTERM while start-up waits on its message (damaged settings, a real box that nobody
+    // answers here) closes the box; start-up ends and the program shuts down in order, writing
+    // the settings, instead of dying of the signal.
+    void aSignalDuringStartUpShutsDownInOrder() {
+        ScratchDir runtime;
+        const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime.Path().string());
+        Configuration stored;
+        SetDefaultConfiguration(stored);
+        ConfigurationBytes bytes = EncodeConfiguration(stored);
+        bytes[404] = 9; // a flag out of its range
+        const fs::path config = fixture_->Path() / "Reel2.CFG";
+        std::ofstream(config, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        QProcess program;
+        program.setWorkingDirectory(QString::fromStdString(fixture_->Path().string()));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(env);
+        program.start(REELDEX, {});
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(CatchesSignal(program.processId(), SIGTERM), 10000);
+        QTest::qWait(500); // the box is up
+        QCOMPARE(program.state(), QProcess::Running);
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        stored.version = ConfigurationVersion;
+        const ConfigurationBytes written = EncodeConfiguration(stored);
+        QCOMPARE(FileBytes(config), std::string(written.begin(), written.end()));
     }
 
 private:

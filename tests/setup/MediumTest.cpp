@@ -4,6 +4,7 @@
 #include "setup/ui/MainWindow.h"
 #include "tests/support/Controls.h"
 #include "tests/support/Files.h"
+#include "tests/support/Programs.h"
 #include "tests/support/ScriptedMessageService.h"
 
 #include <QApplication>
@@ -34,14 +35,6 @@ public:
     }
     QImage window;
 };
-
-// The process has a handler of its own for SIGTERM (its status's mask of caught signals).
-bool CatchesTerminate(qint64 pid) {
-    const std::string status = FileBytes("/proc/" + std::to_string(pid) + "/status");
-    const std::size_t at = status.find("SigCgt:\t");
-    return at != std::string::npos &&
-           (std::stoull(status.substr(at + 8, 16), nullptr, 16) & (1ull << (SIGTERM - 1))) != 0;
-}
 
 bool Writable(const fs::path& file) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
@@ -172,7 +165,7 @@ void MediumTest::SetupInstallsTheMediumWithItsProgramGroup() {
     reeldex.start(QString::fromStdString((Dest() / "reeldex").string()), {});
     QVERIFY(reeldex.waitForStarted(30000));
     // Started once it catches SIGTERM, which it then takes as Exit.
-    QTRY_VERIFY_WITH_TIMEOUT(CatchesTerminate(reeldex.processId()), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(CatchesSignal(reeldex.processId(), SIGTERM), 30000);
     reeldex.terminate();
     QVERIFY(reeldex.waitForFinished(30000));
     QCOMPARE(reeldex.exitStatus(), QProcess::NormalExit);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <string>
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::filesystem::path& dir) {
@@ -21,4 +22,14 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     result.out = FileBytes(out);
     result.err = FileBytes(err);
     return result;
+}
+
+bool CatchesSignal(long long pid, int signal) {
+    const std::string status = FileBytes("/proc/" + std::to_string(pid) + "/status");
+    const std::size_t at = status.find("SigCgt:\t");
+    if (at == std::string::npos || signal < 1 || signal > 64) {
+        return false;
+    }
+    const unsigned long long caught = std::strtoull(status.c_str() + at + 8, nullptr, 16);
+    return (caught & (1ull << (signal - 1))) != 0;
 }

@@ -16,3 +16,7 @@ struct ProgramResult {
 // through files in dir, which are left there.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::filesystem::path& dir);
+
+// The process pid has a handler of its own for signal (its status's mask of caught signals): a
+// program that catches SIGTERM to shut down in order is far enough in its start to be sent it.
+bool CatchesSignal(long long pid, int signal);
