@@ -8,8 +8,8 @@
 #include "bench/FirstMessage.h"
 #include "conversion/OldDatabase.h"
 #include "conversion/ui/ConversionPanel.h"
-#include "core/app/MainWindow.h"
-#include "core/app/Program.h"
+#include "app/MainWindow.h"
+#include "app/Program.h"
 #include "core/ui/WindowKinds.h"
 #include "relbase/Relbase.h"
 

@@ -9,8 +9,8 @@
 // Every figure is the wall-clock time of one run of it (manual time). A message box shown by any
 // of them is an error of the benchmark.
 
-#include "core/app/MainWindow.h"
-#include "core/app/Program.h"
+#include "app/MainWindow.h"
+#include "app/Program.h"
 #include "core/ui/WindowKinds.h"
 #include "core/VideoDatabase.h"
 #include "ctlaid/CtlAid.h"

@@ -3,9 +3,9 @@
 // launcher's clock at the moment it started this process, CLOCK_REALTIME in nanoseconds) and the
 // peak memory of the process, and ends without the rest of the run.
 
-#include "core/app/MainWindow.h"
-#include "core/app/Program.h"
-#include "core/main/ReeldexMain.h"
+#include "app/MainWindow.h"
+#include "app/Program.h"
+#include "app/main/ReeldexMain.h"
 #include "core/ui/WindowKinds.h"
 #include "ctlaid/CtlGrid.h"
 

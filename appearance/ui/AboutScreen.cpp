@@ -1,6 +1,6 @@
 #include "appearance/ui/AboutScreen.h"
 
-#include "core/app/MainWindow.h"
+#include "app/MainWindow.h"
 #include "core/Configuration.h"
 #include "core/ui/PopUpWindow.h"
 #include "ctlaid/CtlAid.h"

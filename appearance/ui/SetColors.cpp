@@ -1,6 +1,6 @@
 #include "appearance/ui/SetColors.h"
 
-#include "core/app/MainWindow.h"
+#include "app/MainWindow.h"
 #include "core/ui/CommonDialogs.h"
 #include "core/ui/Drawing.h"
 #include "core/ui/PopUpWindow.h"

@@ -1,8 +1,8 @@
 #include "conversion/ui/ConversionPanel.h"
 
 #include "conversion/OldDatabase.h"
-#include "core/app/MainWindow.h"
-#include "core/app/Program.h"
+#include "app/MainWindow.h"
+#include "app/Program.h"
 #include "core/ui/Drawing.h"
 #include "core/ui/WindowKit.h"
 #include "core/Utilities.h"

@@ -1,6 +1,6 @@
 #include "editing/ui/EditATitle.h"
 
-#include "core/app/MainWindow.h"
+#include "app/MainWindow.h"
 #include "core/FieldCatalogue.h"
 #include "core/ProgramDir.h"
 #include "core/ui/Drawing.h"

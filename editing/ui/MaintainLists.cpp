@@ -1,6 +1,6 @@
 #include "editing/ui/MaintainLists.h"
 
-#include "core/app/MainWindow.h"
+#include "app/MainWindow.h"
 #include "core/ProgramDir.h"
 #include "core/ui/PopUpWindow.h"
 #include "core/Utilities.h"

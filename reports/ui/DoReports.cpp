@@ -1,6 +1,6 @@
 #include "reports/ui/DoReports.h"
 
-#include "core/app/MainWindow.h"
+#include "app/MainWindow.h"
 #include "core/ProgramDir.h"
 #include "core/VideoDatabase.h"
 #include "ctlaid/CtlAid.h"

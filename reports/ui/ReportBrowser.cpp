@@ -1,6 +1,6 @@
 #include "reports/ui/ReportBrowser.h"
 
-#include "core/app/MainWindow.h"
+#include "app/MainWindow.h"
 #include "core/ProgramDir.h"
 #include "core/ui/CommonDialogs.h"
 #include "core/ui/WindowKit.h"

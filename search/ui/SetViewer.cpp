@@ -1,6 +1,6 @@
 #include "search/ui/SetViewer.h"
 
-#include "core/app/MainWindow.h"
+#include "app/MainWindow.h"
 #include "core/FieldCatalogue.h"
 #include "core/ProgramDir.h"
 #include "core/ui/FieldRows.h"

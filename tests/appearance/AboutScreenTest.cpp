@@ -5,8 +5,8 @@
 #include "tests/support/Screenshot.h"
 
 #include "appearance/ui/AboutScreen.h"
-#include "core/app/MainWindow.h"
-#include "core/app/Program.h"
+#include "app/MainWindow.h"
+#include "app/Program.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -8,8 +8,8 @@
 
 #include "conversion/OldDatabase.h"
 #include "conversion/ui/ConversionPanel.h"
-#include "core/app/MainWindow.h"
-#include "core/app/Program.h"
+#include "app/MainWindow.h"
+#include "app/Program.h"
 #include "core/ProgramDir.h"
 #include "core/VideoDatabase.h"
 #include "ctlaid/CtlGrid.h"

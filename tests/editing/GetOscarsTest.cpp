@@ -5,7 +5,7 @@
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/Screenshot.h"
 
-#include "core/app/Program.h"
+#include "app/Program.h"
 #include "core/ProgramDir.h"
 #include "editing/PickLists.h"
 #include "editing/ui/GetOscars.h"

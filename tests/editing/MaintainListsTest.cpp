@@ -6,8 +6,8 @@
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/Screenshot.h"
 
-#include "core/app/MainWindow.h"
-#include "core/app/Program.h"
+#include "app/MainWindow.h"
+#include "app/Program.h"
 #include "core/ProgramDir.h"
 #include "ctlaid/Help.h"
 #include "editing/PickLists.h"

@@ -1,11 +1,11 @@
 // Start-up and shut-down of REELDEX, in process and as a real program.
 
-#include "core/main/ReeldexMain.h"
+#include "app/main/ReeldexMain.h"
 #include "core/ui/WindowKinds.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/Programs.h"
 
-#include "core/app/Program.h"
+#include "app/Program.h"
 #include "core/Configuration.h"
 #include "core/ProgramDir.h"
 #include "core/VideoDatabase.h"

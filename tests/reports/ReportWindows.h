@@ -4,8 +4,8 @@
 // scratch program directory; the chooser opened by the main window's Reports command, and a run
 // driven from inside the browser's own event loop.
 
-#include "core/app/MainWindow.h"
-#include "core/app/Program.h"
+#include "app/MainWindow.h"
+#include "app/Program.h"
 #include "core/FieldCatalogue.h"
 #include "core/RecordString.h"
 #include "core/VideoDatabase.h"

@@ -5,9 +5,9 @@
 
 #include "tests/support/ProgramFixture.h"
 
-#include "core/app/MainWindow.h"
-#include "core/app/Program.h"
-#include "core/main/EveryWindow.h"
+#include "app/MainWindow.h"
+#include "app/Program.h"
+#include "app/main/EveryWindow.h"
 
 #include <QCoreApplication>
 #include <QTest>

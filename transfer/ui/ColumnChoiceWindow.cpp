@@ -1,6 +1,6 @@
 #include "transfer/ui/ColumnChoiceWindow.h"
 
-#include "core/app/MainWindow.h"
+#include "app/MainWindow.h"
 #include "core/FieldOrderEntries.h"
 #include "core/ProgramDir.h"
 #include "core/Utilities.h"

@@ -1,6 +1,6 @@
 #include "transfer/ui/DoExport.h"
 
-#include "core/app/MainWindow.h"
+#include "app/MainWindow.h"
 #include "core/Configuration.h"
 #include "core/ui/CommonDialogs.h"
 #include "core/VideoDatabase.h"

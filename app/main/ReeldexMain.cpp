@@ -1,7 +1,7 @@
-#include "core/main/ReeldexMain.h"
+#include "app/main/ReeldexMain.h"
 
-#include "core/app/MainWindow.h"
-#include "core/app/Program.h"
+#include "app/MainWindow.h"
+#include "app/Program.h"
 #include "core/ui/WindowKinds.h"
 #include "ctlaid/MessageService.h"
 

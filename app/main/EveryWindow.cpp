@@ -1,4 +1,4 @@
-#include "core/main/EveryWindow.h"
+#include "app/main/EveryWindow.h"
 
 #include "appearance/ui/AboutScreen.h"
 #include "appearance/ui/SetColors.h"

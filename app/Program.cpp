@@ -1,4 +1,4 @@
-#include "core/app/Program.h"
+#include "app/Program.h"
 
 #include "core/Configuration.h"
 #include "core/IntlSettings.h"

@@ -1,5 +1,5 @@
-#include "core/main/EveryWindow.h"
-#include "core/main/ReeldexMain.h"
+#include "app/main/EveryWindow.h"
+#include "app/main/ReeldexMain.h"
 
 int main(int argc, char** argv) {
     return ReeldexMain(argc, argv, InstallEveryWindow);

@@ -1,6 +1,6 @@
-#include "core/app/MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "core/app/Program.h"
+#include "app/Program.h"
 #include "core/Configuration.h"
 #include "core/FieldCatalogue.h"
 #include "core/ProgramDir.h"
