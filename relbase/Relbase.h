@@ -61,8 +61,10 @@ using RbTable = std::uint16_t;
 // Inserts between these calls share one transaction (bulk import and conversion). Each call
 // still returns its own result. RbEndBatch commits every insert of the batch, or, when that
 // fails, none; RbCancelBatch undoes them all. The key counters the inserts took reach their
-// files only with the commit, so a batch cancelled, failed or cut off by a crash leaves the
-// tables and their counters as they were before it. A database closed in a batch cancels it.
+// files right after the commit, so a batch cancelled, failed or cut off by a crash leaves the
+// tables and their counters as they were before it (and one cut off after its commit leaves the
+// counters behind its keys, which the next insert steps over). A database closed in a batch
+// cancels it.
 [[nodiscard]] bool RbBeginBatch(RbDb db);
 [[nodiscard]] bool RbEndBatch(RbDb db);
 [[nodiscard]] bool RbCancelBatch(RbDb db);

@@ -93,13 +93,18 @@ std::optional<std::int32_t> ReadCounter(const Database& db,
     return obj->counter.Read();
 }
 
-// Stores the counter, in a batch until the batch commits.
-bool WriteCounter(Database& db, const std::shared_ptr<TableObject>& obj, std::int32_t value) {
+// Steps the counter to the key an insert took, once its row is committed; in a batch, in memory
+// until the batch has committed. The file is written only after the commit, so a kill or a
+// failure in between leaves the counter behind the keys in use, never ahead of them: the next
+// insert finds its key taken and takes the next free one, and the keys stay consecutive. A counter
+// that cannot be written is left behind in the same way; the row is stored all the same.
+void StepCounter(Database& db, const std::shared_ptr<TableObject>& obj, std::int32_t value) {
     if (db.inBatch) {
         db.batchCounters[obj] = value;
-        return true;
+        return;
     }
-    return obj->counter.Write(value);
+    const ErrorKept keep;
+    obj->counter.Write(value);
 }
 
 // A batch that has inserted as many rows into a catalogue table as the table held (and at least
@@ -231,15 +236,11 @@ bool InsertRow(Database& db, TableHandle& h, std::vector<Value> values) {
         return false;
     }
     const std::int64_t rid = sqlite3_last_insert_rowid(db.conn.get());
-    if (counter && !WriteCounter(db, h.obj, static_cast<std::int32_t>(key))) {
+    if (scope && !scope->Commit()) {
         return false;
     }
-    if (scope && !scope->Commit()) {
-        if (counter) {
-            const ErrorKept keep;
-            WriteCounter(db, h.obj, *counter);
-        }
-        return false;
+    if (counter) {
+        StepCounter(db, h.obj, static_cast<std::int32_t>(key));
     }
     ++obj.generation;
     SetInsertedCurrent(h, rid, values);
@@ -354,14 +355,9 @@ bool EndBatch(Database& db) {
     if (!db.inBatch) {
         return Fail("no batch is running");
     }
-    // The counters go into their files first; when one cannot be written, or the commit fails,
-    // the counters written are put back and nothing of the batch stays.
-    std::vector<std::pair<TableObject*, std::int32_t>> written;
+    // When an index cannot be built or the commit fails, nothing of the batch stays. The key
+    // counters reach their files after the commit (StepCounter).
     auto undo = [&] {
-        const ErrorKept keep;
-        for (const auto& [obj, before] : written) {
-            obj->counter.Write(before);
-        }
         RollBackBatch(db);
         return false;
     };
@@ -375,19 +371,16 @@ bool EndBatch(Database& db) {
             }
         }
     }
-    for (const auto& [obj, value] : db.batchCounters) {
-        const std::optional<std::int32_t> before = obj->counter.Read();
-        if (!before || !obj->counter.Write(value)) {
-            return undo();
-        }
-        written.emplace_back(obj.get(), *before);
-    }
     if (!Exec(db, "COMMIT")) {
         return undo();
     }
     db.inBatch = false;
-    db.batchCounters.clear();
     db.batchInserts.clear();
+    const auto counters = std::move(db.batchCounters);
+    db.batchCounters.clear();
+    for (const auto& [obj, value] : counters) {
+        StepCounter(db, obj, value);
+    }
     return true;
 }
 

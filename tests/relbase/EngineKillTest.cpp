@@ -335,6 +335,66 @@ TEST_P(KilledWriter, LeavesExactlyWhatReturned) {
     }
 }
 
+// Inserts "Video n" for n = 1, 2, ... after the rows there are, batchRows to a batch (one by one,
+// each its own transaction, when batchRows is 1).
+Writer NumberedInserts(int batchRows) {
+    return [batchRows](RbDb db, const Reporter& out, int) {
+        const RbTable t = RbOpenTable(db, "RDEX2");
+        for (int n = CountRows(db, "RDEX2") + 1;; n += batchRows) {
+            out.Line("I " + std::to_string(n));
+            if (batchRows > 1 && !RbBeginBatch(db)) {
+                return;
+            }
+            for (int i = 0; i < batchRows; ++i) {
+                if (!RbInsertRecord(db, t, Record("Video " + std::to_string(n + i)))) {
+                    return;
+                }
+            }
+            if (batchRows > 1 && !RbEndBatch(db)) {
+                return;
+            }
+            out.Line("ok");
+        }
+    };
+}
+
+class KilledInserts : public Engine, public ::testing::WithParamInterface<int> {};
+
+// However the writer is cut off, even between its rows' commit and the key counter's step, the
+// table holds whole batches of "Video 1", "Video 2", ... with the keys 1, 2, ..., and the next
+// insert gets the next key.
+TEST_P(KilledInserts, LeaveConsecutiveKeysAndTheNextKeyFree) {
+    const int batchRows = GetParam();
+    std::mt19937 random(11);
+    std::uniform_int_distribution<long> delay(1000, 150000);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Close();
+        KillWriter(dir(), NumberedInserts(batchRows), round,
+                   std::chrono::microseconds(delay(random)));
+        Open();
+        ASSERT_TRUE(RbCheckIntegrity(db_, table_)) << RbLastError();
+        ASSERT_TRUE(RbSetOrder(db_, table_, "RDEXKey"));
+        int rows = 0;
+        for (bool found = RbFirst(db_, table_); found; found = RbNext(db_, table_)) {
+            ++rows;
+            ASSERT_EQ(RbGetText(db_, table_, "RDEXKey"), std::to_string(rows));
+            ASSERT_EQ(RbGetText(db_, table_, "Title"), "Video " + std::to_string(rows));
+        }
+        // Each round adds one row of its own after the writer's batches.
+        EXPECT_EQ((rows - round) % batchRows, 0) << "a batch in part";
+        Insert(Record("Video " + std::to_string(rows + 1)));
+        ASSERT_EQ(RbGetText(db_, table_, "RDEXKey"), std::to_string(rows + 1))
+            << "the key counter ran ahead of the rows";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, KilledInserts, ::testing::Values(1, 50),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 1 ? std::string("OneByOne")
+                                                    : "InBatchesOf" + std::to_string(info.param);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(
     Engine, KilledWriter,
     ::testing::Values(KillCase{"InsertsUpdatesAndDeletes", 8, std::chrono::milliseconds(400),

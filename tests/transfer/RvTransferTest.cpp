@@ -162,7 +162,8 @@ TEST(RvTransferTest, BadArgumentsExitWithTwoAndTheUsage) {
 }
 
 // An import killed at a random moment, several times over: each time the database opens,
-// passes the integrity check and holds the file's first videos with the keys 1, 2, ...
+// passes the integrity check and holds the file's first videos with the keys 1, 2, ..., and
+// the next video added gets the next key.
 TEST(RvTransferTest, AKilledImportLeavesAPrefixOfTheFile) {
     constexpr int Lines = 200000;
     ScratchDir files;
@@ -187,6 +188,10 @@ TEST(RvTransferTest, AKilledImportLeavesAPrefixOfTheFile) {
         const RbDb db = OpenCatalogue(dir.Path());
         ASSERT_NE(db, 0) << RbLastError();
         const std::vector<std::string> titles = TitlesByKey(db);
+        // The key counter stands where the stored videos end: the next video gets the next key.
+        const RbTable table = RbOpenTable(db, VideoTableName);
+        ASSERT_TRUE(RbInsertRecord(db, table, "Title=^next^")) << RbLastError();
+        EXPECT_EQ(RbGetText(db, table, KeyFieldName), std::to_string(titles.size() + 1));
         ASSERT_TRUE(RbCloseDatabase(db));
         for (std::size_t i = 0; i < titles.size(); ++i) {
             ASSERT_EQ(titles[i], TitleOf(static_cast<int>(i) + 1));
