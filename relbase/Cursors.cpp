@@ -3,108 +3,171 @@
 #include "relbase/SqliteCalls.h"
 #include "relbase/Tables.h"
 
-#include <deque>
-#include <optional>
+#include <algorithm>
 #include <variant>
 
 namespace relbase {
 namespace {
 
+// The rows the first read of a run reads when no earlier run in its direction tells how many it
+// will take, and the most one read takes: the reads of a long run double up to it.
 constexpr std::size_t kReadAhead = 64;
+constexpr std::size_t kLongestRead = 1024;
 
-std::string SelectList(const TableDef& def) {
-    std::string s = "rid";
-    for (std::size_t c = 0; c < def.columns.size(); ++c) {
-        s += ", " + Col(static_cast<int>(c));
-    }
-    return s;
-}
+enum Direction { Forward = 0, Back = 1 };
 
-Row ReadRow(sqlite3_stmt* stmt, const TableDef& def) {
-    Row row;
-    row.rid = sqlite3_column_int64(stmt, 0);
-    row.cells.resize(def.columns.size());
-    for (std::size_t c = 0; c < def.columns.size(); ++c) {
-        const int i = static_cast<int>(c) + 1;
-        Cell& cell = row.cells[c];
-        switch (def.columns[c].type) {
-        case FieldType::Key:
-            cell.integer = sqlite3_column_int64(stmt, i);
-            break;
-        case FieldType::Number:
-            cell.number = sqlite3_column_double(stmt, i);
-            break;
-        case FieldType::Text: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            cell.offset = static_cast<std::uint32_t>(row.texts.size());
-            cell.length = static_cast<std::uint32_t>(sqlite3_column_bytes(stmt, i));
-            if (text != nullptr) {
-                row.texts.append(text, cell.length);
+// Reads the rows of a query of the handle: the row id, then the columns it reads. The step's last
+// result: SQLITE_DONE when every row was read.
+int ReadRows(sqlite3_stmt* stmt, const TableDef& def, const MoveQueries& q, RowBlock& block) {
+    block.slots = q.slots;
+    block.width = q.columns.size();
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        block.rids.push_back(sqlite3_column_int64(stmt, 0));
+        int i = 1;
+        for (int c : q.columns) {
+            Cell& cell = block.cells.emplace_back();
+            switch (def.columns[c].type) {
+            case FieldType::Key:
+                cell.integer = sqlite3_column_int64(stmt, i);
+                break;
+            case FieldType::Number:
+                cell.number = sqlite3_column_double(stmt, i);
+                break;
+            case FieldType::Text: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                cell.offset = static_cast<std::uint32_t>(block.texts.size());
+                cell.length = static_cast<std::uint32_t>(sqlite3_column_bytes(stmt, i));
+                if (text != nullptr) {
+                    block.texts.append(text, cell.length);
+                }
+                break;
             }
-            break;
-        }
+            }
+            ++i;
         }
     }
-    return row;
+    return rc;
 }
 
-// A column of a row as a value to bind.
-Value CellValue(const Row& row, const TableDef& def, int column) {
-    switch (def.columns[column].type) {
+// A column of the current row as a value to bind.
+Value CellValue(const TableHandle& h, int column) {
+    switch (h.obj->def->columns[column].type) {
     case FieldType::Key:
-        return row.cells[column].integer;
+        return h.rows->At(h.at, column).integer;
     case FieldType::Number:
-        return row.cells[column].number;
+        return h.rows->At(h.at, column).number;
     case FieldType::Text:
         break;
     }
-    return std::string(row.Text(column));
+    return std::string(h.rows->Text(h.at, column));
 }
 
-std::string OrderBy(const std::vector<int>& order, bool descending) {
-    std::string s;
-    for (int c : order) {
-        s += Col(c) + (descending ? " DESC, " : ", ");
+// The SQL of the handle's moves, made again when its table's name, its order or its columns
+// changed since.
+const MoveQueries& Queries(TableHandle& h) {
+    MoveQueries& q = h.queries;
+    const std::string table = h.obj->Qualified();
+    if (q.table == table) {
+        return q;
     }
-    return s + (descending ? "rid DESC" : "rid");
-}
-
-std::string OrderTuple(const std::vector<int>& order) {
-    std::string s = "(";
-    for (int c : order) {
-        s += Col(c) + ", ";
+    q.table = table;
+    q.columns.clear();
+    q.slots.assign(h.wanted.size(), -1);
+    std::string columns = "rid";
+    for (std::size_t c = 0; c < h.wanted.size(); ++c) {
+        if (h.wanted[c]) {
+            q.slots[c] = static_cast<int>(q.columns.size());
+            q.columns.push_back(static_cast<int>(c));
+            columns += ", " + Col(static_cast<int>(c));
+        }
     }
-    return s + "rid)";
+    const std::string from = "SELECT " + columns + " FROM " + table;
+    q.select = from + " WHERE del = 0";
+    // The columns of the order, then the row id.
+    std::string ascending;
+    std::string descending;
+    std::string tuple = "(";
+    for (int c : h.order) {
+        ascending += Col(c) + ", ";
+        descending += Col(c) + " DESC, ";
+        tuple += Col(c) + ", ";
+    }
+    q.orderBy = " ORDER BY " + ascending + "rid LIMIT ?";
+    descending = " ORDER BY " + descending + "rid DESC LIMIT ?";
+    std::string marks;
+    for (std::size_t i = 0; i <= h.order.size(); ++i) {
+        marks += i == 0 ? "?" : ", ?";
+    }
+    tuple += "rid)";
+    q.ends[Forward] = q.select + q.orderBy;
+    q.ends[Back] = q.select + descending;
+    q.steps[Forward] = q.select + " AND " + tuple + " > (" + marks + ")" + q.orderBy;
+    q.steps[Back] = q.select + " AND " + tuple + " < (" + marks + ")" + descending;
+    q.byRid = from + " WHERE rid = ? LIMIT ?";
+    return q;
 }
 
-bool FetchRows(Database& db, TableHandle& h, const std::string& where,
-               const std::vector<Value>& params, bool descending, std::size_t limit,
-               std::deque<Row>& out) {
-    const TableObject& obj = *h.obj;
-    const std::string sql = "SELECT " + SelectList(*obj.def) + " FROM " + obj.Qualified() +
-                            " WHERE del = 0" + where + " ORDER BY " + OrderBy(h.order, descending) +
-                            " LIMIT " + std::to_string(limit);
+// Notes that the handle reads the columns given from now on; true when any is new.
+bool Want(TableHandle& h, const std::vector<int>& columns) {
+    bool added = false;
+    for (int c : columns) {
+        if (!h.wanted[c]) {
+            h.wanted[c] = true;
+            added = true;
+        }
+    }
+    if (added) {
+        h.queries.table.clear();
+        h.DropAhead(); // read without them
+    }
+    return added;
+}
+
+// Runs the handle's query sql (made by Queries) with params and the limit bound after them:
+// up to limit rows.
+std::unique_ptr<RowBlock> FetchRows(Database& db, TableHandle& h, const std::string& sql,
+                                    const std::vector<Value>& params, std::size_t limit) {
     sqlite3_stmt* raw = Prepare(db, sql);
     if (raw == nullptr) {
-        return false;
+        return nullptr;
     }
     StatementUse stmt(raw);
     BindAll(raw, params);
-    int rc;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        out.push_back(ReadRow(raw, *obj.def));
+    sqlite3_bind_int64(raw, static_cast<int>(params.size()) + 1, static_cast<std::int64_t>(limit));
+    auto block = std::make_unique<RowBlock>();
+    const MoveQueries& q = h.queries;
+    block->rids.reserve(limit);
+    block->cells.reserve(limit * q.columns.size());
+    if (ReadRows(raw, *h.obj->def, q, *block) != SQLITE_DONE) {
+        Fail(sqlite3_errmsg(db.conn.get()));
+        return nullptr;
     }
-    return rc == SQLITE_DONE ? true : Fail(sqlite3_errmsg(db.conn.get()));
+    return block;
 }
 
-bool MoveTo(TableHandle& h, std::deque<Row>& rows, bool forward) {
-    if (rows.empty()) {
-        h.ahead.clear();
+// Ends the run of steps: its length is what the next run in its direction reads first.
+void EndRun(TableHandle& h) {
+    if (h.runSteps > 0) {
+        h.lastRun[h.runForward ? Forward : Back] = h.runSteps;
+    }
+    h.runSteps = 0;
+    h.runFetched = 0;
+}
+
+// Makes the first of the rows read current and the others the rows read ahead; false, leaving
+// the current row as it was, when there are none (or the read failed).
+bool MoveTo(TableHandle& h, std::unique_ptr<RowBlock> rows, bool forward) {
+    if (!rows) {
         return false;
     }
-    h.current = std::move(rows.front());
-    rows.pop_front();
-    h.ahead = std::move(rows);
+    if (rows->Rows() == 0) {
+        h.DropAhead();
+        return false;
+    }
+    h.aheadEnd = rows->Rows();
+    h.rows = std::move(rows);
+    h.at = 0;
     h.aheadForward = forward;
     h.aheadGeneration = h.obj->generation;
     return true;
@@ -113,17 +176,35 @@ bool MoveTo(TableHandle& h, std::deque<Row>& rows, bool forward) {
 // Moves to the first row in order of those meeting the SQL condition where.
 bool MoveToFirst(Database& db, TableHandle& h, const std::string& where,
                  const std::vector<Value>& params) {
-    std::deque<Row> rows;
-    return FetchRows(db, h, where, params, false, 1, rows) && MoveTo(h, rows, true);
+    EndRun(h);
+    const MoveQueries& q = Queries(h);
+    return MoveTo(h, FetchRows(db, h, q.select + where + q.orderBy, params, 1), true);
 }
 
-// The column of a field of the handle's table, or -1 with the error set.
-int FieldColumn(const TableHandle& h, std::string_view field) {
-    const int column = h.obj->def->ColumnOf(field);
-    if (column < 0) {
-        Fail("unknown field \"" + std::string(field) + "\"");
+// Reads the columns the handle reads of the current row again, by its row id, marked or not:
+// after the handle came to read more of them. False when the row is gone.
+bool ReadCurrentAgain(Database& db, TableHandle& h) {
+    std::unique_ptr<RowBlock> rows = FetchRows(db, h, Queries(h).byRid, {h.CurrentRid()}, 1);
+    if (!rows || rows->Rows() == 0) {
+        return false;
     }
-    return column;
+    h.rows = std::move(rows);
+    h.at = 0;
+    h.aheadEnd = 1;
+    return true;
+}
+
+// The current row holds the column, read now when the handle did not read it so far.
+bool HasColumn(Database& db, TableHandle& h, int column) {
+    if (column < 0 || column >= static_cast<int>(h.wanted.size()) || !h.HasCurrent()) {
+        return false;
+    }
+    if (h.rows->Has(column)) {
+        return true;
+    }
+    const ErrorKept keep; // a row gone meanwhile has no value to give
+    Want(h, {column});
+    return ReadCurrentAgain(db, h) && h.rows->Has(column);
 }
 
 } // namespace
@@ -136,37 +217,61 @@ bool SetOrder(Database& db, TableHandle& h, std::string_view order) {
     if (!EnsureIndex(db, *h.obj, columns)) {
         return false;
     }
+    // The order's columns are read with every row: the next step starts from them.
+    if (Want(h, columns) && h.HasCurrent()) {
+        const ErrorKept keep;
+        ReadCurrentAgain(db, h);
+    }
     h.order = std::move(columns);
-    h.ahead.clear();
+    h.queries.table.clear();
+    h.DropAhead();
+    EndRun(h);
     return true;
 }
 
 bool MoveEnd(Database& db, TableHandle& h, bool last) {
-    std::deque<Row> rows;
-    return FetchRows(db, h, "", {}, last, 1, rows) && MoveTo(h, rows, !last);
+    EndRun(h);
+    return MoveTo(h, FetchRows(db, h, Queries(h).ends[last ? Back : Forward], {}, 1), !last);
 }
 
 bool MoveStep(Database& db, TableHandle& h, bool forward) {
-    if (!h.current) {
+    if (!h.HasCurrent()) {
         return MoveEnd(db, h, !forward);
     }
-    if (!h.ahead.empty() && h.aheadForward == forward && h.aheadGeneration == h.obj->generation) {
-        h.current = std::move(h.ahead.front());
-        h.ahead.pop_front();
+    if (h.runSteps > 0 && h.runForward != forward) {
+        EndRun(h);
+    }
+    h.runForward = forward;
+    if (h.at + 1 < h.aheadEnd && h.aheadForward == forward &&
+        h.aheadGeneration == h.obj->generation) {
+        ++h.at;
+        ++h.runSteps;
         return true;
     }
+    // The run's first read takes as many rows as the last run this way took; a run that goes on
+    // reads twice as many each time.
+    const int last = h.lastRun[forward ? Forward : Back];
+    const std::size_t limit =
+        h.runFetched == 0
+            ? (last > 0 ? std::min(static_cast<std::size_t>(last), kLongestRead) : kReadAhead)
+            : std::min(std::max(h.runFetched * 2, kReadAhead), kLongestRead);
     std::vector<Value> params;
     for (int c : h.order) {
-        params.push_back(CellValue(*h.current, *h.obj->def, c));
+        // A row whose order columns cannot be read (gone since the order was set) has no place
+        // to step from.
+        if (!HasColumn(db, h, c)) {
+            return Fail("the current record is gone");
+        }
+        params.push_back(CellValue(h, c));
     }
-    params.emplace_back(h.current->rid);
-    std::string where = " AND " + OrderTuple(h.order) + (forward ? " > (" : " < (");
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        where += i == 0 ? "?" : ", ?";
+    params.emplace_back(h.CurrentRid());
+    const std::string& sql = Queries(h).steps[forward ? Forward : Back];
+    if (!MoveTo(h, FetchRows(db, h, sql, params, limit), forward)) {
+        return false;
     }
-    where += ")";
-    std::deque<Row> rows;
-    return FetchRows(db, h, where, params, !forward, kReadAhead, rows) && MoveTo(h, rows, forward);
+    h.runFetched = limit;
+    ++h.runSteps;
+    return true;
 }
 
 bool Locate(Database& db, TableHandle& h, std::string_view condition) {
@@ -192,19 +297,23 @@ bool GotoRow(Database& db, TableHandle& h, std::int64_t rid) {
 
 void RereadCurrent(Database& db, TableHandle& h, std::int64_t rid) {
     const ErrorKept keep;
-    std::deque<Row> rows;
-    if (FetchRows(db, h, " AND rid = ?", {rid}, false, 1, rows) && !rows.empty()) {
-        h.current = std::move(rows.front());
-        h.ahead.clear();
+    const MoveQueries& q = Queries(h);
+    std::unique_ptr<RowBlock> rows =
+        FetchRows(db, h, q.select + " AND rid = ?" + q.orderBy, {rid}, 1);
+    if (rows && rows->Rows() > 0) {
+        h.rows = std::move(rows);
+        h.at = 0;
+        h.aheadEnd = 1;
     }
 }
 
 void SetInsertedCurrent(TableHandle& h, std::int64_t rid, const std::vector<Value>& values) {
-    Row row;
-    row.rid = rid;
-    row.cells.resize(values.size());
+    auto row = std::make_unique<RowBlock>();
+    row->rids.push_back(rid);
+    row->width = values.size();
     for (std::size_t c = 0; c < values.size(); ++c) {
-        Cell& cell = row.cells[c];
+        row->slots.push_back(static_cast<int>(c));
+        Cell& cell = row->cells.emplace_back();
         if (const auto* integer = std::get_if<std::int64_t>(&values[c])) {
             cell.integer = *integer;
         } else if (const auto* number = std::get_if<double>(&values[c])) {
@@ -212,46 +321,53 @@ void SetInsertedCurrent(TableHandle& h, std::int64_t rid, const std::vector<Valu
             cell.number = *number == 0 ? 0.0 : *number;
         } else {
             const auto& text = std::get<std::string>(values[c]);
-            cell.offset = static_cast<std::uint32_t>(row.texts.size());
+            cell.offset = static_cast<std::uint32_t>(row->texts.size());
             cell.length = static_cast<std::uint32_t>(text.size());
-            row.texts += text;
+            row->texts += text;
         }
     }
-    h.current = std::move(row);
-    h.ahead.clear();
+    EndRun(h);
+    h.rows = std::move(row);
+    h.at = 0;
+    h.aheadEnd = 1;
 }
 
-std::string GetText(const TableHandle& h, std::string_view field) {
-    const int column = FieldColumn(h, field);
-    if (column < 0 || !h.current) {
+int FieldColumn(const TableHandle& h, std::string_view field) {
+    const int column = h.obj->def->ColumnOf(field);
+    if (column < 0) {
+        Fail("unknown field \"" + std::string(field) + "\"");
+    }
+    return column;
+}
+
+std::string GetText(Database& db, TableHandle& h, int column) {
+    if (!HasColumn(db, h, column)) {
         return {};
     }
-    const TableDef& def = *h.obj->def;
-    switch (def.columns[column].type) {
+    switch (h.obj->def->columns[column].type) {
     case FieldType::Key:
-        return std::to_string(h.current->cells[column].integer);
+        return std::to_string(h.rows->At(h.at, column).integer);
     case FieldType::Number:
-        return FormatEngineNumber(h.current->cells[column].number);
+        return FormatEngineNumber(h.rows->At(h.at, column).number);
     case FieldType::Text:
         break;
     }
-    return std::string(h.current->Text(column));
+    return std::string(h.rows->Text(h.at, column));
 }
 
-double GetNumber(const TableHandle& h, std::string_view field) {
-    const int column = FieldColumn(h, field);
-    if (column < 0 || !h.current) {
+double GetNumber(Database& db, TableHandle& h, int column) {
+    if (!HasColumn(db, h, column)) {
         return 0;
     }
     switch (h.obj->def->columns[column].type) {
     case FieldType::Key:
-        return static_cast<double>(h.current->cells[column].integer);
+        return static_cast<double>(h.rows->At(h.at, column).integer);
     case FieldType::Number:
-        return h.current->cells[column].number;
+        return h.rows->At(h.at, column).number;
     case FieldType::Text:
         break;
     }
-    return ParseEngineNumber(h.current->Text(column)).value_or(0.0);
+    return ParseEngineNumber(h.rows->Text(h.at, column)).value_or(0.0);
 }
 
 std::vector<std::string> FieldNames(const TableHandle& h) {

@@ -2,7 +2,8 @@
 
 // Reading a table through a handle: its order, moves (keyset queries on the order's index, with
 // rows read ahead), locating, bookmarks and the fields of the current row. After a failed move
-// the current row stays where it was.
+// the current row stays where it was. A move reads only the columns its handle reads (the key,
+// the order's and those asked for so far); a column asked for the first time is read then.
 
 #include "relbase/EngineTypes.h"
 
@@ -31,12 +32,12 @@ void RereadCurrent(Database& db, TableHandle& h, std::int64_t rid);
 // handle's current row, as reading it back would give it.
 void SetInsertedCurrent(TableHandle& h, std::int64_t rid, const std::vector<Value>& values);
 
-// Makes the row just inserted current, from the values written, c0..cN (as reading it back
-// would give).
-void SetInsertedCurrent(TableHandle& h, std::int64_t rid, const std::vector<Value>& values);
-
-std::string GetText(const TableHandle& h, std::string_view field);
-double GetNumber(const TableHandle& h, std::string_view field);
+// The column of a field of the handle's table (0 is the key); -1, with the error set, when the
+// table has no such field.
+int FieldColumn(const TableHandle& h, std::string_view field);
+// A column of the current row; empty text or 0 when there is no current row or no such column.
+std::string GetText(Database& db, TableHandle& h, int column);
+double GetNumber(Database& db, TableHandle& h, int column);
 std::vector<std::string> FieldNames(const TableHandle& h);
 
 } // namespace relbase

@@ -22,24 +22,50 @@ using namespace relbase;
 
 namespace {
 
+// The handles found by the last lookup: the reads of a row's fields call with the same ones time
+// and again. Forgotten whenever a handle is released (the maps' other entries stay where they
+// are when one is added).
+struct LastLookup {
+    RbDb db = 0;
+    Database* database = nullptr;
+    RbTable table = 0;
+    TableHandle* handle = nullptr;
+};
+LastLookup last;
+
+void ForgetLookups() {
+    last = {};
+}
+
 // The database of a handle, after clearing the last error; nullptr with the error set when
 // there is none.
 Database* Lookup(RbDb db) {
     lastError.clear();
+    if (db != 0 && db == last.db) {
+        return last.database;
+    }
     auto it = databases.find(db);
     if (it == databases.end()) {
         Fail("no such database handle " + std::to_string(db));
         return nullptr;
     }
-    return it->second.get();
+    last = {db, it->second.get(), 0, nullptr};
+    return last.database;
 }
 
 // A table handle of the database, whether its table is still there or not.
 TableHandle* FindHandle(Database& db, RbTable table) {
+    if (table != 0 && table == last.table && &db == last.database) {
+        return last.handle;
+    }
     auto it = db.handles.find(table);
     if (it == db.handles.end()) {
         Fail("no such table handle " + std::to_string(table));
         return nullptr;
+    }
+    if (&db == last.database) {
+        last.table = table;
+        last.handle = &it->second;
     }
     return &it->second;
 }
@@ -126,12 +152,27 @@ bool RbLocate(RbDb db, RbTable table, std::string_view condition) {
 
 std::string RbGetText(RbDb db, RbTable table, std::string_view field) {
     const Target t = Lookup(db, table);
-    return t ? GetText(*t.handle, field) : std::string();
+    return t ? GetText(*t.db, *t.handle, FieldColumn(*t.handle, field)) : std::string();
 }
 
 double RbGetNumber(RbDb db, RbTable table, std::string_view field) {
     const Target t = Lookup(db, table);
-    return t ? GetNumber(*t.handle, field) : 0;
+    return t ? GetNumber(*t.db, *t.handle, FieldColumn(*t.handle, field)) : 0;
+}
+
+int RbFieldPosition(RbDb db, RbTable table, std::string_view field) {
+    const Target t = Lookup(db, table);
+    return t ? FieldColumn(*t.handle, field) : -1;
+}
+
+std::string RbGetTextAt(RbDb db, RbTable table, int position) {
+    const Target t = Lookup(db, table);
+    return t ? GetText(*t.db, *t.handle, position) : std::string();
+}
+
+double RbGetNumberAt(RbDb db, RbTable table, int position) {
+    const Target t = Lookup(db, table);
+    return t ? GetNumber(*t.db, *t.handle, position) : 0;
 }
 
 bool RbInsertRecord(RbDb db, RbTable table, std::string_view assignments) {
@@ -180,7 +221,11 @@ bool RbDropTable(RbDb dbHandle, std::string_view name) {
 bool RbCloseTable(RbDb dbHandle, RbTable table) {
     // A handle on a dropped or replaced table closes as any other.
     Database* db = Lookup(dbHandle);
-    return db != nullptr && FindHandle(*db, table) != nullptr && db->handles.erase(table) != 0;
+    if (db == nullptr || FindHandle(*db, table) == nullptr) {
+        return false;
+    }
+    ForgetLookups();
+    return db->handles.erase(table) != 0;
 }
 
 bool RbCloseDatabase(RbDb dbHandle) {
@@ -192,6 +237,7 @@ bool RbCloseDatabase(RbDb dbHandle) {
     if (db->inBatch) {
         (void)CancelBatch(*db);
     }
+    ForgetLookups();
     const bool closed = CloseDatabase(*db);
     databases.erase(dbHandle);
     return closed;
@@ -214,7 +260,7 @@ bool RbCancelBatch(RbDb dbHandle) {
 
 RbBookmark RbGetBookmark(RbDb db, RbTable table) {
     const Target t = Lookup(db, table);
-    return t && t.handle->current ? t.handle->current->rid : 0;
+    return t && t.handle->HasCurrent() ? t.handle->CurrentRid() : 0;
 }
 
 bool RbGotoBookmark(RbDb db, RbTable table, RbBookmark bookmark) {

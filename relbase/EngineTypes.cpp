@@ -36,6 +36,7 @@ RbDb AddDatabase(std::unique_ptr<Database> db) {
 RbTable AddHandle(Database& db, std::shared_ptr<TableObject> obj) {
     const RbTable handle = NextHandle(lastTableHandle, db.handles);
     TableHandle h;
+    h.wanted.assign(obj->def->columns.size(), false);
     h.obj = std::move(obj);
     db.handles.emplace(handle, std::move(h));
     return handle;

@@ -15,7 +15,6 @@
 #include "relbase/Sqlite.h"
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -49,7 +48,7 @@ private:
 
 using Value = SqlValue;
 
-// One column of a row read from a table: a key, a number, or a text kept in the row's buffer.
+// One column of a row read from a table: a key, a number, or a text kept in the block's buffer.
 struct Cell {
     std::int64_t integer = 0;
     double number = 0;
@@ -57,14 +56,22 @@ struct Cell {
     std::uint32_t length = 0;
 };
 
-// A row as read once per move: all columns, with the texts in one buffer.
-struct Row {
-    std::int64_t rid = 0;
+// Rows read by one query, in the order read: each row's row id and the cells of the columns its
+// handle reads (a row's cells side by side, a column at its slot), the texts in one buffer.
+struct RowBlock {
+    std::vector<int> slots; // by column: its cell's place in a row; -1 when not read
+    std::size_t width = 0;  // cells a row
+    std::vector<std::int64_t> rids;
+    std::vector<Cell> cells;
     std::string texts;
-    std::vector<Cell> cells; // c0..cN
 
-    std::string_view Text(int column) const {
-        const Cell& c = cells[column];
+    std::size_t Rows() const { return rids.size(); }
+    bool Has(int column) const { return slots[column] >= 0; }
+    const Cell& At(std::size_t row, int column) const {
+        return cells[row * width + static_cast<std::size_t>(slots[column])];
+    }
+    std::string_view Text(std::size_t row, int column) const {
+        const Cell& c = At(row, column);
         return std::string_view(texts).substr(c.offset, c.length);
     }
 };
@@ -94,13 +101,50 @@ struct TableObject {
     }
 };
 
+// The SQL of a handle's moves, made for its table's name, its order and the columns it reads,
+// and made again when any of them changes.
+struct MoveQueries {
+    std::string table;        // the qualified name of the table they read; empty: not made
+    std::string select;       // "SELECT rid, <columns> FROM <table> WHERE del = 0"
+    std::string orderBy;      // " ORDER BY <order>, rid LIMIT ?"
+    std::string ends[2];      // to the first row, to the last
+    std::string steps[2];     // to the next rows, to the previous
+    std::string byRid;        // one row by its row id, marked or not
+    std::vector<int> columns; // the columns read, in the order they are selected after the rid
+    std::vector<int> slots;   // by column: its place among columns, -1 when not read
+};
+
 struct TableHandle {
     std::shared_ptr<TableObject> obj;
     std::vector<int> order;
-    std::optional<Row> current;
-    std::deque<Row> ahead; // rows read ahead in the direction of the last move
+    // The columns a move reads: the order's and every one asked for since the handle was opened,
+    // so that a row is read with the fields its reader takes and no others.
+    std::vector<bool> wanted;
+    MoveQueries queries;
+    // The rows the last read gave; the one at "at" is current (none without rows), those after it
+    // up to "aheadEnd" are read ahead in the direction of that read.
+    std::unique_ptr<RowBlock> rows;
+    std::size_t at = 0;
+    std::size_t aheadEnd = 0;
     bool aheadForward = true;
     std::uint64_t aheadGeneration = 0;
+
+    bool HasCurrent() const { return rows != nullptr; }
+    std::int64_t CurrentRid() const { return rows->rids[at]; }
+    // Drops the rows read ahead; the current row stays.
+    void DropAhead() { aheadEnd = rows ? at + 1 : 0; }
+    void DropCurrent() {
+        rows.reset();
+        at = aheadEnd = 0;
+    }
+    // The steps taken in one direction since the last move elsewhere (a run), how many rows the
+    // run's last read took, and the length of the last run each way (forward, back): a run is
+    // read ahead by as many rows as the last run in its direction took, so that a reader of pages
+    // reads no rows beyond its page.
+    int runSteps = 0;
+    bool runForward = true;
+    std::size_t runFetched = 0;
+    int lastRun[2] = {0, 0};
 };
 
 struct Catalog {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace relbase {
 
@@ -332,15 +331,18 @@ std::optional<double> ParseEngineNumber(std::string_view text) {
 }
 
 std::string FormatEngineNumber(double value) {
+    // std::to_chars writes what printf's "%.2f" and "%.12g" write, without its locale and
+    // stream machinery (a List Price is formatted for every row read).
     char buffer[64];
     double cents = value * 100.0;
-    if (std::fabs(cents - std::round(cents)) < 1e-6 * std::max(1.0, std::fabs(cents)) &&
-        std::fabs(value) < 1e15) {
-        std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    } else {
-        std::snprintf(buffer, sizeof buffer, "%.12g", value);
-    }
-    return buffer;
+    const bool twoDecimals =
+        std::fabs(cents - std::round(cents)) < 1e-6 * std::max(1.0, std::fabs(cents)) &&
+        std::fabs(value) < 1e15;
+    const auto [end, ec] =
+        twoDecimals
+            ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2)
+            : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 12);
+    return std::string(buffer, ec == std::errc() ? end : buffer);
 }
 
 } // namespace relbase

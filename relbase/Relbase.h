@@ -77,6 +77,13 @@ using RbBookmark = std::int64_t;
 
 // The key field's name followed by the data fields in catalogue order.
 [[nodiscard]] std::vector<std::string> RbFieldNames(RbDb db, RbTable table);
+// A field's position in RbFieldNames (0 is the key), -1 when the table has no such field: looked
+// up once, it reads the field of every row by position, without finding its name each time.
+[[nodiscard]] int RbFieldPosition(RbDb db, RbTable table, std::string_view field);
+// RbGetText and RbGetNumber of the field at a position (empty text or 0 for a position the table
+// does not have).
+[[nodiscard]] std::string RbGetTextAt(RbDb db, RbTable table, int position);
+[[nodiscard]] double RbGetNumberAt(RbDb db, RbTable table, int position);
 
 // Writes value as the table's key counter: the signed 32-bit little-endian integer in bytes 0-3
 // of "<table>.DBB" in the catalogue's directory. Later inserts count on from it. Fails when that

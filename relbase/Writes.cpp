@@ -149,10 +149,9 @@ void RollBackBatch(Database& db) {
     // The rows of the batch are gone: nothing read ahead or current may show them.
     for (auto& [id, h] : db.handles) {
         ++h.obj->generation;
-        h.ahead.clear();
-        if (h.current) {
-            const std::int64_t rid = h.current->rid;
-            h.current.reset();
+        if (h.HasCurrent()) {
+            const std::int64_t rid = h.CurrentRid();
+            h.DropCurrent();
             RereadCurrent(db, h, rid);
         }
     }
@@ -281,7 +280,7 @@ bool InsertRecord(Database& db, TableHandle& h, std::string_view assignments) {
 }
 
 bool UpdateCurrent(Database& db, TableHandle& h, std::string_view assignments) {
-    if (!h.current) {
+    if (!h.HasCurrent()) {
         return Fail("no current record");
     }
     auto values = RowFromAssignments(*h.obj->def, assignments);
@@ -294,7 +293,7 @@ bool UpdateCurrent(Database& db, TableHandle& h, std::string_view assignments) {
     }
     sql += " WHERE rid = ? AND del = 0";
     // The fields, then the row id in place of the key.
-    const std::int64_t rid = h.current->rid;
+    const std::int64_t rid = h.CurrentRid();
     std::vector<Value>& params = *values;
     params.erase(params.begin());
     params.emplace_back(rid);
@@ -306,15 +305,15 @@ bool UpdateCurrent(Database& db, TableHandle& h, std::string_view assignments) {
 }
 
 bool DeleteCurrent(Database& db, TableHandle& h) {
-    if (!h.current) {
+    if (!h.HasCurrent()) {
         return Fail("no current record");
     }
     if (!BeforeWrite(db, *h.obj) ||
         !UpdateRow(db, h, "UPDATE " + h.obj->Qualified() + " SET del = 1 WHERE rid = ? AND del = 0",
-                   {h.current->rid}, "the current record is already deleted")) {
+                   {h.CurrentRid()}, "the current record is already deleted")) {
         return false;
     }
-    h.ahead.clear();
+    h.DropAhead();
     return true;
 }
 
@@ -333,7 +332,7 @@ bool PackTable(Database& db, TableHandle& h) {
     ++obj.generation;
     for (auto& [id, other] : db.handles) {
         if (other.obj.get() == &obj) {
-            other.ahead.clear();
+            other.DropAhead();
         }
     }
     // Compacting needs a connection without an open transaction.
