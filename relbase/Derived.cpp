@@ -52,8 +52,10 @@ bool CopyRows(Database& db, TableObject& obj, const TableObject& source,
     if (!Exec(db, CreateRowsSql(obj.Qualified(), *obj.def))) {
         return false;
     }
+    // Every row is looked at: read in the table's own order, not through an index of unmarked
+    // rows that would look each one up in the table again.
     std::string sql = "INSERT INTO " + obj.Qualified() + " (rid, " + cols + ") SELECT rid, " +
-                      cols + " FROM " + source.Qualified() + " WHERE del = 0";
+                      cols + " FROM " + source.Qualified() + " NOT INDEXED WHERE del = 0";
     if (condition) {
         sql += " AND " + condition->sql;
     }

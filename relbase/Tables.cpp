@@ -15,7 +15,15 @@ namespace fs = std::filesystem;
 namespace relbase {
 namespace {
 
+// The unique index of a catalogue table's key, which its key's order uses too.
+constexpr const char* KeyIndexName = "rb_key";
+// The order index of the key that earlier versions kept beside it.
+constexpr const char* OldKeyOrderIndexName = "ix_0";
+
 std::string IndexName(const TableObject& obj, const std::vector<int>& columns) {
+    if (!obj.derived && columns == std::vector<int>{0}) {
+        return KeyIndexName;
+    }
     std::string name = obj.derived ? obj.sqlName + "_ix" : "ix";
     for (int c : columns) {
         name += "_" + std::to_string(c);
@@ -269,14 +277,15 @@ std::shared_ptr<TableObject> OpenCatalogTable(Database& db, const Catalog& catal
         return nullptr;
     };
     const std::string s = Quote(obj->schema);
-    if (!ExecEach(db,
-                  {"PRAGMA " + s + ".journal_mode = WAL", "PRAGMA " + s + ".synchronous = FULL",
-                   "PRAGMA " + s + ".journal_size_limit = 65536",
-                   "PRAGMA " + s + ".cache_size = -65536",
-                   "PRAGMA " + s + ".mmap_size = 1073741824", CreateRowsSql(obj->Qualified(), def),
-                   "CREATE TABLE IF NOT EXISTS " + s +
-                       ".rb_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
-                   "CREATE UNIQUE INDEX IF NOT EXISTS " + s + ".rb_key ON rb_rows (c0)"})) {
+    if (!ExecEach(
+            db,
+            {"PRAGMA " + s + ".journal_mode = WAL", "PRAGMA " + s + ".synchronous = FULL",
+             "PRAGMA " + s + ".journal_size_limit = 65536", "PRAGMA " + s + ".cache_size = -65536",
+             "PRAGMA " + s + ".mmap_size = 1073741824", CreateRowsSql(obj->Qualified(), def),
+             "CREATE TABLE IF NOT EXISTS " + s +
+                 ".rb_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
+             "CREATE UNIQUE INDEX IF NOT EXISTS " + s + "." + KeyIndexName + " ON rb_rows (c0)",
+             "DROP INDEX IF EXISTS " + s + "." + OldKeyOrderIndexName})) {
         lastError = data.string() + ": " + lastError;
         return detach();
     }
@@ -416,10 +425,11 @@ bool EnsureIndex(Database& db, TableObject& obj, const std::vector<int>& columns
 bool DropOrderIndexes(Database& db, TableObject& obj) {
     for (const OrderDef& order : obj.def->orders) {
         const std::string name = IndexName(obj, order.columns);
-        if (obj.indexes.count(name) == 0) {
+        // The key's index keeps the keys unique: it stays.
+        if (name == KeyIndexName || obj.indexes.count(name) == 0) {
             continue;
         }
-        if (!Exec(db, "DROP INDEX " + obj.schema + "." + name)) {
+        if (!Exec(db, "DROP INDEX " + Quote(obj.schema) + "." + Quote(name))) {
             return false;
         }
         obj.indexes.erase(name);

@@ -1020,7 +1020,8 @@ TEST_F(Engine, ALargeBatchKeepsEveryOrder) {
 
     insertRows(5);
     const std::vector<std::string> indexes = IndexNames(dir() / "RDEX2.DBF");
-    EXPECT_EQ(indexes.size(), 10u) << "rb_meta's, the key's and the eight orders'";
+    EXPECT_EQ(indexes.size(), 9u) << "rb_meta's, the key's (the key's order too) and the seven "
+                                     "other orders'";
     ASSERT_TRUE(RbBeginBatch(db_));
     insertRows(1500);
     checkOrders(); // in the batch, with the indexes still to be built
@@ -1066,6 +1067,30 @@ TEST_F(Engine, AKilledBatchLeavesNothing) {
     EXPECT_TRUE(RbCheckIntegrity(db_, table_)) << RbLastError();
     EXPECT_EQ(Column("Title"), (Titles{"before"}));
     EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 1);
+}
+
+// The key has one index, unique over every row, which its order uses as well; the second index
+// of the key that earlier versions kept is dropped when the table is opened.
+TEST_F(Engine, TheKeyHasOneIndexForItsUniquenessAndItsOrder) {
+    InsertTitles({"c", "a", "b", "d"});
+    ASSERT_TRUE(RbSetOrder(db_, table_, "Title"));
+    ASSERT_TRUE(RbLocate(db_, table_, "Title = ^b^"));
+    ASSERT_TRUE(RbDeleteCurrent(db_, table_));
+    Close();
+    RunSqlOnFile(dir() / "RDEX2.DBF", "CREATE INDEX ix_0 ON rb_rows (c0) WHERE del = 0");
+    Open();
+    const std::vector<std::string> indexes = IndexNames(dir() / "RDEX2.DBF");
+    EXPECT_EQ(std::count(indexes.begin(), indexes.end(), "ix_0"), 0);
+    EXPECT_EQ(std::count(indexes.begin(), indexes.end(), "rb_key"), 1);
+    ASSERT_TRUE(RbSetOrder(db_, table_, "RDEXKey"));
+    EXPECT_EQ(Column("Title"), (Titles{"c", "a", "d"}));
+    EXPECT_EQ(ColumnBackwards(table_, "Title"), (Titles{"d", "a", "c"}));
+    ASSERT_TRUE(RbLocate(db_, table_, "RDEXKey = 2"));
+    ASSERT_TRUE(RbNext(db_, table_));
+    EXPECT_EQ(RbGetText(db_, table_, "Title"), "d") << "the deleted key 3 is passed over";
+    EXPECT_FALSE(RbNext(db_, table_));
+    Insert("Title=^e^");
+    EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "5") << "a marked row's key stays in use";
 }
 
 TEST_F(Engine, BookmarksReturnToARow) {
