@@ -253,26 +253,32 @@ SaveResult VideoBatch::Insert(std::string_view record) {
             return result;
         }
         open_ = true;
+        lastCommit_ = std::chrono::steady_clock::now();
     }
     result.saved = RbInsertRecord(state.videoDb, state.videoTable, record);
     if (!result.saved) {
         result.error = RbLastError();
         return result;
     }
-    if (++pending_ == RowsPerTransaction && !Commit()) {
+    ++pending_;
+    if (std::chrono::steady_clock::now() - lastCommit_ >= CommitInterval && !Commit(false)) {
         result.saved = false;
         result.error = error_;
     }
     return result;
 }
 
-bool VideoBatch::Commit() {
-    open_ = false;
-    if (!RbEndBatch(state.videoDb)) {
+bool VideoBatch::Commit(bool end) {
+    const bool committed = end ? RbEndBatch(state.videoDb) : RbCommitBatch(state.videoDb);
+    lastCommit_ = std::chrono::steady_clock::now();
+    if (!committed) {
+        // The engine ended the batch: the videos since the last commit are gone.
+        open_ = false;
         error_ = RbLastError();
         pending_ = 0;
         return false;
     }
+    open_ = !end;
     stored_ += pending_;
     pending_ = 0;
     return true;
@@ -283,7 +289,7 @@ bool VideoBatch::Finish() {
         return error_.empty();
     }
     finished_ = true;
-    const bool committed = !open_ || Commit();
+    const bool committed = !open_ || Commit(true);
     if (stored_ > 0) {
         VideosChanged();
     }

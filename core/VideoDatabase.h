@@ -9,6 +9,7 @@
 
 #include "relbase/Relbase.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -127,13 +128,14 @@ struct BatchResult {
 BatchResult
 InsertVideoBatch(const std::function<bool(std::string& record, std::string& error)>& next);
 
-// Inserts many videos as InsertVideo does, in transactions of RowsPerTransaction rows each, so
-// that a kill or a power cut loses at most the rows of the transaction under way: the videos
-// before it stay, with consecutive keys. The listener hears videosChanged once, when the batch
-// is finished, and only when a video was stored. Only one batch is open at a time.
+// Inserts many videos as InsertVideo does, as one engine batch committed every CommitInterval
+// (a bulk load: the order indexes are built once, when it is finished), so that a kill or a
+// power cut loses at most the rows of the part under way: the videos before it stay, with
+// consecutive keys. The listener hears videosChanged once, when the batch is finished, and only
+// when a video was stored. Only one batch is open at a time.
 class VideoBatch {
 public:
-    static constexpr int RowsPerTransaction = 10000;
+    static constexpr std::chrono::milliseconds CommitInterval{500};
 
     VideoBatch() = default;
     // Finishes the batch.
@@ -151,11 +153,13 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
-    bool Commit();
+    // Commits the videos inserted since the last commit; at the end the batch too.
+    bool Commit(bool end);
 
     bool open_ = false;
     bool finished_ = false;
     int pending_ = 0;
+    std::chrono::steady_clock::time_point lastCommit_;
     std::int64_t stored_ = 0;
     std::string error_;
 };

@@ -248,6 +248,11 @@ bool RbBeginBatch(RbDb dbHandle) {
     return db != nullptr && BeginBatch(*db);
 }
 
+bool RbCommitBatch(RbDb dbHandle) {
+    Database* db = Lookup(dbHandle);
+    return db != nullptr && CommitBatch(*db);
+}
+
 bool RbEndBatch(RbDb dbHandle) {
     Database* db = Lookup(dbHandle);
     return db != nullptr && EndBatch(*db);

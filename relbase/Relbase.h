@@ -59,15 +59,21 @@ using RbTable = std::uint16_t;
 // --- Beyond the classic interface ---
 
 // Inserts between these calls share one transaction (bulk import and conversion). Each call
-// still returns its own result. RbEndBatch commits every insert of the batch, or, when that
-// fails, none; RbCancelBatch undoes them all. The key counters the inserts took reach their
-// files right after the commit, so a batch cancelled, failed or cut off by a crash leaves the
-// tables and their counters as they were before it (and one cut off after its commit leaves the
-// counters behind its keys, which the next insert steps over). A database closed in a batch
-// cancels it.
+// still returns its own result. RbEndBatch commits every insert of the batch (since its last
+// RbCommitBatch), or, when that fails, none; RbCancelBatch undoes them all. The key counters the
+// inserts took reach their files right after the commit, so a batch cancelled, failed or cut off
+// by a crash leaves the tables and their counters as they were before it (and one cut off after
+// its commit leaves the counters behind its keys, which the next insert steps over). A database
+// closed in a batch cancels it.
 [[nodiscard]] bool RbBeginBatch(RbDb db);
 [[nodiscard]] bool RbEndBatch(RbDb db);
 [[nodiscard]] bool RbCancelBatch(RbDb db);
+// Commits the running batch's inserts so far and goes on with the batch (a bulk load committed
+// in parts): a cut-off or cancel later undoes only what came after. The order indexes a large
+// batch dropped stay dropped until RbEndBatch builds them, once for the whole load; cancelled, it
+// builds them then, and cut off by a crash, the table's next opening does. When the commit fails,
+// the inserts since the last one are undone and the batch is ended.
+[[nodiscard]] bool RbCommitBatch(RbDb db);
 
 // A position that can be returned to: the current row's identity, 0 when there is none.
 using RbBookmark = std::int64_t;

@@ -93,23 +93,30 @@ std::optional<std::int32_t> ReadCounter(const Database& db,
     return obj->counter.Read();
 }
 
+// Writes the counter of rows just committed. The file is written only after the commit, so a
+// kill or a failure in between leaves the counter behind the keys in use, never ahead of them:
+// the next insert finds its key taken and takes the next free one, and the keys stay
+// consecutive. A counter that cannot be written is left behind in the same way; the rows are
+// stored all the same.
+void WriteCommittedCounter(const TableObject& obj, std::int32_t value) {
+    const ErrorKept keep;
+    obj.counter.Write(value);
+}
+
 // Steps the counter to the key an insert took, once its row is committed; in a batch, in memory
-// until the batch has committed. The file is written only after the commit, so a kill or a
-// failure in between leaves the counter behind the keys in use, never ahead of them: the next
-// insert finds its key taken and takes the next free one, and the keys stay consecutive. A counter
-// that cannot be written is left behind in the same way; the row is stored all the same.
+// until the batch commits.
 void StepCounter(Database& db, const std::shared_ptr<TableObject>& obj, std::int32_t value) {
     if (db.inBatch) {
         db.batchCounters[obj] = value;
-        return;
+    } else {
+        WriteCommittedCounter(*obj, value);
     }
-    const ErrorKept keep;
-    obj->counter.Write(value);
 }
 
 // A batch that has inserted as many rows into a catalogue table as the table held (and at least
-// this many) drops the table's order indexes and builds each again before it commits: one sorted
-// pass over the rows instead of a search in every index for every row.
+// this many) drops the table's order indexes and builds each again before it ends: one sorted
+// pass over the rows instead of a search in every index for every row. A batch committed in parts
+// (a bulk load) builds them once, at its end; killed before, the table's next opening builds them.
 constexpr std::int64_t kRebuildIndexesFrom = 1000;
 
 // Counts an insert of the running batch into a catalogue table, dropping the table's order
@@ -133,18 +140,36 @@ bool CountBatchInsert(Database& db, const std::shared_ptr<TableObject>& obj) {
     return DropOrderIndexes(db, *obj);
 }
 
-// Ends the running batch without committing anything of it.
+// Builds again the order indexes the running batch dropped.
+bool BuildDroppedIndexes(Database& db) {
+    for (const auto& [obj, inserts] : db.batchInserts) {
+        if (!inserts.indexesDropped) {
+            continue;
+        }
+        for (const OrderDef& order : obj->def->orders) {
+            if (!EnsureIndex(db, *obj, order.columns)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Ends the running batch without committing anything of it since it began or since its last
+// commit.
 void RollBackBatch(Database& db) {
     const ErrorKept keep;
     Exec(db, "ROLLBACK");
     db.inBatch = false;
     db.batchCounters.clear();
-    // The indexes dropped are back with the rollback.
+    // The indexes dropped in the part undone are back with the rollback; those dropped before a
+    // commit of the batch are built again.
     for (const auto& [obj, inserts] : db.batchInserts) {
         if (inserts.indexesDropped) {
             RelistIndexes(db, *obj);
         }
     }
+    BuildDroppedIndexes(db);
     db.batchInserts.clear();
     // The rows of the batch are gone: nothing read ahead or current may show them.
     for (auto& [id, h] : db.handles) {
@@ -339,6 +364,23 @@ bool PackTable(Database& db, TableHandle& h) {
     return db.inBatch || Exec(db, "VACUUM " + Quote(obj.schema));
 }
 
+namespace {
+
+// Commits the running batch's inserts so far; the key counters they took reach their files
+// after the commit.
+bool CommitBatchPart(Database& db) {
+    if (!Exec(db, "COMMIT")) {
+        return false;
+    }
+    for (const auto& [obj, value] : db.batchCounters) {
+        WriteCommittedCounter(*obj, value);
+    }
+    db.batchCounters.clear();
+    return true;
+}
+
+} // namespace
+
 bool BeginBatch(Database& db) {
     if (db.inBatch) {
         return Fail("a batch is already running");
@@ -354,31 +396,24 @@ bool EndBatch(Database& db) {
     if (!db.inBatch) {
         return Fail("no batch is running");
     }
-    // When an index cannot be built or the commit fails, nothing of the batch stays. The key
-    // counters reach their files after the commit (StepCounter).
-    auto undo = [&] {
+    // When an index cannot be built or the commit fails, nothing of the batch since its last
+    // commit stays.
+    if (!BuildDroppedIndexes(db) || !CommitBatchPart(db)) {
         RollBackBatch(db);
         return false;
-    };
-    for (const auto& [obj, inserts] : db.batchInserts) {
-        if (!inserts.indexesDropped) {
-            continue;
-        }
-        for (const OrderDef& order : obj->def->orders) {
-            if (!EnsureIndex(db, *obj, order.columns)) {
-                return undo();
-            }
-        }
-    }
-    if (!Exec(db, "COMMIT")) {
-        return undo();
     }
     db.inBatch = false;
     db.batchInserts.clear();
-    const auto counters = std::move(db.batchCounters);
-    db.batchCounters.clear();
-    for (const auto& [obj, value] : counters) {
-        StepCounter(db, obj, value);
+    return true;
+}
+
+bool CommitBatch(Database& db) {
+    if (!db.inBatch) {
+        return Fail("no batch is running");
+    }
+    if (!CommitBatchPart(db) || !Exec(db, "BEGIN")) {
+        RollBackBatch(db);
+        return false;
     }
     return true;
 }

@@ -19,6 +19,7 @@ bool DeleteCurrent(Database& db, TableHandle& h);
 bool PackTable(Database& db, TableHandle& h);
 
 bool BeginBatch(Database& db);
+bool CommitBatch(Database& db);
 bool EndBatch(Database& db);
 bool CancelBatch(Database& db);
 

@@ -1069,6 +1069,87 @@ TEST_F(Engine, AKilledBatchLeavesNothing) {
     EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 1);
 }
 
+// A bulk load commits in parts: what a part committed stays when a later part is cancelled, the
+// key counter follows the committed rows, and the order indexes the load dropped are built once,
+// at its end or when it is cancelled.
+TEST_F(Engine, ABatchCommittedInPartsKeepsEachPartAndBuildsTheOrdersOnce) {
+    InsertTitles({"before"});
+    const std::vector<std::string> indexes = IndexNames(dir() / "RDEX2.DBF");
+    EXPECT_FALSE(RbCommitBatch(db_)) << "no batch is running";
+    ASSERT_TRUE(RbBeginBatch(db_));
+    for (int i = 0; i < 1500; ++i) {
+        Insert("Title=^Part one " + std::to_string(1499 - i) + "^");
+    }
+    ASSERT_TRUE(RbCommitBatch(db_)) << RbLastError();
+    EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 1501);
+    EXPECT_LT(IndexNames(dir() / "RDEX2.DBF").size(), indexes.size())
+        << "the orders are built at the end of the load";
+    for (int i = 0; i < 300; ++i) {
+        Insert("Title=^Part two " + std::to_string(i) + "^");
+    }
+    ASSERT_TRUE(RbCommitBatch(db_)) << RbLastError();
+    for (int i = 0; i < 200; ++i) {
+        Insert("Title=^Cancelled " + std::to_string(i) + "^");
+    }
+    ASSERT_TRUE(RbCancelBatch(db_));
+    EXPECT_EQ(IndexNames(dir() / "RDEX2.DBF"), indexes);
+    EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 1801);
+    Reopen();
+    ASSERT_TRUE(RbSetOrder(db_, table_, "Title"));
+    const Titles titles = Column("Title");
+    ASSERT_EQ(titles.size(), 1801u);
+    EXPECT_EQ(titles.front(), "before");
+    EXPECT_EQ(titles[1], "Part one 0");
+    EXPECT_EQ(titles.back(), "Part two 99");
+    EXPECT_TRUE(RbCheckIntegrity(db_, table_)) << RbLastError();
+
+    ASSERT_TRUE(RbBeginBatch(db_));
+    for (int i = 0; i < 2000; ++i) {
+        Insert("Title=^Part three " + std::to_string(i) + "^");
+    }
+    ASSERT_TRUE(RbCommitBatch(db_));
+    Insert("Title=^Last^");
+    ASSERT_TRUE(RbEndBatch(db_)) << RbLastError();
+    EXPECT_EQ(IndexNames(dir() / "RDEX2.DBF"), indexes);
+    EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 3802);
+    EXPECT_EQ(CountRows(db_, "RDEX2"), 3802);
+}
+
+// A bulk load killed after some of its parts were committed leaves those parts, the key counter
+// at their last key or behind it, and the table opens with every order's index built again.
+TEST_F(Engine, AKilledBulkLoadLeavesItsCommittedPartsAndEveryOrder) {
+    InsertTitles({"before"});
+    const std::vector<std::string> indexes = IndexNames(dir() / "RDEX2.DBF");
+    Close();
+    const int ended = KillAtMark([&](const std::function<void()>& mark) {
+        const RbDb db = OpenCatalogue(dir());
+        const RbTable t = db == 0 ? 0 : RbOpenTable(db, "RDEX2");
+        if (t == 0 || !RbBeginBatch(db)) {
+            return;
+        }
+        for (int i = 0; i < 3000; ++i) {
+            if (!RbInsertRecord(db, t, "Title=^Load " + std::to_string(2999 - i) + "^") ||
+                (i == 1999 && !RbCommitBatch(db))) {
+                return;
+            }
+        }
+        mark();
+    });
+    ASSERT_EQ(ended, -1) << "the writer was not killed in its load";
+    Open();
+    EXPECT_TRUE(RbCheckIntegrity(db_, table_)) << RbLastError();
+    EXPECT_EQ(IndexNames(dir() / "RDEX2.DBF"), indexes);
+    EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 2001);
+    ASSERT_TRUE(RbSetOrder(db_, table_, "Title"));
+    const Titles titles = Column("Title");
+    ASSERT_EQ(titles.size(), 2001u);
+    EXPECT_EQ(titles.front(), "before");
+    EXPECT_EQ(titles[1], "Load 1000");
+    ASSERT_TRUE(RbSetOrder(db_, table_, "RDEXKey"));
+    ASSERT_TRUE(RbLast(db_, table_));
+    EXPECT_EQ(RbGetText(db_, table_, "Title"), "Load 1000");
+}
+
 // The key has one index, unique over every row, which its order uses as well; the second index
 // of the key that earlier versions kept is dropped when the table is opened.
 TEST_F(Engine, TheKeyHasOneIndexForItsUniquenessAndItsOrder) {

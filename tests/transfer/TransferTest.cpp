@@ -248,7 +248,7 @@ TEST_F(TransferTest, ARefusedLineIsCountedAndTheRestImported) {
 
 TEST_F(TransferTest, ImportTellsTheListenerOnceAndStoresInBatches) {
     std::string text;
-    const int lines = 2 * VideoBatch::RowsPerTransaction + 500;
+    const int lines = 25000;
     for (int i = 1; i <= lines; ++i) {
         text += "\"Video " + std::to_string(i) + "\"\r\n";
     }

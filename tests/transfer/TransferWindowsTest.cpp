@@ -459,7 +459,7 @@ private slots:
                 during = open->grab().toImage();
             }
         });
-        timer.start(100);
+        timer.start(20);
         ClickRun(Import);
         timer.stop();
         QVERIFY(ticks > 1);
