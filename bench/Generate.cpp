@@ -1,36 +1,41 @@
-// reel_bench_generate N DIR [--single | BATCH]: writes a catalogue of N generated videos into
-// DIR for the benchmarks, BATCH videos to a batch (10,000 unless given).
-//
-// DIR gets the schema file Reel2.SC, the table's files (filled through RbInsertRecord in batches)
-// and videos.csv, the same rows with their row id and key, for the sqlite3 command-line program's
-// .import. The values come from a fixed seed, so every catalogue of a size holds the same rows.
-// The time spent in the engine's insert calls is printed and written to DIR/engine-insert.txt
-// (seconds). With --single every video is inserted by itself, as the input window does, and
-// DIR/wal-size.txt gets the largest size of the table's write-ahead log seen meanwhile (after
-// every 100th insert and the last) and its size after the last insert, in bytes.
+// reel_bench_generate N DIR: writes the catalogue of N generated videos for the benchmarks into
+// DIR as text: the schema file Reel2.SC and videos.csv, the rows with their row id and key
+// (1..N), the form sqlite3's .import reads. The values come from a fixed seed, so every
+// catalogue of a size holds the same rows.
+// reel_bench_generate load DIR: loads DIR/videos.csv into the catalogue in DIR through the
+// engine, as one bulk load the way the import stores videos (VideoBatch: every video through
+// RbInsertRecord, committed every half second, the orders' indexes built once at the end).
+// reel_bench_generate single DIR COUNT: adds the COUNT videos that follow the catalogue's in the
+// generated series one at a time, as the input window does (InsertVideo: each its own
+// transaction), and writes DIR/wal-size.txt, the largest size of the table's write-ahead log
+// seen after every 100th insert and the last.
+// reel_bench_generate single-sql N COUNT FILE: writes the same COUNT videos after the first N as
+// INSERT statements for sqlite3, one statement (one transaction) a video.
 
 #include "core/FieldCatalogue.h"
+#include "core/ProgramDir.h"
 #include "core/RecordString.h"
+#include "core/VideoDatabase.h"
 #include "platform/TextEncoding.h"
-#include "relbase/Relbase.h"
+#include "transfer/TextFiles.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kDefaultBatchRows = 10000;
 constexpr std::size_t kDescriptionChars = 110;
 constexpr std::uint64_t kSeed = 0x5EE1'FA57'2024'0001;
 
@@ -279,29 +284,125 @@ void AppendCsvField(std::string& line, std::string_view value) {
     line += '"';
 }
 
-// Closes the database however the generation ends.
-class Session {
-public:
-    explicit Session(RbDb db) : db_(db) {}
-    ~Session() {
-        if (db_ != 0) {
-            (void)RbCloseDatabase(db_); // the work is done or failed already
+// The values of a line of videos.csv (every value on one line, quoted when it holds a comma or
+// a quote, quotes doubled).
+std::vector<std::string> CsvValues(std::string_view line) {
+    std::vector<std::string> values(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+            values.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            values.emplace_back();
+        } else {
+            values.back() += c;
         }
     }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
+    return values;
+}
 
-private:
-    RbDb db_;
-};
+// A whole number above 0, or 0.
+std::size_t Positive(std::string_view text) {
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : 0;
+}
 
 int Failed(std::string_view what) {
-    std::cerr << "reel_bench_generate: " << what;
-    if (!RbLastError().empty()) {
-        std::cerr << ": " << RbLastError();
-    }
-    std::cerr << "\n";
+    std::cerr << "reel_bench_generate: " << what << "\n";
     return 1;
+}
+
+// The videos of the series from first (0-based) on, count of them, given to each in turn.
+void EachVideo(std::size_t first, std::size_t count,
+               const std::function<bool(std::size_t index, const Video&)>& each) {
+    Random random(kSeed);
+    for (std::size_t i = 0; i < first + count; ++i) {
+        const Video video = MakeVideo(random, i);
+        if (i >= first && !each(i, video)) {
+            return;
+        }
+    }
+}
+
+int Generate(std::size_t count, const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        return Failed("cannot create " + dir.string() + ": " + ec.message());
+    }
+    fs::copy_file(RV_SCHEMA_FILE, dir / "Reel2.SC", fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        return Failed("cannot copy the schema file: " + ec.message());
+    }
+    std::ofstream csv(dir / "videos.csv", std::ios::binary | std::ios::trunc);
+    std::string line = "rid,RDEXKey";
+    for (int f = 1; f <= FieldCount; ++f) {
+        line += ',';
+        line += FieldNames[f];
+    }
+    csv << line << '\n';
+    EachVideo(0, count, [&](std::size_t i, const Video& video) {
+        line = std::to_string(i + 1) + ',' + std::to_string(i + 1);
+        for (int f = 1; f <= FieldCount; ++f) {
+            line += ',';
+            AppendCsvField(line, video[f]);
+        }
+        csv << line << '\n';
+        return true;
+    });
+    csv.close();
+    return csv ? 0 : Failed("cannot write " + (dir / "videos.csv").string());
+}
+
+// The catalogue in dir opened as the program's video database for the object's lifetime.
+class Catalogue {
+public:
+    explicit Catalogue(const fs::path& dir) {
+        SetProgramDir(dir);
+        open_.emplace();
+    }
+    bool IsOpen() const { return open_->IsOpen(); }
+
+private:
+    std::optional<VideoDatabaseOpen> open_;
+};
+
+int Load(const fs::path& dir) {
+    const Catalogue catalogue(dir);
+    if (!catalogue.IsOpen()) {
+        return Failed("cannot open the catalogue in " + dir.string());
+    }
+    TextFileReader csv;
+    if (!csv.Open(dir / "videos.csv")) {
+        return Failed("cannot read videos.csv: " + csv.Error());
+    }
+    std::string line;
+    csv.NextLine(line); // the names of the columns
+    VideoBatch batch;
+    std::size_t loaded = 0;
+    while (csv.NextLine(line) && !line.empty()) {
+        const std::vector<std::string> values = CsvValues(line);
+        if (values.size() != FieldCount + 2) {
+            return Failed("videos.csv line " + std::to_string(loaded + 2) + " is not a video");
+        }
+        Video video;
+        std::copy(values.begin() + 2, values.end(), video.begin() + 1);
+        const SaveResult saved = batch.Insert(Assignments(video));
+        if (!saved.saved) {
+            return Failed("cannot insert video " + std::to_string(loaded + 1) + ": " + saved.error);
+        }
+        ++loaded;
+    }
+    if (!csv.Error().empty() || !batch.Finish()) {
+        return Failed("cannot load videos.csv: " + csv.Error() + batch.Error());
+    }
+    std::cout << "loaded " << loaded << " videos\n";
+    return 0;
 }
 
 // The size of the file, 0 when there is none.
@@ -311,117 +412,83 @@ std::uintmax_t SizeOf(const fs::path& file) {
     return ec ? 0 : size;
 }
 
-// batchRows 0: every video inserted by itself.
-int Generate(std::size_t count, const fs::path& dir, std::size_t batchRows) {
-    const bool single = batchRows == 0;
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) {
-        return Failed("cannot create " + dir.string() + ": " + ec.message());
-    }
-    if (fs::exists(dir / "RDEX2.DBF", ec)) {
-        return Failed(dir.string() + " already holds a catalogue");
-    }
-    const fs::path schema = dir / "Reel2.SC";
-    fs::copy_file(RV_SCHEMA_FILE, schema, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        return Failed("cannot copy the schema file: " + ec.message());
-    }
-    std::ofstream csv(dir / "videos.csv", std::ios::binary | std::ios::trunc);
-    if (!csv) {
-        return Failed("cannot write " + (dir / "videos.csv").string());
-    }
-    std::string line = "rid,RDEXKey";
-    for (int f = 1; f <= FieldCount; ++f) {
-        line += ',';
-        line += FieldNames[f];
-    }
-    csv << line << '\n';
-
-    const RbDb db = RbOpenDatabase("VIDEO");
-    if (db == 0) {
-        return Failed("cannot open the database");
-    }
-    Session session(db);
-    if (!RbAttachCatalog(db, "Reel2", schema.string()) || !RbOpenCatalog(db, "Reel2")) {
+int Single(const fs::path& dir, std::size_t count) {
+    const Catalogue catalogue(dir);
+    if (!catalogue.IsOpen()) {
         return Failed("cannot open the catalogue in " + dir.string());
     }
-    const RbTable table = RbOpenTable(db, "RDEX2");
-    if (table == 0) {
-        return Failed("cannot open RDEX2");
+    // The generated catalogues number their videos 1..N: the last key is the number of videos.
+    const VideoDatabaseState& v = VideoData();
+    std::size_t first = 0;
+    if (RbSetOrder(v.videoDb, v.videoTable, KeyOrder) && RbLast(v.videoDb, v.videoTable)) {
+        first = Positive(RbGetText(v.videoDb, v.videoTable, KeyFieldName));
     }
-
-    using Clock = std::chrono::steady_clock;
-    Clock::duration inEngine{};
-    Random random(kSeed);
     const fs::path wal = dir / "RDEX2.DBF-wal";
     std::uintmax_t largestWal = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const Video video = MakeVideo(random, i);
-        const std::string assignments = Assignments(video);
-        const auto start = Clock::now();
-        const bool batched = !single;
-        bool ok = (!batched || i % batchRows != 0 || RbBeginBatch(db)) &&
-                  RbInsertRecord(db, table, assignments);
-        if (ok && batched && ((i + 1) % batchRows == 0 || i + 1 == count)) {
-            ok = RbEndBatch(db);
+    std::string error;
+    EachVideo(first, count, [&](std::size_t i, const Video& video) {
+        const SaveResult saved = InsertVideo(Assignments(video));
+        if (!saved.saved) {
+            error = "cannot insert video " + std::to_string(i + 1) + ": " + saved.error;
+            return false;
         }
-        inEngine += Clock::now() - start;
-        if (!ok) {
-            return Failed("cannot insert video " + std::to_string(i + 1));
-        }
-        if (single && ((i + 1) % 100 == 0 || i + 1 == count)) {
+        if ((i + 1 - first) % 100 == 0 || i + 1 == first + count) {
             largestWal = std::max(largestWal, SizeOf(wal));
         }
-        line = std::to_string(RbGetBookmark(db, table));
-        line += ',';
-        line += RbGetText(db, table, "RDEXKey");
+        return true;
+    });
+    if (!error.empty()) {
+        return Failed(error);
+    }
+    std::ofstream sizes(dir / "wal-size.txt", std::ios::trunc);
+    sizes << largestWal << '\n';
+    sizes.close();
+    return sizes ? 0 : Failed("cannot write " + (dir / "wal-size.txt").string());
+}
+
+// A text as an SQL literal.
+std::string SqlText(std::string_view text) {
+    std::string literal = "'";
+    for (char c : text) {
+        literal += c;
+        if (c == '\'') {
+            literal += '\'';
+        }
+    }
+    return literal + "'";
+}
+
+int SingleSql(std::size_t first, std::size_t count, const fs::path& file) {
+    std::ofstream sql(file, std::ios::binary | std::ios::trunc);
+    EachVideo(first, count, [&](std::size_t i, const Video& video) {
+        sql << "INSERT INTO videos VALUES (" << i + 1 << ", " << i + 1;
         for (int f = 1; f <= FieldCount; ++f) {
-            line += ',';
-            AppendCsvField(line, video[f]);
+            sql << ", " << (f == ListPrice ? std::string(video[f]) : SqlText(video[f]));
         }
-        csv << line << '\n';
-    }
-    csv.close();
-    if (!csv) {
-        return Failed("cannot write " + (dir / "videos.csv").string());
-    }
-    const double seconds = std::chrono::duration<double>(inEngine).count();
-    std::ofstream report(dir / "engine-insert.txt", std::ios::trunc);
-    report << seconds << '\n';
-    report.close();
-    if (!report) {
-        return Failed("cannot write " + (dir / "engine-insert.txt").string());
-    }
-    if (single) {
-        std::ofstream sizes(dir / "wal-size.txt", std::ios::trunc);
-        sizes << largestWal << ' ' << SizeOf(wal) << '\n';
-        sizes.close();
-        if (!sizes) {
-            return Failed("cannot write " + (dir / "wal-size.txt").string());
-        }
-    }
-    std::cout << "inserted " << count << " videos in " << seconds << " s\n";
-    return 0;
+        sql << ");\n";
+        return true;
+    });
+    sql.close();
+    return sql ? 0 : Failed("cannot write " + file.string());
 }
 
 } // namespace
 
-// A whole number above 0, or 0.
-std::size_t Positive(std::string_view text) {
-    std::size_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() ? value : 0;
-}
-
 int main(int argc, char** argv) {
-    const bool single = argc == 4 && std::string_view(argv[3]) == "--single";
-    const std::size_t count = argc == 3 || argc == 4 ? Positive(argv[1]) : 0;
-    const std::size_t batchRows = single ? 0 : argc == 4 ? Positive(argv[3]) : kDefaultBatchRows;
-    if (count == 0 || (!single && batchRows == 0)) {
-        std::cerr << "usage: reel_bench_generate N DIR [--single | BATCH] (N videos, BATCH to a "
-                     "batch)\n";
-        return 2;
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.size() == 2 && args[0] == "load") {
+        return Load(args[1]);
     }
-    return Generate(count, argv[2], batchRows);
+    if (args.size() == 3 && args[0] == "single" && Positive(args[2]) > 0) {
+        return Single(args[1], Positive(args[2]));
+    }
+    if (args.size() == 4 && args[0] == "single-sql" && Positive(args[2]) > 0) {
+        return SingleSql(Positive(args[1]), Positive(args[2]), args[3]);
+    }
+    if (args.size() == 2 && Positive(args[0]) > 0) {
+        return Generate(Positive(args[0]), args[1]);
+    }
+    std::cerr << "usage: reel_bench_generate N DIR | load DIR | single DIR COUNT | single-sql N "
+                 "COUNT FILE\n";
+    return 2;
 }

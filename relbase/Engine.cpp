@@ -165,19 +165,38 @@ int RbFieldPosition(RbDb db, RbTable table, std::string_view field) {
     return t ? FieldColumn(*t.handle, field) : -1;
 }
 
-std::string RbGetTextAt(RbDb db, RbTable table, int position) {
+namespace {
+
+// The handles, when the table has a field at position; empty with the error set otherwise.
+Target LookupPosition(RbDb db, RbTable table, int position) {
     const Target t = Lookup(db, table);
+    if (t && (position < 0 || position >= static_cast<int>(t.handle->obj->def->columns.size()))) {
+        Fail("no field at position " + std::to_string(position));
+        return {};
+    }
+    return t;
+}
+
+} // namespace
+
+std::string RbGetTextAt(RbDb db, RbTable table, int position) {
+    const Target t = LookupPosition(db, table, position);
     return t ? GetText(*t.db, *t.handle, position) : std::string();
 }
 
 double RbGetNumberAt(RbDb db, RbTable table, int position) {
-    const Target t = Lookup(db, table);
+    const Target t = LookupPosition(db, table, position);
     return t ? GetNumber(*t.db, *t.handle, position) : 0;
 }
 
 bool RbInsertRecord(RbDb db, RbTable table, std::string_view assignments) {
     const Target t = Lookup(db, table);
     return t && InsertRecord(*t.db, *t.handle, assignments);
+}
+
+bool RbInsertValues(RbDb db, RbTable table, std::span<const std::string> fields) {
+    const Target t = Lookup(db, table);
+    return t && InsertFields(*t.db, *t.handle, fields);
 }
 
 bool RbUpdateCurrent(RbDb db, RbTable table, std::string_view assignments) {

@@ -95,6 +95,8 @@ struct TableObject {
     CounterFile counter; // "<table>.DBB"
     std::uint64_t generation = 0;
     std::set<std::string> indexes;
+    std::string insertSql; // the INSERT of a whole row, made for the qualified name insertFor
+    std::string insertFor;
 
     std::string Qualified() const {
         return aliasOf ? aliasOf->Qualified() : Quote(schema) + "." + Quote(sqlName);

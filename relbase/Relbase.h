@@ -7,6 +7,7 @@
 // its reason in RbLastError(), which every call on a handle clears first.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,12 @@ using RbTable = std::uint16_t;
 // Inserts a row from a record assignment string; the new row gets the next key and becomes
 // current. A field not named is empty (numbers 0).
 [[nodiscard]] bool RbInsertRecord(RbDb db, RbTable table, std::string_view assignments);
+// Inserts a row from the texts of its fields in catalogue order (RbFieldNames without the key),
+// as RbInsertRecord does from an assignment string naming each of them: the new row gets the
+// next key and becomes current, a number field's text must be a number, texts are cut to the
+// field's size. For bulk loads that hold the values, without composing an assignment string to
+// be read again.
+[[nodiscard]] bool RbInsertValues(RbDb db, RbTable table, std::span<const std::string> fields);
 // Rewrites the current row from a record assignment string (a field not named becomes empty).
 [[nodiscard]] bool RbUpdateCurrent(RbDb db, RbTable table, std::string_view assignments);
 // Marks the current row deleted: no move, locate or derivation sees it again.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -72,14 +73,50 @@ std::optional<std::vector<Value>> RowFromAssignments(const TableDef& def,
     return values;
 }
 
-std::string InsertSql(const TableObject& obj) {
-    std::string cols;
-    std::string marks;
-    for (std::size_t c = 0; c < obj.def->columns.size(); ++c) {
-        cols += (c == 0 ? "" : ", ") + Col(static_cast<int>(c));
-        marks += c == 0 ? "?" : ", ?";
+// The values of a whole row from its fields' texts in catalogue order; the key column is left 0.
+std::optional<std::vector<Value>> RowFromFields(const TableDef& def,
+                                                std::span<const std::string> fields) {
+    if (fields.size() + 1 != def.columns.size()) {
+        Fail(std::to_string(fields.size()) + " values for the " +
+             std::to_string(def.columns.size() - 1) + " fields of table " + def.name);
+        return std::nullopt;
     }
-    return "INSERT INTO " + obj.Qualified() + " (" + cols + ") VALUES (" + marks + ")";
+    std::vector<Value> values;
+    values.reserve(def.columns.size());
+    values.emplace_back(std::int64_t{0});
+    for (std::size_t c = 1; c < def.columns.size(); ++c) {
+        const FieldDef& field = def.columns[c];
+        const std::string& text = fields[c - 1];
+        if (field.type == FieldType::Number) {
+            auto number = ParseEngineNumber(text);
+            if (!number) {
+                Fail("\"" + text + "\" is not a number for " + field.name);
+                return std::nullopt;
+            }
+            values.emplace_back(*number);
+        } else if (text.size() <= static_cast<std::size_t>(field.size)) {
+            values.emplace_back(text); // no more characters than bytes
+        } else {
+            values.emplace_back(CutToChars(text, static_cast<std::size_t>(field.size)));
+        }
+    }
+    return values;
+}
+
+// The INSERT of a whole row into the table, made once for the table's name.
+const std::string& InsertSql(TableObject& obj) {
+    const std::string table = obj.Qualified();
+    if (obj.insertFor != table) {
+        std::string cols;
+        std::string marks;
+        for (std::size_t c = 0; c < obj.def->columns.size(); ++c) {
+            cols += (c == 0 ? "" : ", ") + Col(static_cast<int>(c));
+            marks += c == 0 ? "?" : ", ?";
+        }
+        obj.insertSql = "INSERT INTO " + table + " (" + cols + ") VALUES (" + marks + ")";
+        obj.insertFor = table;
+    }
+    return obj.insertSql;
 }
 
 // The key counter of a catalogue table: in a batch, the one its inserts took so far.
@@ -186,8 +223,7 @@ enum class Inserted { Yes, KeyInUse, Failed };
 
 // Inserts values with the key given. A key in use is told apart and sets no error: the caller
 // takes another.
-Inserted TryInsert(Database& db, const TableObject& obj, std::vector<Value>& values,
-                   std::int64_t key) {
+Inserted TryInsert(Database& db, TableObject& obj, std::vector<Value>& values, std::int64_t key) {
     values[0] = key;
     sqlite3_stmt* raw = Prepare(db, InsertSql(obj));
     if (raw == nullptr) {
@@ -301,6 +337,11 @@ bool UpdateRow(Database& db, TableHandle& h, const std::string& sql,
 
 bool InsertRecord(Database& db, TableHandle& h, std::string_view assignments) {
     auto values = RowFromAssignments(*h.obj->def, assignments);
+    return values && InsertRow(db, h, std::move(*values));
+}
+
+bool InsertFields(Database& db, TableHandle& h, std::span<const std::string> fields) {
+    auto values = RowFromFields(*h.obj->def, fields);
     return values && InsertRow(db, h, std::move(*values));
 }
 

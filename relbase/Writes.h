@@ -5,12 +5,16 @@
 
 #include "relbase/EngineTypes.h"
 
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace relbase {
 
 // Inserts a row from an assignment string; the new row gets the next key and becomes current.
 bool InsertRecord(Database& db, TableHandle& h, std::string_view assignments);
+// Inserts a row from its fields' texts in catalogue order, as InsertRecord does.
+bool InsertFields(Database& db, TableHandle& h, std::span<const std::string> fields);
 // Rewrites the current row from an assignment string.
 bool UpdateCurrent(Database& db, TableHandle& h, std::string_view assignments);
 // Marks the current row deleted.

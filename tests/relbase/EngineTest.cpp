@@ -124,6 +124,88 @@ TEST_F(Engine, TheInsertedRowIsCurrentAsStored) {
     }
 }
 
+// A row inserted from its fields' values, in catalogue order, is the row the assignment string
+// naming each of them inserts; values of another count, or a number field's text that is no
+// number, insert nothing.
+TEST_F(Engine, FieldValuesInsertWhatTheirAssignmentStringInserts) {
+    const std::vector<std::string> names = RbFieldNames(db_, table_);
+    std::vector<std::string> values(names.size() - 1);
+    std::string record;
+    for (std::size_t f = 1; f < names.size(); ++f) {
+        values[f - 1] = names[f] == "ListPrice" ? "12.5"
+                        : names[f] == "Description"
+                            ? std::string(300, 'x')
+                            : "\xc3\x89t\xc3\xa9 " + std::to_string(f); // Été
+        record += (record.empty() ? "" : ",") + names[f] + "=^" + values[f - 1] + "^";
+    }
+    ASSERT_TRUE(RbInsertValues(db_, table_, values)) << RbLastError();
+    EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "1");
+    EXPECT_EQ(RbGetText(db_, table_, "Description"), std::string(255, 'x'));
+    Insert(record);
+    ASSERT_TRUE(RbSetOrder(db_, table_, "RDEXKey"));
+    ASSERT_TRUE(RbFirst(db_, table_));
+    std::vector<std::string> first;
+    for (std::size_t f = 1; f < names.size(); ++f) {
+        first.push_back(RbGetText(db_, table_, names[f]));
+    }
+    ASSERT_TRUE(RbNext(db_, table_));
+    for (std::size_t f = 1; f < names.size(); ++f) {
+        EXPECT_EQ(first[f - 1], RbGetText(db_, table_, names[f])) << names[f];
+    }
+
+    values.pop_back();
+    EXPECT_FALSE(RbInsertValues(db_, table_, values));
+    EXPECT_EQ(RbLastError(), "27 values for the 28 fields of table RDEX2");
+    values.emplace_back();
+    values[25] = "12,50"; // ListPrice
+    EXPECT_FALSE(RbInsertValues(db_, table_, values));
+    EXPECT_EQ(RbLastError(), "\"12,50\" is not a number for ListPrice");
+    EXPECT_EQ(CountRows(db_, "RDEX2"), 2);
+    EXPECT_EQ(ReadKeyCounter(dir() / "RDEX2.DBB"), 2);
+}
+
+// A field read by its position is the field of that name; a row read before a field was asked
+// for gives it as well, and so do the rows read ahead with it, in either direction and after the
+// order changed.
+TEST_F(Engine, FieldsReadByPositionOrNameAreReadWhenFirstAskedFor) {
+    for (int i = 0; i < 100; ++i) {
+        Insert("Title=^t" + std::to_string(100 + i) + "^,Year=^" + std::to_string(1900 + i) +
+               "^,ListPrice=" + std::to_string(i) + ".25");
+    }
+    const std::vector<std::string> names = RbFieldNames(db_, table_);
+    for (std::size_t p = 0; p < names.size(); ++p) {
+        EXPECT_EQ(RbFieldPosition(db_, table_, names[p]), static_cast<int>(p));
+    }
+    EXPECT_EQ(RbFieldPosition(db_, table_, "year"), RbFieldPosition(db_, table_, "Year"));
+    EXPECT_EQ(RbFieldPosition(db_, table_, "Nothing"), -1);
+    EXPECT_EQ(RbLastError(), "unknown field \"Nothing\"");
+
+    const RbTable t = RbOpenTable(db_, "RDEX2");
+    ASSERT_TRUE(RbSetOrder(db_, t, "Title"));
+    ASSERT_TRUE(RbFirst(db_, t));
+    ASSERT_TRUE(RbNext(db_, t)); // rows read ahead with the title only
+    const int year = RbFieldPosition(db_, t, "Year");
+    const int price = RbFieldPosition(db_, t, "ListPrice");
+    EXPECT_EQ(RbGetTextAt(db_, t, year), "1901");
+    EXPECT_DOUBLE_EQ(RbGetNumberAt(db_, t, price), 1.25);
+    for (int i = 2; i < 60; ++i) {
+        ASSERT_TRUE(RbNext(db_, t));
+        ASSERT_EQ(RbGetTextAt(db_, t, year), std::to_string(1900 + i));
+        ASSERT_EQ(RbGetText(db_, t, "ListPrice"), std::to_string(i) + ".25");
+    }
+    EXPECT_EQ(RbGetText(db_, t, "RDEXKey"), "60");
+    ASSERT_TRUE(RbPrev(db_, t));
+    EXPECT_EQ(RbGetText(db_, t, "Title"), "t158");
+    ASSERT_TRUE(RbSetOrder(db_, t, "Year + Title"));
+    EXPECT_EQ(RbGetText(db_, t, "Title"), "t158") << "the current record stays";
+    ASSERT_TRUE(RbNext(db_, t));
+    EXPECT_EQ(RbGetText(db_, t, "Year"), "1959");
+    EXPECT_EQ(RbGetTextAt(db_, t, static_cast<int>(names.size())), "");
+    EXPECT_EQ(RbLastError(), "no field at position 29");
+    EXPECT_EQ(RbGetNumberAt(db_, t, -1), 0);
+    EXPECT_TRUE(RbCloseTable(db_, t));
+}
+
 TEST_F(Engine, MalformedAssignmentsWriteNothing) {
     Insert("Title=^Original^");
     const std::vector<std::string> bad = {
