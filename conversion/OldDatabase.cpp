@@ -8,6 +8,7 @@
 #include "core/VideoDatabase.h"
 #include "relbase/Relbase.h"
 
+#include <array>
 #include <optional>
 
 namespace {
@@ -37,47 +38,66 @@ public:
             return ConversionOutcome{ConversionOutcome::Unreadable, 0, schema, RbLastError()};
         }
         table_ = RbOpenTable(db_, OldTableName);
+        const std::string table = ProgramFile(OldTableFileName).string();
         if (table_ == 0) {
-            return ConversionOutcome{ConversionOutcome::Unreadable, 0,
-                                     ProgramFile(OldTableFileName).string(), RbLastError()};
+            return ConversionOutcome{ConversionOutcome::Unreadable, 0, table, RbLastError()};
+        }
+        // The old fields' places in the old table, looked up once: the field of the same name,
+        // TapeNum for MediaNum, the three features for Miscellaneous, none for the new fields.
+        for (int field = 1; field <= FieldCount; ++field) {
+            std::string_view name = FieldNames[field];
+            if (field == VideoField::MediaNum) {
+                name = OldMediaNum;
+            } else if (field == VideoField::Miscellaneous || !IsOldField(field)) {
+                continue;
+            }
+            if ((positions_[Slot(field)] = RbFieldPosition(db_, table_, name)) < 0) {
+                return ConversionOutcome{ConversionOutcome::Unreadable, 0, table, RbLastError()};
+            }
+        }
+        for (std::size_t f = 0; f < features_.size(); ++f) {
+            if ((features_[f] = RbFieldPosition(db_, table_, OldFeatures[f])) < 0) {
+                return ConversionOutcome{ConversionOutcome::Unreadable, 0, table, RbLastError()};
+            }
         }
         return std::nullopt;
     }
 
     bool First() const { return RbFirst(db_, table_); }
     bool Next() const { return RbNext(db_, table_); }
-    std::string Get(std::string_view field) const { return RbGetText(db_, table_, field); }
 
-    // The current old video as the new record's assignment string.
-    std::string Record() const {
-        RecordString record;
-        for (int field : ConversionFieldOrder) {
-            switch (field) {
-            case VideoField::MediaNum:
-                record.AddText(field, Get(OldMediaNum));
-                break;
-            case VideoField::Miscellaneous:
-                record.AddText(field, JoinOldFeatures(Get(OldFeatures[0]), Get(OldFeatures[1]),
-                                                      Get(OldFeatures[2])));
-                break;
-            case VideoField::KeyWords:
-            case VideoField::LaserFormat:
-            case VideoField::ListPrice:
-            case VideoField::OscarNom:
-            case VideoField::OscarAward:
-                record.AddEmpty(field);
-                break;
-            default:
-                record.AddText(field, Get(FieldNames[field]));
-                break;
+    // The current old video as the new record's fields.
+    void Fields(VideoFields& fields) const {
+        for (int field = 1; field <= FieldCount; ++field) {
+            std::string& value = fields[Slot(field)];
+            if (field == VideoField::Miscellaneous) {
+                value = CleanFieldValue(
+                    JoinOldFeatures(Get(features_[0]), Get(features_[1]), Get(features_[2])));
+            } else if (field == VideoField::ListPrice) {
+                value.assign(1, '0'); // the amount 0
+
+            } else if (IsOldField(field)) {
+                value = CleanFieldValue(Get(positions_[Slot(field)]));
+            } else {
+                value.clear();
             }
         }
-        return record.Text();
     }
 
 private:
+    static std::size_t Slot(int field) { return static_cast<std::size_t>(field - 1); }
+    // The new fields the old record did not have: empty (ListPrice 0) in every converted video.
+    static bool IsOldField(int field) {
+        return field != VideoField::KeyWords && field != VideoField::LaserFormat &&
+               field != VideoField::ListPrice && field != VideoField::OscarNom &&
+               field != VideoField::OscarAward;
+    }
+    std::string Get(int position) const { return RbGetTextAt(db_, table_, position); }
+
     RbDb db_ = 0;
     RbTable table_ = 0;
+    std::array<int, FieldCount> positions_{};
+    std::array<int, 3> features_{};
 };
 
 } // namespace
@@ -96,7 +116,7 @@ ConversionOutcome ConvertOldDatabase(const ConversionProgress& progress) {
             progress.started();
         }
         int number = 0;
-        const BatchResult batch = InsertVideoBatch([&](std::string& record, std::string& error) {
+        const BatchResult batch = InsertVideoBatch([&](VideoFields& fields, std::string& error) {
             if (!more) {
                 error = moveError;
                 return false;
@@ -105,7 +125,7 @@ ConversionOutcome ConvertOldDatabase(const ConversionProgress& progress) {
             if (progress.converting) {
                 progress.converting(number);
             }
-            record = old.Record();
+            old.Fields(fields);
             more = old.Next();
             if (!more) {
                 moveError = RbLastError();

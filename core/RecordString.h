@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+// A value as a record assignment string carries it: every ^ removed (there is no escape), then
+// the blanks at both ends.
+std::string CleanFieldValue(std::string_view value);
+
 // The record assignment string through which a video is inserted or rewritten:
 // pairs joined by single commas, Title=^Casablanca^,Year=^1942^,...,ListPrice=9.95,...
 // A value stands between ^ marks with every ^ removed from it (there is no escape) and, unless
@@ -45,18 +49,4 @@ inline constexpr std::array<int, FieldCount> InputWindowFieldOrder = {
     VideoField::ListPrice,    VideoField::Miscellaneous, VideoField::RecSpeed,
     VideoField::Rating,       VideoField::LaserFormat,   VideoField::Category,
     VideoField::PersonalRate,
-};
-
-// The order of the pairs written by the conversion of the old database.
-inline constexpr std::array<int, FieldCount> ConversionFieldOrder = {
-    VideoField::Title,        VideoField::Star1,       VideoField::Star2,
-    VideoField::Star3,        VideoField::Star4,       VideoField::Producer,
-    VideoField::Director,     VideoField::ReleasedBy,  VideoField::Year,
-    VideoField::RunTime,      VideoField::Rating,      VideoField::Category,
-    VideoField::Picture,      VideoField::Sound,       VideoField::Format,
-    VideoField::PersonalRate, VideoField::MediaNum,    VideoField::RecSpeed,
-    VideoField::CounterStart, VideoField::CounterStop, VideoField::Description,
-    VideoField::Content,      VideoField::KeyWords,    VideoField::LaserFormat,
-    VideoField::ListPrice,    VideoField::OscarNom,    VideoField::Miscellaneous,
-    VideoField::OscarAward,
 };

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -211,15 +212,29 @@ SaveResult InsertVideo(std::string_view record) {
 }
 
 BatchResult
-InsertVideoBatch(const std::function<bool(std::string& record, std::string& error)>& next) {
+InsertVideoBatch(const std::function<bool(VideoFields& fields, std::string& error)>& next) {
     BatchResult result;
+    // Where each field goes among the table's values, looked up once.
+    std::array<std::size_t, FieldCount> place{};
+    for (int field = 1; field <= FieldCount; ++field) {
+        const int position = RbFieldPosition(state.videoDb, state.videoTable, FieldNames[field]);
+        if (position <= 0) {
+            result.error = RbLastError();
+            return result;
+        }
+        place[static_cast<std::size_t>(field - 1)] = static_cast<std::size_t>(position - 1);
+    }
     if (!RbBeginBatch(state.videoDb)) {
         result.error = RbLastError();
         return result;
     }
-    std::string record;
-    while (next(record, result.error)) {
-        if (!RbInsertRecord(state.videoDb, state.videoTable, record)) {
+    VideoFields fields;
+    std::vector<std::string> values(FieldCount);
+    while (next(fields, result.error)) {
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            values[place[f]].swap(fields[f]);
+        }
+        if (!RbInsertValues(state.videoDb, state.videoTable, values)) {
             result.error = RbLastError();
             break;
         }

@@ -7,8 +7,10 @@
 // change and write of a video goes through the calls below, and each tells the listener (the
 // main window registers once) that the tables were rebound or that the videos changed.
 
+#include "core/FieldCatalogue.h"
 #include "relbase/Relbase.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -115,18 +117,22 @@ struct SaveResult {
 };
 // Inserts a new video from a record assignment string; it gets the next key.
 SaveResult InsertVideo(std::string_view record);
-// Inserts the videos next gives as one transaction: next(record, error) fills record with a
-// video's assignment string and returns true, or returns false after the last one, setting
-// error when the next could not be read. Either every video given is in RDEX2 afterwards, or,
-// when one is refused, the reading fails or the commit fails, none is (the result says why).
-// The tables are rebound afterwards either way.
+// The fields of a video by field number (field f at f - 1), as they are stored: texts as a
+// record assignment string carries them (CleanFieldValue), ListPrice a number.
+using VideoFields = std::array<std::string, FieldCount>;
+
+// Inserts the videos next gives as one transaction: next(fields, error) fills fields with a
+// video's values and returns true, or returns false after the last one, setting error when the
+// next could not be read. Either every video given is in RDEX2 afterwards, or, when one is
+// refused, the reading fails or the commit fails, none is (the result says why). The tables are
+// rebound afterwards either way.
 struct BatchResult {
     bool saved = false;
     int count = 0;     // the videos inserted before the end or the failure
     std::string error; // why none was inserted
 };
 BatchResult
-InsertVideoBatch(const std::function<bool(std::string& record, std::string& error)>& next);
+InsertVideoBatch(const std::function<bool(VideoFields& fields, std::string& error)>& next);
 
 // Inserts many videos as InsertVideo does, as one engine batch committed every CommitInterval
 // (a bulk load: the order indexes are built once, when it is finished), so that a kill or a

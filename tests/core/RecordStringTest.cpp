@@ -1,7 +1,5 @@
 #include "core/RecordString.h"
 
-#include "core/Miscellaneous.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,50 +65,13 @@ TEST(RecordStringTest, PairsAreJoinedBySingleCommas) {
     EXPECT_EQ(record.Text(), "Title=^Casablanca^,Year=^1942^,Star1=^^,ListPrice=0,Rating=^PG^");
 }
 
-TEST(RecordStringTest, EachWriterOrderNamesEveryFieldOnce) {
-    for (const auto& order : {InputWindowFieldOrder, ConversionFieldOrder}) {
-        auto sorted = order;
-        std::ranges::sort(sorted);
-        for (int i = 0; i < FieldCount; ++i) {
-            EXPECT_EQ(sorted[static_cast<std::size_t>(i)], i + 1);
-        }
+TEST(RecordStringTest, TheInputWindowsOrderNamesEveryFieldOnce) {
+    auto sorted = InputWindowFieldOrder;
+    std::ranges::sort(sorted);
+    for (int i = 0; i < FieldCount; ++i) {
+        EXPECT_EQ(sorted[static_cast<std::size_t>(i)], i + 1);
     }
     EXPECT_EQ(InputWindowFieldOrder.back(), VideoField::PersonalRate);
-    EXPECT_EQ(ConversionFieldOrder.back(), VideoField::OscarAward);
-}
-
-// The conversion's string for an old video whose only feature was noise reduction.
-TEST(RecordStringTest, ConversionRecordOfAVideoWithNoiseReduction) {
-    RecordString record;
-    for (int field : ConversionFieldOrder) {
-        switch (field) {
-        case VideoField::Title:
-            record.AddText(field, " The Third Man ");
-            break;
-        case VideoField::MediaNum:
-            record.AddText(field, "T-12");
-            break;
-        case VideoField::Miscellaneous:
-            record.AddText(field, JoinOldFeatures("Yes", "No", ""));
-            break;
-        case VideoField::KeyWords:
-        case VideoField::LaserFormat:
-        case VideoField::ListPrice:
-        case VideoField::OscarNom:
-        case VideoField::OscarAward:
-            record.AddEmpty(field);
-            break;
-        default:
-            record.AddText(field, "");
-            break;
-        }
-    }
-    const std::string& text = record.Text();
-    EXPECT_TRUE(text.starts_with("Title=^The Third Man^,Star1=^^,")) << text;
-    EXPECT_NE(text.find(",MediaNum=^T-12^,"), std::string::npos);
-    EXPECT_NE(text.find(",LaserFormat=^^,ListPrice=0,OscarNom=^^,"), std::string::npos);
-    EXPECT_TRUE(text.ends_with("OscarNom=^^,Miscellaneous=^Noise Reduction^,OscarAward=^^"));
-    EXPECT_EQ(std::ranges::count(text, ','), FieldCount - 1);
 }
 
 TEST(RecordStringTest, FullRecordStaysBelowTheAssignmentBuffer) {
