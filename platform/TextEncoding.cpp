@@ -1,5 +1,9 @@
 #include "platform/TextEncoding.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 bool IsContinuation(unsigned char c) {
@@ -91,16 +95,26 @@ std::string DecodeText(std::string_view bytes) {
 }
 
 std::size_t CountChars(std::string_view utf8) {
-    std::size_t n = 0;
-    for (char ch : utf8) {
-        if (!IsContinuation(static_cast<unsigned char>(ch))) {
-            ++n;
-        }
+    // The continuation bytes (10xxxxxx) are counted eight at a time: their top bit set and the
+    // bit below it clear.
+    std::size_t continuations = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= utf8.size(); i += 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, utf8.data() + i, 8);
+        continuations +=
+            static_cast<std::size_t>(std::popcount(bytes & ~(bytes << 1) & 0x8080808080808080u));
     }
-    return n;
+    for (; i < utf8.size(); ++i) {
+        continuations += IsContinuation(static_cast<unsigned char>(utf8[i])) ? 1 : 0;
+    }
+    return utf8.size() - continuations;
 }
 
 std::string CutToChars(std::string_view utf8, std::size_t maxChars) {
+    if (utf8.size() <= maxChars) {
+        return std::string(utf8); // no more characters than bytes
+    }
     std::size_t chars = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         if (!IsContinuation(static_cast<unsigned char>(utf8[i]))) {

@@ -108,14 +108,22 @@ std::string MoneyText(double amount) {
 // --- The text file ----------------------------------------------------------------------------
 
 ReportTextFile::ReportTextFile(const std::filesystem::path& file)
-    : out_(file, std::ios::binary | std::ios::trunc) {}
+    : out_(file, std::ios::binary | std::ios::trunc) {
+    block_.reserve(BlockBytes);
+}
 
 bool ReportTextFile::Close() {
     if (!out_.is_open()) {
         return false;
     }
+    Flush();
     out_.close();
     return !out_.fail();
+}
+
+void ReportTextFile::Flush() {
+    out_.write(block_.data(), static_cast<std::streamsize>(block_.size()));
+    block_.clear();
 }
 
 void ReportTextFile::BeginPage(const ReportFont&, int width) {
@@ -123,7 +131,8 @@ void ReportTextFile::BeginPage(const ReportFont&, int width) {
 }
 
 void ReportTextFile::Cells(int, std::span<const ReportCell> cells) {
-    std::string line;
+    std::string& line = line_;
+    line.clear();
     for (const ReportCell& cell : cells) {
         const auto width = static_cast<std::size_t>(cell.width);
         std::string_view text = cell.text;
@@ -169,7 +178,11 @@ void ReportTextFile::EndPage() {
 }
 
 void ReportTextFile::WriteLine(std::string_view line) {
-    out_ << line << "\r\n";
+    block_ += line;
+    block_ += "\r\n";
+    if (block_.size() >= BlockBytes) {
+        Flush();
+    }
 }
 
 ReportFileOutcome SendReportToFile(ReportRun& run, const std::filesystem::path& file,
@@ -259,6 +272,10 @@ std::optional<ReportMessage> ReportRun::Open() {
         return ReportMessage{"Print Failed", "Could not Open Table"};
     }
     printTable_ = table;
+    positions_[0] = RbFieldPosition(v.videoDb, printTable_, KeyFieldName);
+    for (int field = 1; field <= FieldCount; ++field) {
+        positions_[field] = RbFieldPosition(v.videoDb, printTable_, FieldNames[field]);
+    }
     // Every sort choice is an order of the schema, which a derived table has too.
     (void)RbSetOrder(v.videoDb, printTable_, ReportSortOrder(sort_));
     if (!RbFirst(v.videoDb, printTable_)) {
@@ -275,23 +292,21 @@ std::optional<ReportMessage> ReportRun::Open() {
 ReportRecord ReportRun::FetchRecord() const {
     const RbDb db = VideoData().videoDb;
     ReportRecord record;
-    record.key = CutToChars(RbGetText(db, printTable_, KeyFieldName), KeyFieldCapacity);
+    record.key = FieldText(db, 0, KeyFieldCapacity);
     for (int field = 1; field <= FieldCount; ++field) {
         if (IsNumericField(field)) {
-            record.listPrice = RbGetNumber(db, printTable_, FieldNames[field]);
+            record.listPrice = RbGetNumberAt(db, printTable_, positions_[field]);
             record.fields[field] = CutToChars(MoneyText(record.listPrice), ListPriceTextChars);
         } else {
-            record.fields[field] = CutToChars(RbGetText(db, printTable_, FieldNames[field]),
-                                              static_cast<std::size_t>(FieldCapacity(field)));
+            record.fields[field] =
+                FieldText(db, field, static_cast<std::size_t>(FieldCapacity(field)));
         }
     }
     return record;
 }
 
-std::string ReportRun::FieldText(RbDb db, std::string_view field, std::size_t capacity) const {
-    std::string text = RbGetText(db, printTable_, field);
-    // A text of no more bytes than the capacity has no more characters either.
-    return text.size() <= capacity ? text : CutToChars(text, capacity);
+std::string ReportRun::FieldText(RbDb db, int field, std::size_t capacity) const {
+    return CutToChars(RbGetTextAt(db, printTable_, positions_[field]), capacity);
 }
 
 std::string ReportRun::GroupValue(const ReportRecord& record) const {
@@ -306,14 +321,13 @@ void ReportRun::BuildStatistics() {
     // groups a detail report of the same sort shows.
     auto groupValue = [&] {
         return field == 0 ? std::string()
-                          : FieldText(db, FieldNames[field],
-                                      static_cast<std::size_t>(FieldCapacity(field)));
+                          : FieldText(db, field, static_cast<std::size_t>(FieldCapacity(field)));
     };
     totals_ = RunningTotals{};
     statistics_.clear();
     lastGroup_ = groupValue();
     do {
-        const double price = RbGetNumber(db, printTable_, FieldNames[VideoField::ListPrice]);
+        const double price = RbGetNumberAt(db, printTable_, positions_[VideoField::ListPrice]);
         totals_.groupSum += price;
         totals_.grandSum += price;
         ++totals_.groupCount;

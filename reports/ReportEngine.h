@@ -112,7 +112,7 @@ public:
     explicit ReportTextFile(const std::filesystem::path& file);
 
     bool IsOpen() const { return out_.is_open(); }
-    // Every line so far was written.
+    // Every block of lines so far was written.
     bool Good() const { return out_.good(); }
     // Closes the file; false when it could not be created or a line could not be written.
     bool Close();
@@ -126,9 +126,15 @@ public:
     void EndPage() override;
 
 private:
+    // Lines are written to the file in blocks of about this many bytes.
+    static constexpr std::size_t BlockBytes = 1 << 20;
+
     void WriteLine(std::string_view line);
+    void Flush();
 
     std::ofstream out_;
+    std::string block_; // lines not written yet
+    std::string line_;  // the line being composed
     int width_ = 0;
 };
 
@@ -225,8 +231,8 @@ private:
     std::optional<ReportMessage> Open();
 
     ReportRecord FetchRecord() const;
-    // A field of the print table's current video, cut to capacity characters.
-    std::string FieldText(RbDb db, std::string_view field, std::size_t capacity) const;
+    // A field of the print table's current video (0: the key), cut to capacity characters.
+    std::string FieldText(RbDb db, int field, std::size_t capacity) const;
     std::string GroupValue(const ReportRecord& record) const;
     void BuildStatistics();
     PageStart& PageStartOf(int page);
@@ -253,6 +259,7 @@ private:
     int reserved_;     // R: the page foot's and the headings' lines
     int lineCount_;    // N: lines per video; 0 for a summary report
     RbTable printTable_ = 0;
+    std::array<int, FieldCount + 1> positions_{}; // of the key (0) and the fields in the table
 
     int page_ = 0;
     bool cached_ = false;

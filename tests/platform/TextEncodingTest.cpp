@@ -85,6 +85,12 @@ TEST(TextEncodingTest, CountsAndCutsCharacters) {
         {"a\xF0\x9F\x8E\xAC"
          "b",
          3, 2, "a\xF0\x9F\x8E\xAC"},
+        // Longer texts, counted eight bytes at a time, with characters across the eights.
+        {"Renée Zellweger and François Truffaut", 37, 5, "Renée"},
+        {"€€€€€€", 6, 3, "€€€"},
+        {"12345678\xF0\x9F\x8E\xAC"
+         "12345678",
+         17, 9, "12345678\xF0\x9F\x8E\xAC"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CountChars(c.text), c.count) << c.text;
