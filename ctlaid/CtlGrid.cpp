@@ -45,6 +45,7 @@ struct CtlGrid::Private {
         std::string field;
         QString heading;
         int characters = kDefaultWidth;
+        int position = -1; // of the field in the bound table, looked up once
     };
     // A row of the page: the texts of its columns and the bookmark of its record.
     struct Row {
@@ -68,6 +69,13 @@ struct CtlGrid::Private {
     QScrollBar* horizontal = nullptr;
 
     // --- Reading pages ---
+
+    // The columns' fields found in the bound table, once for a table and its columns.
+    void FindPositions() {
+        for (Column& c : columns) {
+            c.position = table != 0 ? RbFieldPosition(db, table, c.field) : -1;
+        }
+    }
 
     bool Goto(RbBookmark bookmark) const {
         return bookmark != 0 && RbGotoBookmark(db, table, bookmark);
@@ -104,7 +112,7 @@ struct CtlGrid::Private {
         Row row;
         row.bookmark = RbGetBookmark(db, table);
         for (const Column& c : columns) {
-            row.texts.push_back(ToQString(RbGetText(db, table, c.field)));
+            row.texts.push_back(ToQString(RbGetTextAt(db, table, c.position)));
         }
         return row;
     }
@@ -317,6 +325,7 @@ CtlGrid::~CtlGrid() = default;
 void CtlGrid::Bind(RbDb db, RbTable table) {
     d_->db = db;
     d_->table = table;
+    d_->FindPositions();
     d_->rows.clear();
     d_->before = 0;
     d_->selected = -1;
@@ -334,6 +343,7 @@ void CtlGrid::SetColumns(const QString& fieldNames) {
             d_->columns.push_back({ToStdString(field), field, kDefaultWidth});
         }
     }
+    d_->FindPositions();
     d_->horizontal->setValue(0);
     if (!d_->rows.empty()) {
         // The rows shown must have the texts of the new columns.

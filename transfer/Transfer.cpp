@@ -46,6 +46,10 @@ ExportOutcome RunExport(const FieldSelection& selection, const std::filesystem::
         return outcome;
     }
     const std::vector<int> columns = TransferColumns(selection);
+    std::vector<int> positions; // of the columns' fields in the table, looked up once
+    for (int field : columns) {
+        positions.push_back(RbFieldPosition(db, table, FieldNames[field]));
+    }
     std::vector<std::string> values(columns.size());
     std::string line;
     do {
@@ -54,7 +58,7 @@ ExportOutcome RunExport(const FieldSelection& selection, const std::filesystem::
             progress(outcome.written);
         }
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            values[c] = RbGetText(db, table, FieldNames[columns[c]]);
+            values[c] = RbGetTextAt(db, table, positions[c]);
         }
         line.clear();
         AppendDelimitedLine(line, values);
