@@ -319,6 +319,28 @@ void WriteConfiguration() {
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+namespace {
+
+SettingsNotifier& SettingsChangesNotifier() {
+    static SettingsNotifier notifier;
+    return notifier;
+}
+
+} // namespace
+
+SettingsNotifier::Subscription SubscribeSettings(std::function<void(SettingsChanges)> listener) {
+    return SettingsChangesNotifier().Subscribe(std::move(listener));
+}
+
+void StoreSettings(SettingsChanges changed, SettingsWrite write,
+                   const std::function<void(Configuration&)>& change) {
+    change(Config());
+    if (write == SettingsWrite::Now) {
+        WriteConfiguration();
+    }
+    SettingsChangesNotifier().Announce(changed);
+}
+
 std::vector<int> FieldsInOrder(const FieldArray<bool>& used,
                                const FieldArray<std::int16_t>& order) {
     std::vector<int> fields;
