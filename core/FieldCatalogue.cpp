@@ -12,7 +12,7 @@ struct FieldRow {
 };
 
 // clang-format off
-constexpr std::array<FieldRow, FieldCount + 1> Catalogue = {{
+constexpr std::array<FieldRow, FieldCount + 1> Catalogue = ExactArray<FieldCount + 1, FieldRow>({
     /*  0 */ {"",             "",                  "",                    0}, // no field 0
     // No.     name            label                own grid heading   capacity
     /*  1 */ {"Title",        "Title",             "",                   60},
@@ -43,7 +43,7 @@ constexpr std::array<FieldRow, FieldCount + 1> Catalogue = {{
     /* 26 */ {"ListPrice",    "List Price",        "List Price",          0},
     /* 27 */ {"OscarNom",     "Oscar Nominations", "Oscar Nominations", 110},
     /* 28 */ {"OscarAward",   "Oscar Awards",      "Oscar Awards",      110},
-}};
+});
 // clang-format on
 
 const FieldRow& Row(int field) {
