@@ -1,7 +1,5 @@
 #include "core/FieldCatalogue.h"
 
-#include <algorithm>
-
 namespace {
 
 struct FieldRow {
@@ -50,14 +48,6 @@ const FieldRow& Row(int field) {
     return Catalogue[IsFieldNumber(field) ? static_cast<std::size_t>(field) : 0];
 }
 
-// Database names are ASCII; the comparison does not depend on the locale.
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    return std::ranges::equal(a, b, [&](char x, char y) {
-        return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
-    });
-}
-
 } // namespace
 
 std::string_view FieldColumn::operator[](int field) const {
@@ -70,23 +60,10 @@ std::string_view GridHeading(int field) {
     return row.heading.empty() ? row.name : row.heading;
 }
 
-bool HasOwnGridHeading(int field) {
-    return !Row(field).heading.empty();
-}
-
 int FieldCapacity(int field) {
     return Row(field).capacity;
 }
 
 bool IsNumericField(int field) {
     return field == VideoField::ListPrice;
-}
-
-std::optional<int> FindField(std::string_view name) {
-    for (int field = 1; field <= FieldCount; ++field) {
-        if (EqualIgnoringCase(Catalogue[static_cast<std::size_t>(field)].name, name)) {
-            return field;
-        }
-    }
-    return std::nullopt;
 }

@@ -122,16 +122,11 @@ inline constexpr FieldColumn FieldLabels{FieldColumn::Column::Label};
 // The heading the grid shows over the field's column: its own heading where it has one
 // ("Actor 1", "Play Time", ...), else the database name.
 std::string_view GridHeading(int field);
-// Whether the grid must be told a heading for the field (GridHeading differs from the name).
-bool HasOwnGridHeading(int field);
 
 // Length in characters of the field's text; 0 for the numeric ListPrice.
 int FieldCapacity(int field);
 // ListPrice is the only numeric field: read with RbGetNumber, written unquoted.
 bool IsNumericField(int field);
-
-// The field number of a database name, compared without regard to case.
-std::optional<int> FindField(std::string_view name);
 
 // The key field, assigned by the engine and never written by the program.
 inline constexpr std::string_view KeyFieldName = "RDEXKey";
