@@ -231,8 +231,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QWidget* Control(int id) const { return controls_.Get(id); }
-    QAbstractButton* ButtonOf(int id) const { return controls_.Button(id); }
     QWidget* CreateControl(const ControlRow<Kind>& row);
     void Load();
     void UpdateEnabledStates();
