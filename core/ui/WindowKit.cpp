@@ -358,3 +358,7 @@ bool RefuseCloseWhileDisabled(QWidget* window, QCloseEvent* event) {
     event->ignore();
     return true;
 }
+
+QRect RectOf(const PaintedText& t) {
+    return QRect(t.left, t.top, t.right - t.left, t.bottom - t.top);
+}

@@ -6,6 +6,7 @@
 
 #include "core/Configuration.h"
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QKeyEvent>
 #include <QMargins>
@@ -22,7 +23,6 @@
 #include <span>
 #include <utility>
 
-class QAbstractButton;
 class QCloseEvent;
 class QLineEdit;
 class QObject;
@@ -88,6 +88,36 @@ void PlaceWindow(QWidget* window, QRect documented, WindowSizeKind kind);
 
 inline constexpr int BoldWeight = 700;
 inline constexpr int NormalWeight = 400;
+
+// --- Painted texts ---------------------------------------------------------------------------
+
+// A row of a window's table of the texts it paints: the place as left, top, right and bottom of
+// the window system (right and bottom just outside the rectangle), the alignment, and the pixel
+// height and weight of its Arial font and the role of its colour where the window paints it so.
+struct PaintedText {
+    const char* text;
+    int left, top, right, bottom;
+    int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    int fontHeight = 0;
+    int fontWeight = BoldWeight;
+    ColourRole colour = ColourRole::MinorTitles;
+};
+QRect RectOf(const PaintedText& t);
+
+// A radio button or check box whose mark only the window sets: a click anywhere on the control
+// reports itself and changes nothing.
+template <typename ButtonBase>
+class MarkedByWindow : public ButtonBase {
+public:
+    MarkedByWindow(const QString& caption, QWidget* parent) : ButtonBase(caption, parent) {
+        this->setAutoExclusive(false);
+    }
+
+protected:
+    void nextCheckState() override {}
+    // The whole control answers a click, not only its mark and caption.
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
 
 // A drop-down list's own height; its row in a table gives the height with the dropped-down part.
 inline constexpr int DropDownClosedHeight = 20;

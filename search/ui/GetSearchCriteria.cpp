@@ -210,7 +210,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QWidget* Control(int id) const { return controls_.Get(id); }
     QWidget* CreateControl(const ControlRow<Kind>& row);
     void FillLists();
     void ShowCriteria();
