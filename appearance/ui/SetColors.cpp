@@ -61,7 +61,7 @@ constexpr int ListFont = 12;
 constexpr int SampleFont = 12;
 constexpr int EditBoxFont = 13;
 
-// In the order of the document's table, which is the order of creation.
+// In creation order.
 constexpr ControlRow<Kind> Controls[] = {
     {BackgroundId, "SetColors_Background", Kind::ColourButton, "&Background", 17, 44, 116, 30, 1,
      ButtonFont},

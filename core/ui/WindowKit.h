@@ -61,28 +61,28 @@ QPalette EntryPalette(const QPalette& window, const ColourSet& set);
 
 // --- Place and size --------------------------------------------------------------------------
 
-// How a window's documented size counts.
+// How a window's size counts.
 enum class WindowSizeKind {
     Outer,             // the frame (caption and borders included) has the size; it can be resized
     FixedOuter,        // the frame has the size; without a sizing border the size is locked
     FixedClientHeight, // the frame has the width, the client area the height; the size is locked
 };
 
-// The size of the client area (the widget's own geometry) that gives a window the documented size
+// The size of the client area (the widget's own geometry) that gives a window the size
 // inside a frame of these margins.
-QSize ClientSizeFor(QSize documented, WindowSizeKind kind, const QMargins& frame);
+QSize ClientSizeFor(QSize size, WindowSizeKind kind, const QMargins& frame);
 
 // The window manager's frame around window's client area; none before the window is shown, and
 // none on platforms without a window manager.
 QMargins FrameMargins(const QWidget* window);
 
-// Gives window the documented size inside a frame of these margins, as kind counts it.
-void SizeWindow(QWidget* window, QSize documented, WindowSizeKind kind, const QMargins& frame);
+// Gives window the size inside a frame of these margins, as kind counts it.
+void SizeWindow(QWidget* window, QSize size, WindowSizeKind kind, const QMargins& frame);
 
-// Puts window's frame at the documented rectangle's top-left corner and gives the window the
-// documented size. The frame is known once the window is shown (and may change when a window
-// manager takes it): the size is then given again with the frame as it is.
-void PlaceWindow(QWidget* window, QRect documented, WindowSizeKind kind);
+// Puts window's frame at the place's top-left corner and gives the window the place's size.
+// The frame is known once the window is shown (and may change when a window manager takes it):
+// the size is then given again with the frame as it is.
+void PlaceWindow(QWidget* window, QRect place, WindowSizeKind kind);
 
 // --- Controls --------------------------------------------------------------------------------
 

@@ -138,7 +138,7 @@ private slots:
         QVERIFY(InputWindow() == nullptr);
     }
 
-    void addShowsTheEmptyFormAsDocumented() {
+    void addShowsTheEmptyForm() {
         OpenMain();
         QWidget* w = Open(CmdAddButton);
         QVERIFY(w != nullptr);
@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(OuterWidthClientHeight(w), QSize(640, 460));
     }
 
-    void updateWithNothingTypedStoresTheDocumentedRecord() {
+    void updateWithNothingTypedStoresTheEmptyRecord() {
         OpenMain();
         QVERIFY(!windows_.main->Button(CmdEditButton)->isEnabled());
         QVERIFY(!windows_.main->MenuCommand(CmdReports)->isEnabled());
@@ -551,7 +551,8 @@ private slots:
         QCOMPARE(Focused(), QString("VHS"));
         QTest::keyClick(Button("VHS"), Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(Focused(), QString("SelOscarAward"));
-        // Saved, the unknown content is lost, as documented; no choice comes out of nowhere.
+        // Saved, the unknown content is lost, as the form keeps only its own choices; no choice
+        // comes out of nowhere.
         QTest::keyClick(Button("SelOscarAward"), Qt::Key_U, Qt::AltModifier);
         QCOMPARE(Catalogue()[0].split('|')[22], QString());
     }

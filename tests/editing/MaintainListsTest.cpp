@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(ItemTexts(List("MaintainLists_TopicList")),
                  (QStringList{"* Poor", "** Fair", "*** Good", "**** Very Good", "***** Classic"}));
 
-        // The focus starts in the Category box; Tab goes round in the documented order.
+        // The focus starts in the Category box; Tab goes round in its order.
         QCOMPARE(QApplication::focusWidget(),
                  window_->findChild<QWidget*>("MaintainLists_Catalog"));
         QStringList order;

@@ -1,4 +1,4 @@
-// Every caption of every window of REELDEX and SETUP fits its control, in the documented fonts
+// Every caption of every window of REELDEX and SETUP fits its control, in their fonts
 // and sizes.
 
 #include "setup/ui/MainWindow.h"

@@ -139,7 +139,7 @@ private slots:
                 QCOMPARE(button->font().pixelSize(), 16);
             }
         }
-        // Created in the documented order.
+        // Created in their order.
         QStringList created;
         for (QObject* child : w->children()) {
             if (child->objectName().startsWith("GetSearchCriteria_")) {
