@@ -10,7 +10,7 @@ constexpr const char* AddingProgramText = "Adding Program To Group";
 } // namespace
 
 GroupResult CreateProgramGroup(const std::string& groupName, const std::vector<ProgramItem>& items,
-                               GroupConversation* conversation, InstallEngine& engine) {
+                               GroupConversation* conversation, GroupProgress& progress) {
     if (groupName.empty()) {
         return {GroupNotNamed};
     }
@@ -20,28 +20,28 @@ GroupResult CreateProgramGroup(const std::string& groupName, const std::vector<P
     if (!conversation->Initiate()) {
         return {GroupNoConversation};
     }
-    engine.AddStatusLine(CreatingGroupText);
+    progress.AddStatusLine(CreatingGroupText);
     const std::string groupCommand = CreateGroupCommand(groupName);
     if (!FitsInMessage(groupCommand)) {
         conversation->Terminate();
         return {GroupCommandUnsendable};
     }
     const bool groupMade = conversation->Execute(groupCommand);
-    engine.CountUnitDone();
+    progress.CountUnitDone();
     if (!groupMade) {
         conversation->Terminate();
         return {GroupRefused};
     }
     GroupResult result{GroupMade, true, 0};
     for (const ProgramItem& item : items) {
-        engine.AddStatusLine(AddingProgramText);
+        progress.AddStatusLine(AddingProgramText);
         const std::string itemCommand = AddItemCommand(item.commandLine, item.description);
         if (!FitsInMessage(itemCommand)) {
             result.outcome = GroupCommandUnsendable;
             break;
         }
         const bool added = conversation->Execute(itemCommand);
-        engine.CountUnitDone();
+        progress.CountUnitDone();
         if (!added) {
             result.outcome = GroupItemRefused;
             break;

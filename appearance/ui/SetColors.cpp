@@ -159,7 +159,6 @@ private:
     void ChooseScheme(int index);
     void Ok();
 
-    MainWindow& main_;
     ColourTarget target_;
     ColourSet working_; // the set being edited
 };
@@ -169,7 +168,7 @@ SetColors::SetColors(MainWindow& main, const Opening& opening)
                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint,
                   AltKeys),
-      main_(main), target_(opening.target), working_(StoredColours(opening.target)) {
+      target_(opening.target), working_(StoredColours(opening.target)) {
     setWindowTitle(ToQString(opening.caption));
     setAutoFillBackground(true);
     // The size lock: the window keeps its size whatever asks it to change.
@@ -306,10 +305,8 @@ void SetColors::ChooseScheme(int index) {
 }
 
 void SetColors::Ok() {
+    // The main window repaints itself in its set when it hears of the change.
     StoreColours(working_, target_);
-    if (target_ == ColourTarget::Main || target_ == ColourTarget::All) {
-        main_.RefreshColours();
-    }
     CaCloseWindow(this);
 }
 

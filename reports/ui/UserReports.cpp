@@ -9,7 +9,6 @@
 #include "ctlaid/MessageService.h"
 #include "ctlaid/QtText.h"
 #include "platform/TextEncoding.h"
-#include "reports/ui/DoReports.h"
 #include "reports/ui/EditARepLine.h"
 #include "reports/ui/LinePreview.h"
 #include "reports/ui/ReportPainter.h"
@@ -225,7 +224,7 @@ void FitTo90(ReportLine& line, FitWay way) {
 
 class UserReports : public PopUpWindow {
 public:
-    explicit UserReports(DoReports& chooser);
+    explicit UserReports(ReportEditorOpener& chooser);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -251,15 +250,15 @@ private:
     bool HandleKey(QObject* watched, QKeyEvent* key);
     void MoveFocus(int from, bool forward);
 
-    DoReports& chooser_;
+    ReportEditorOpener& chooser_;
     ReportDefinition& definition_;
     std::string openingName_;
     int lineCount_ = 0;       // the last number of lines accepted
     int rememberedLines_ = 0; // the number the box held when it got the focus
 };
 
-UserReports::UserReports(DoReports& chooser)
-    : PopUpWindow(&chooser, OpenerWhileOpen::Disabled, WindowName,
+UserReports::UserReports(ReportEditorOpener& chooser)
+    : PopUpWindow(&chooser.Window(), OpenerWhileOpen::Disabled, WindowName,
                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint,
                   AltKeys, EnterPresses::AllButtons),
@@ -634,6 +633,6 @@ void UserReports::paintEvent(QPaintEvent*) {
 
 } // namespace
 
-void OpenUserReports(DoReports& chooser) {
+void OpenUserReports(ReportEditorOpener& chooser) {
     OpenPopUp<UserReports>(WindowName, chooser);
 }

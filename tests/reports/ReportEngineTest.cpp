@@ -15,6 +15,17 @@
 
 namespace {
 
+// text with blanks after it (Padded) or before it (PaddedLeft) up to width characters.
+std::string Padded(std::string_view text, std::size_t width) {
+    const std::size_t chars = CountChars(text);
+    return std::string(text) + std::string(chars < width ? width - chars : 0, ' ');
+}
+
+std::string PaddedLeft(std::string_view text, std::size_t width) {
+    const std::size_t chars = CountChars(text);
+    return std::string(chars < width ? width - chars : 0, ' ') + std::string(text);
+}
+
 namespace fs = std::filesystem;
 
 using Page = std::vector<std::string>;
@@ -82,7 +93,7 @@ struct Expect {
         return *this;
     }
     Expect& Headings() {
-        lines.push_back("Media Number  " + PadRight("Title", 60) + "  Year");
+        lines.push_back("Media Number  " + Padded("Title", 60) + "  Year");
         return Rule();
     }
     Expect& Rule(int width = 90) {
@@ -90,13 +101,12 @@ struct Expect {
         return *this;
     }
     Expect& Entry(const std::string& media, const std::string& title, const std::string& year) {
-        lines.push_back(PadRight(media, 12) + "  " + PadRight(title, 60) + "  " + year);
+        lines.push_back(Padded(media, 12) + "  " + Padded(title, 60) + "  " + year);
         return *this;
     }
     Expect& Totals(const std::string& count, const std::string& money, int width = 90) {
         Rule(width);
-        lines.push_back("TOTALS:      Quantity: " + PadRight(count, 12) +
-                        "    List Price: " + money);
+        lines.push_back("TOTALS:      Quantity: " + Padded(count, 12) + "    List Price: " + money);
         return *this;
     }
     Expect& Totals(int count, const std::string& money, int width = 90) {
@@ -433,7 +443,7 @@ TEST_F(ReportEngineTest, LongValuesAreCutAndLabelsKeepTheirFirstCharacters) {
         const Page page = SplitPages(ComposeToFile(run)).at(0);
         const std::string sixty = CutToChars(longTitle, 60);
         EXPECT_EQ(page.at(0),
-                  "Café Étoile Cate" + std::string("Scien") + " " + PadRight(sixty, 70) + "  |");
+                  "Café Étoile Cate" + std::string("Scien") + " " + Padded(sixty, 70) + "  |");
         EXPECT_EQ(CountChars(page.at(0)), 12u + 4 + 5 + 1 + 70 + 3);
     });
 }
@@ -741,9 +751,9 @@ TEST_F(ReportEngineTest, NationalFormatsFromWinIniInMoneyAndCounts) {
 
     Run(StandardReport::Complete, ReportSort::Title, [&](ReportRun& run) {
         const Page page = SplitPages(ComposeToFile(run)).at(0);
-        EXPECT_EQ(page.at(5), PadLeft("Counter Start:", 14) + " " + PadRight("", 10) +
-                                  PadLeft("Counter Stop:", 15) + " " + PadRight("", 10) +
-                                  PadLeft("List Price:", 13) + " " + PadRight("DM1.234,50", 20));
+        EXPECT_EQ(page.at(5), PaddedLeft("Counter Start:", 14) + " " + Padded("", 10) +
+                                  PaddedLeft("Counter Stop:", 15) + " " + Padded("", 10) +
+                                  PaddedLeft("List Price:", 13) + " " + Padded("DM1.234,50", 20));
     });
 }
 
@@ -922,7 +932,13 @@ TEST_P(StandardReportTest, RunsToTheEndAndItsFirstPageIsTheExpectedFile) {
 
 INSTANTIATE_TEST_SUITE_P(Standard, StandardReportTest, ::testing::ValuesIn(StandardCases),
                          [](const auto& info) {
-                             std::string name = ReportSortName(info.param.sort).data();
+                             std::string name;
+                             for (const char* sort : {"Title", "Year", "Category", "Rating",
+                                                      "PersonalRate", "MediaNum"}) {
+                                 if (FindReportSort(sort) == info.param.sort) {
+                                     name = sort;
+                                 }
+                             }
                              return "Report" + std::to_string(info.param.report) + "By" + name;
                          });
 

@@ -81,14 +81,14 @@ void DoExport::Run() {
     if (!file) {
         return;
     }
-    StoreColumns(Config().exportFields);
+    StoreColumns(SettingsPart::ExportColumns);
     const std::filesystem::path path = ToStdString(*file);
     const ExportOutcome outcome = RunExport(Config().exportFields, path,
                                             [this](std::int64_t record) { ShowProgress(record); });
     EndProgress();
     Warn(this, ToQString(ExportMessage(outcome, path)), ExportCaption);
-    // The export moved the browsed table's current record.
-    main_.SetUpGrid();
+    // The grid shows its first page again, as after every export.
+    RebindVideoTables();
     CaCloseWindow(this);
 }
 

@@ -61,18 +61,18 @@ void DoImport::Run() {
     if (!file) {
         return;
     }
-    StoreColumns(Config().importFields);
+    StoreColumns(SettingsPart::ImportColumns);
     const std::filesystem::path path = ToStdString(*file);
     // The main window enables the commands that need a video when it hears of the new ones.
     const ImportOutcome outcome = RunImport(Config().importFields, path,
                                             [this](std::int64_t record) { ShowProgress(record); });
     EndProgress();
     Warn(this, ToQString(ImportMessage(outcome, path)), ImportCaption);
+    // The grid binds again and shows its first page; a search result on tables opened afresh.
     if (VideoData().searchMode) {
-        // The search result is shown again on tables opened afresh.
         ReopenVideoTable();
     } else {
-        main_.SetUpGrid();
+        RebindVideoTables();
     }
     CaCloseWindow(this);
 }
