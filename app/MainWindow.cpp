@@ -29,7 +29,7 @@ constexpr QRect WindowPlace{0, 0, 640, 480};
 
 enum class Kind { Button, Grid };
 
-// In the order of the document's table; created in CreationOrder.
+// Each control's row; they are created in CreationOrder.
 constexpr ControlRow<Kind> Controls[] = {
     {CmdAddButton, "MainWindow_Add", Kind::Button, "&Add", 16, 9, 70, 30, 2, 13},
     {CmdCopyButton, "MainWindow_Copy", Kind::Button, "&Copy", 91, 9, 70, 30, 3, 13},

@@ -120,7 +120,7 @@ ConfigurationBytes EncodeConfiguration(const Configuration& config);
 // The record as stored, whatever its values.
 Configuration DecodeConfiguration(const ConfigurationBytes& bytes);
 
-// Gives every value of a stored record that is outside its documented range the default's bytes:
+// Gives every value of a stored record that is outside its range the default's bytes:
 // a colour whose fourth byte is not 0, a flag other than 0 or 1, a page size outside
 // MinPageSize..MaxPageSize, the position (1..28) of a field that export or import takes, the
 // position (1..28) or width (1..MaxColumnWidth) of a shown grid column; a shown column that has

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
 #include <string_view>
 
 // The video record: 28 data fields numbered 1..28 plus the key RDEXKey. The field number is the

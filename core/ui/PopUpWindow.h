@@ -39,6 +39,9 @@ protected:
                 EnterPresses enter = EnterPresses::PushButtons);
 
     QWidget* Opener() const { return opener_; }
+    // The window's control with the id, and the same as a button (nullptr when it is none).
+    QWidget* Control(int id) const { return controls_.Get(id); }
+    QAbstractButton* ButtonOf(int id) const { return controls_.Button(id); }
     void SetCreated(bool created) { created_ = created; }
 
     // The window's own work when it closes, before the opener takes the focus again.

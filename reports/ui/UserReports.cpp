@@ -69,7 +69,7 @@ constexpr int NameLimit = 30;
 constexpr int HeadingLimit = 80;
 constexpr int NumLinesLimit = 2;
 
-// In the order of the document's table, which is the order of creation.
+// In creation order.
 constexpr ControlRow<Kind> Controls[] = {
     {Width120Id, "UserReports_120Chars", Kind::Choice, "120 characters per line", 17, 100, 186, 19,
      0, ControlFontHeight},
@@ -231,8 +231,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QWidget* Control(int id) const { return controls_.Get(id); }
-    QAbstractButton* ButtonOf(int id) const { return controls_.Button(id); }
     QWidget* CreateControl(const ControlRow<Kind>& row);
     void Load();
     void UpdateEnabledStates();

@@ -38,7 +38,7 @@ enum class Kind { UseCol, ColOrder, ColWidth, PageSize, Button };
 // position 3 i + tabOrder; its left is that of the left half.
 constexpr int FieldTabStep = 3;
 
-// In the order of the document's table.
+// The controls of every field's row, placed in its row by FieldControl.
 constexpr ControlRow<Kind> FieldControls[] = {
     {0, "SetViewer_UseCol[I]", Kind::UseCol, "", 10, 0, 120, 20, -2, ControlFontHeight},
     {30, "SetViewer_ColOrder[X]", Kind::ColOrder, "", 133, 0, 34, 20, -1, ControlFontHeight},

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The expected record, built at the documented offsets.
+// The expected record, built at the record's offsets.
 class Expected {
 public:
     void Byte(std::size_t offset, int value) { bytes_[offset] = static_cast<std::uint8_t>(value); }
@@ -339,7 +339,7 @@ void PutInt16(ConfigurationBytes& bytes, std::size_t offset, int value) {
     bytes[offset + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
 }
 
-// One value out of its documented range, and the settings read instead.
+// One value out of its range, and the settings read instead.
 struct DamageCase {
     const char* what;
     std::function<void(ConfigurationBytes&)> damage;

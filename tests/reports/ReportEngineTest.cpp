@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,10 @@ struct LayoutCase {
     std::function<void(ReportDefinition&)> change; // nullptr: the standard report
     std::function<std::vector<Page>()> expected;
 };
+// Test lists name a case by its name.
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 void AddHeading(ReportDefinition& d) {
     d.headings[0] = "Catalogue";
@@ -479,6 +484,9 @@ struct PagingCase {
     ReportSort sort;
     std::vector<int> groups;
 };
+void PrintTo(const PagingCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const PagingCase PagingCases[] = {
     {"TotalsAtTheFootTitleOnTheNextPage",
@@ -892,6 +900,19 @@ struct StandardCase {
     ReportSort sort;
     const char* file;
 };
+// "Report1ByMediaNum": the report's number and the name of its sort choice.
+std::string CaseName(const StandardCase& c) {
+    std::string sort;
+    for (const char* name : {"Title", "Year", "Category", "Rating", "PersonalRate", "MediaNum"}) {
+        if (FindReportSort(name) == c.sort) {
+            sort = name;
+        }
+    }
+    return "Report" + std::to_string(c.report) + "By" + sort;
+}
+void PrintTo(const StandardCase& c, std::ostream* out) {
+    *out << CaseName(c);
+}
 
 const StandardCase StandardCases[] = {
     {StandardReport::TitleAndMediaNumber, ReportSort::MediaNum, "title-and-media-number.txt"},
@@ -931,15 +952,6 @@ TEST_P(StandardReportTest, RunsToTheEndAndItsFirstPageIsTheExpectedFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Standard, StandardReportTest, ::testing::ValuesIn(StandardCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* sort : {"Title", "Year", "Category", "Rating",
-                                                      "PersonalRate", "MediaNum"}) {
-                                 if (FindReportSort(sort) == info.param.sort) {
-                                     name = sort;
-                                 }
-                             }
-                             return "Report" + std::to_string(info.param.report) + "By" + name;
-                         });
+                         [](const auto& info) { return CaseName(info.param); });
 
 } // namespace

@@ -197,7 +197,7 @@ TEST_F(TransferTest, ImportReadsEachLineByTheRules) {
         {"Last", "1999", "PG-13"},
         {"Long", "1960", "R"},
         {"Short", "1950", ""},
-        // A closing quote before a blank: the documented reading keeps two quotes and the
+        // A closing quote before a blank: the reading keeps two quotes and the
         // next value takes the comma.
         {"Upper", "1970\"\"", ",G"},
     };
@@ -219,6 +219,7 @@ TEST_F(TransferTest, AWindows1252FileGivesItsAccentedTitles) {
                    "\"Am\xE9lie\"\r\n\"Les Mis\xE9rables\"\r\n\"Na\xEFve \x93Quotes\x94\"\r\n");
     ASSERT_EQ(RunImport(Selection({{VideoField::Title, 1}}), file).added, 3);
     const Videos videos = StoredVideos();
+    ASSERT_EQ(videos.size(), 3u);
     EXPECT_EQ(videos[0][0], "Am\xC3\xA9lie");
     EXPECT_EQ(videos[1][0], "Les Mis\xC3\xA9rables");
     EXPECT_EQ(videos[2][0], "Na\xC3\xAFve \xE2\x80\x9CQuotes\xE2\x80\x9D");
@@ -232,6 +233,7 @@ TEST_F(TransferTest, LongValuesAreReadWholeUpToTheFieldsCapacity) {
     ASSERT_EQ(RunImport(Selection({{VideoField::Title, 1}, {VideoField::KeyWords, 2}}), file).added,
               1);
     const Videos videos = StoredVideos();
+    ASSERT_EQ(videos.size(), 1u);
     EXPECT_EQ(videos[0][VideoField::Title - 1], std::string(255, 't'));
     EXPECT_EQ(videos[0][VideoField::KeyWords - 1], std::string(255, 'k'));
 }
@@ -247,6 +249,7 @@ TEST_F(TransferTest, ARefusedLineIsCountedAndTheRestImported) {
               "Import Complete  1 line could not be stored: \"cheap\" is not a number for "
               "ListPrice.");
     const Videos videos = StoredVideos();
+    ASSERT_EQ(videos.size(), 2u);
     EXPECT_EQ(videos[0][VideoField::ListPrice - 1], "9.95");
     EXPECT_EQ(videos[1][VideoField::ListPrice - 1], "0.00");
 }

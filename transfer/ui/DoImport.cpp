@@ -18,7 +18,7 @@ using Kind = ColumnChoiceKind;
 constexpr const char* WindowName = "DoImport";
 constexpr int ControlFontHeight = 12;
 
-// In the order of the document's table; a field's controls stand in its row (FieldControl).
+// The controls of every field's row, placed in its row by FieldControl.
 constexpr ControlRow<Kind> FieldControls[] = {
     {0, "DoImport_ImpUseCol[I]", Kind::UseCol, "", 10, 0, 120, 20, -1, ControlFontHeight},
     {30, "DoImport_ImpColOrder[X]", Kind::ColOrder, "", 133, 0, 34, 20, 0, ControlFontHeight},
