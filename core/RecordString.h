@@ -38,7 +38,7 @@ private:
 };
 
 // The order of the pairs written by the input window.
-inline constexpr std::array<int, FieldCount> InputWindowFieldOrder = {
+inline constexpr std::array<int, FieldCount> InputWindowFieldOrder = ExactArray<FieldCount, int>({
     VideoField::Title,        VideoField::Star1,         VideoField::Star2,
     VideoField::Star3,        VideoField::Star4,         VideoField::Producer,
     VideoField::Director,     VideoField::KeyWords,      VideoField::OscarNom,
@@ -49,4 +49,5 @@ inline constexpr std::array<int, FieldCount> InputWindowFieldOrder = {
     VideoField::ListPrice,    VideoField::Miscellaneous, VideoField::RecSpeed,
     VideoField::Rating,       VideoField::LaserFormat,   VideoField::Category,
     VideoField::PersonalRate,
-};
+});
+static_assert(IsOrderOfEveryField(InputWindowFieldOrder));
