@@ -5,11 +5,11 @@
 // from showing the main window (whose first paint runs the conversion) to the message that the
 // old database was converted.
 
+#include "app/MainWindow.h"
+#include "app/Program.h"
 #include "bench/FirstMessage.h"
 #include "conversion/OldDatabase.h"
 #include "conversion/ui/ConversionPanel.h"
-#include "app/MainWindow.h"
-#include "app/Program.h"
 #include "core/ui/WindowKinds.h"
 #include "relbase/Relbase.h"
 

@@ -2,9 +2,10 @@
 // writes to the file OUT one line "seconds write_bytes peak_rss_kb peak_private_kb": the wall
 // time from its start to its end, the bytes it caused to be written to storage (write_bytes of
 // /proc/PID/io, read when it has ended and before it is reaped), its peak resident size and the
-// peak of its private memory (Private_Clean + Private_Dirty of /proc/PID/smaps_rollup, looked at
-// every 10 ms while it runs: the resident size less the pages of files it maps, such as the
-// database's, which the system can drop at any time). The command's exit code is this program's.
+// peak of its private memory (PrivateKb, from /proc/PID/smaps_rollup looked at every 10 ms while
+// it runs). The command's exit code is this program's.
+
+#include "bench/ProcFiles.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,22 +17,6 @@
 #include <fstream>
 #include <string>
 #include <thread>
-
-namespace {
-
-// The value of a line "name: value ..." of a /proc file; 0 when there is none.
-long long ProcValue(const std::string& file, const std::string& name) {
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.compare(0, name.size() + 1, name + ":") == 0) {
-            return std::stoll(line.substr(name.size() + 1));
-        }
-    }
-    return 0;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -60,9 +45,7 @@ int main(int argc, char** argv) {
             info.si_pid == child) {
             break;
         }
-        const std::string rollup = proc + "/smaps_rollup";
-        privateKb = std::max(privateKb, ProcValue(rollup, "Private_Clean") +
-                                            ProcValue(rollup, "Private_Dirty"));
+        privateKb = std::max(privateKb, PrivateKb(proc));
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();

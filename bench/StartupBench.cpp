@@ -1,11 +1,16 @@
 // reel_bench_startup LAUNCH_NS DIR: starts REELDEX on the catalogue in DIR as the program does, up
-// to the first painted page of the main window, then prints the time since LAUNCH_NS (the
-// launcher's clock at the moment it started this process, CLOCK_REALTIME in nanoseconds) and the
-// peak memory of the process, and ends without the rest of the run.
+// to the first painted page of the main window, then browses it, and prints one line
+//   seconds peak_rss_kb private_kb rows browse_rss_kb browse_private_kb
+// the time from LAUNCH_NS (the launcher's clock at the moment it started this process,
+// CLOCK_REALTIME in nanoseconds) to the first painted page, the peak resident size of the start
+// and its private memory then (bench/ProcFiles.h), the rows of that page, and the resident size
+// and the private memory after browsing: 200 pages forward and back again, each painted. It ends
+// without the rest of the run.
 
+#include "app/main/ReeldexMain.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
-#include "app/main/ReeldexMain.h"
+#include "bench/ProcFiles.h"
 #include "core/ui/WindowKinds.h"
 #include "ctlaid/CtlGrid.h"
 
@@ -18,6 +23,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+
+namespace {
+
+constexpr int BrowsedPages = 200;
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -38,8 +49,21 @@ int main(int argc, char** argv) {
     const long long painted = now.tv_sec * 1000000000LL + now.tv_nsec;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.6f %ld %d\n", static_cast<double>(painted - launched) * 1e-9, usage.ru_maxrss,
-                window.Grid()->RowCount());
+    const long long privateKb = PrivateKb("/proc/self");
+    const int rows = window.Grid()->RowCount();
+
+    CtlGrid* grid = window.Grid();
+    for (int page = 0; page < BrowsedPages; ++page) {
+        grid->PageForward(rows);
+        grid->repaint();
+    }
+    for (int page = 0; page < BrowsedPages; ++page) {
+        grid->PageBack(rows);
+        grid->repaint();
+    }
+    const std::string self = "/proc/self/smaps_rollup";
+    std::printf("%.6f %ld %lld %d %lld %lld\n", static_cast<double>(painted - launched) * 1e-9,
+                usage.ru_maxrss, privateKb, rows, ProcValue(self, "Rss"), PrivateKb("/proc/self"));
     std::fflush(stdout);
     ShutDown();
     _exit(0);
