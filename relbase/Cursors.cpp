@@ -105,6 +105,12 @@ const MoveQueries& Queries(TableHandle& h) {
     q.steps[Forward] = q.select + " AND " + tuple + " > (" + marks + ")" + q.orderBy;
     q.steps[Back] = q.select + " AND " + tuple + " < (" + marks + ")" + descending;
     q.byRid = from + " WHERE rid = ? LIMIT ?";
+    std::string orderColumns;
+    for (int c : h.order) {
+        orderColumns += Col(c) + ", ";
+    }
+    q.fromRid = q.select + " AND " + tuple + " >= (SELECT " + orderColumns + "rid FROM " + table +
+                " WHERE rid = ? AND del = 0)" + q.orderBy;
     return q;
 }
 
@@ -231,7 +237,17 @@ bool SetOrder(Database& db, TableHandle& h, std::string_view order) {
 
 bool MoveEnd(Database& db, TableHandle& h, bool last) {
     EndRun(h);
-    return MoveTo(h, FetchRows(db, h, Queries(h).ends[last ? Back : Forward], {}, 1), !last);
+    // The rows the steps from here take, as far as the last run this way tells, are read with it.
+    const bool forward = !last;
+    const std::size_t limit =
+        1 + std::min(static_cast<std::size_t>(h.lastRun[forward ? Forward : Back]), kLongestRead);
+    if (!MoveTo(h, FetchRows(db, h, Queries(h).ends[forward ? Forward : Back], {}, limit),
+                forward)) {
+        return false;
+    }
+    h.runForward = forward;
+    h.runFetched = limit;
+    return true;
 }
 
 bool MoveStep(Database& db, TableHandle& h, bool forward) {
@@ -292,7 +308,19 @@ bool Locate(Database& db, TableHandle& h, std::string_view condition) {
 }
 
 bool GotoRow(Database& db, TableHandle& h, std::int64_t rid) {
-    return MoveToFirst(db, h, " AND rid = ?", {rid});
+    EndRun(h);
+    // The rows the steps forward from there take, as far as the last run forward tells, are read
+    // with it in the same query.
+    const auto ahead = std::min(static_cast<std::size_t>(h.lastRun[Forward]), kLongestRead);
+    if (ahead == 0) {
+        return MoveToFirst(db, h, " AND rid = ?", {rid});
+    }
+    if (!MoveTo(h, FetchRows(db, h, Queries(h).fromRid, {rid}, 1 + ahead), true)) {
+        return false;
+    }
+    h.runForward = true;
+    h.runFetched = 1 + ahead;
+    return true;
 }
 
 void RereadCurrent(Database& db, TableHandle& h, std::int64_t rid) {

@@ -94,6 +94,7 @@ struct MoveQueries {
     std::string ends[2];      // to the first row, to the last
     std::string steps[2];     // to the next rows, to the previous
     std::string byRid;        // one row by its row id, marked or not
+    std::string fromRid;      // the rows from one by its row id on, in order
     std::vector<int> columns; // the columns read, in the order they are selected after the rid
     std::vector<int> slots;   // by column: its place among columns, -1 when not read
 };

@@ -114,6 +114,10 @@ std::string FoldText(std::string_view utf8) {
 }
 
 int CompareNoCase(std::string_view a, std::string_view b) {
+    // The same bytes compare equal at once (the values of an order's first column, as a rule).
+    if (a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0) {
+        return 0;
+    }
     // A common start of ASCII bytes is passed over eight bytes at a time.
     std::size_t i = 0;
     while (i + 8 <= a.size() && i + 8 <= b.size()) {
