@@ -186,10 +186,12 @@ std::size_t FindFoldedAscii(std::string_view text, std::string_view folded, std:
     if (folded.empty()) {
         return from;
     }
-    const char lower = folded[0];
-    const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 32) : lower;
+    // The piece's first character is looked for with one comparison a character: a letter's two
+    // cases differ only in the bit 0x20, which no other character sets to give the same letter.
+    const char first = folded[0];
+    const char caseBit = first >= 'a' && first <= 'z' ? 0x20 : 0;
     for (std::size_t i = from; i + folded.size() <= end; ++i) {
-        if ((text[i] == lower || text[i] == upper) &&
+        if (static_cast<char>(text[i] | caseBit) == first &&
             EqualsFoldedAscii(text.substr(i + 1), folded.substr(1))) {
             return i;
         }
