@@ -2,8 +2,10 @@
 
 #include "app/MainWindow.h"
 #include "app/Program.h"
+#include "core/ui/ApplicationStart.h"
 #include "core/ui/WindowKinds.h"
 #include "ctlaid/MessageService.h"
+#include "platform/ProgramVersion.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,12 +15,21 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr const char* AlreadyRunningText = "Reelvault Videos is already running.";
+
+constexpr const char* UsageText =
+    "usage: reeldex\n"
+    "Reelvault Videos: the catalogue of recorded videos. It works in the current directory, its\n"
+    "program directory (Reel2.SC, the video table, the settings, the reports and the pick\n"
+    "lists). Needs a desktop session (DISPLAY or WAYLAND_DISPLAY); without one:\n"
+    "  xvfb-run -a reeldex\n"
+    "SIGTERM and SIGINT end it in order.\n";
 
 // SIGTERM and SIGINT close the main window, which runs the orderly shut-down, even while a
 // pop-up holds it disabled (a disabled window refuses the window manager's close). They are
@@ -96,7 +107,13 @@ bool ClaimSingleInstance() {
 }
 
 int ReeldexMain(int argc, char** argv, const std::function<void(MainWindow&)>& installWindows) {
-    QApplication app(argc, argv);
+    if (const std::optional<int> answered = AnswerHelpOrVersion(argc, argv, "reeldex", UsageText)) {
+        return *answered;
+    }
+    const std::unique_ptr<QApplication> app = StartApplication(argc, argv, "reeldex");
+    if (!app) {
+        return 1;
+    }
     TerminationSignals termination;
     if (!ClaimSingleInstance() || !RegisterWindowKinds() || !StartUp()) {
         return 0;
@@ -113,5 +130,5 @@ int ReeldexMain(int argc, char** argv, const std::function<void(MainWindow&)>& i
     termination.Attach(&window);
     window.show();
     window.repaint();
-    return app.exec();
+    return app->exec();
 }

@@ -16,6 +16,7 @@
 #include "core/IntlSettings.h"
 #include "core/ProgramDir.h"
 #include "core/VideoDatabase.h"
+#include "platform/ProgramVersion.h"
 #include "reports/ReportDefinitions.h"
 #include "reports/ReportEngine.h"
 
@@ -31,14 +32,20 @@ namespace {
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
+constexpr const char* UsageText =
+    "usage: rvreport DIR INDEX SORT OUTFILE [CONDITIONS]\n"
+    "Writes a whole report of the catalogue in DIR to a text file, as Send Report to File does,\n"
+    "and prints the number of pages.\n"
+    "  DIR         the program directory (Reel2.SC, RDEX2, Reel2.CFR)\n"
+    "  INDEX       the report's position in Reel2.CFR, from 0\n"
+    "  SORT        Title, Year, Category, Rating, PersonalRate or MediaNum\n"
+    "  OUTFILE     the text file to write\n"
+    "  CONDITIONS  a search, as inside RESTRICT ( ), e.g. \"Category = ^Drama^\"\n"
+    "Exit codes: 0 written; 1 nothing to print, or a failure of the database or the file;\n"
+    "2 bad arguments.\n";
+
 int Usage(std::string_view problem) {
-    std::cerr << "rvreport: " << problem << "\n"
-              << "usage: rvreport DIR INDEX SORT OUTFILE [CONDITIONS]\n"
-              << "  DIR         the program directory (Reel2.SC, RDEX2, Reel2.CFR)\n"
-              << "  INDEX       the report's position in Reel2.CFR, from 0\n"
-              << "  SORT        Title, Year, Category, Rating, PersonalRate or MediaNum\n"
-              << "  OUTFILE     the text file to write\n"
-              << "  CONDITIONS  a search, as inside RESTRICT ( ), e.g. \"Category = ^Drama^\"\n";
+    std::cerr << "rvreport: " << problem << "\n" << UsageText;
     return ExitUsage;
 }
 
@@ -70,6 +77,10 @@ bool BrowseSearchResult(const std::string& query) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> answered =
+            AnswerHelpOrVersion(argc, argv, "rvreport", UsageText)) {
+        return *answered;
+    }
     if (argc != 5 && argc != 6) {
         return Usage("wrong number of arguments");
     }
