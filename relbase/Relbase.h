@@ -6,6 +6,7 @@
 // Texts are UTF-8. A move returns the found flag; a failed call returns false (or 0) and leaves
 // its reason in RbLastError(), which every call on a handle clears first.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -96,3 +97,10 @@ using RbBookmark = std::int64_t;
 
 // Why the last failed call failed.
 [[nodiscard]] const std::string& RbLastError();
+
+// For a program that must end while the thread that uses the engine does not answer: called from
+// another thread, waits until no operation is under way (at most until deadline), then closes
+// every open database as RbCloseDatabase does and keeps every later operation waiting, since the
+// process ends next. False when an operation was still under way at the deadline (nothing is
+// closed). The engine's operations may otherwise be used from one thread only.
+[[nodiscard]] bool RbCloseForExit(std::chrono::steady_clock::time_point deadline);

@@ -1,5 +1,6 @@
 #include "app/main/ReeldexMain.h"
 
+#include "app/main/TerminationSignals.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "core/ui/ApplicationStart.h"
@@ -10,14 +11,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QLockFile>
-#include <QSocketNotifier>
 #include <QStandardPaths>
 
-#include <csignal>
 #include <memory>
 #include <optional>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -30,60 +27,6 @@ constexpr const char* UsageText =
     "lists). Needs a desktop session (DISPLAY or WAYLAND_DISPLAY); without one:\n"
     "  xvfb-run -a reeldex\n"
     "SIGTERM and SIGINT end it in order.\n";
-
-// SIGTERM and SIGINT close the main window, which runs the orderly shut-down, even while a
-// pop-up holds it disabled (a disabled window refuses the window manager's close). They are
-// caught from the process's first moments: one that comes during start-up closes the box start-up
-// shows (its Cancel or OK), and the program shuts down as soon as start-up is done.
-int signalPipe[2] = {-1, -1};
-
-void OnSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] ssize_t n = write(signalPipe[1], &byte, 1);
-}
-
-class TerminationSignals {
-public:
-    TerminationSignals() {
-        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
-            return;
-        }
-        notifier_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Arrived(); });
-        struct sigaction action {};
-        action.sa_handler = OnSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGTERM, &action, nullptr);
-        sigaction(SIGINT, &action, nullptr);
-    }
-
-    // From now on a signal closes window.
-    void Attach(MainWindow* window) { window_ = window; }
-    // A signal came before there was a main window.
-    bool Requested() const { return requested_; }
-
-private:
-    void Arrived() {
-        char byte;
-        [[maybe_unused]] ssize_t n = read(signalPipe[0], &byte, 1);
-        if (window_ == nullptr) {
-            requested_ = true;
-            if (QWidget* box = QApplication::activeModalWidget()) {
-                box->close();
-            }
-            return;
-        }
-        window_->CloseProgram();
-        // A window that a nested event loop (the report browser's) kept disabled may still be
-        // open: the program ends all the same, its shut-down done.
-        QCoreApplication::exit(0);
-    }
-
-    std::unique_ptr<QSocketNotifier> notifier_;
-    MainWindow* window_ = nullptr;
-    bool requested_ = false;
-};
 
 } // namespace
 
@@ -107,6 +50,7 @@ bool ClaimSingleInstance() {
 }
 
 int ReeldexMain(int argc, char** argv, const std::function<void(MainWindow&)>& installWindows) {
+    TerminationSignals termination;
     if (const std::optional<int> answered = AnswerHelpOrVersion(argc, argv, "reeldex", UsageText)) {
         return *answered;
     }
@@ -114,7 +58,7 @@ int ReeldexMain(int argc, char** argv, const std::function<void(MainWindow&)>& i
     if (!app) {
         return 1;
     }
-    TerminationSignals termination;
+    termination.Listen();
     if (!ClaimSingleInstance() || !RegisterWindowKinds() || !StartUp()) {
         return 0;
     }
@@ -127,7 +71,7 @@ int ReeldexMain(int argc, char** argv, const std::function<void(MainWindow&)>& i
         return 0;
     }
     installWindows(window);
-    termination.Attach(&window);
+    termination.Attach([&window] { window.CloseProgram(); });
     window.show();
     window.repaint();
     return app->exec();
