@@ -5,6 +5,7 @@
 // files and has the program group created.
 
 #include "setup/InstallCommands.h"
+#include "setup/ProgramGroup.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -14,12 +15,11 @@
 #include <string_view>
 #include <vector>
 
-class GroupConversation;
-
 // Files are copied in blocks of this size; each started block of a file is one unit.
 inline constexpr std::size_t InstallBlockSize = 16384;
 
-// A command line and a description are cut to this many characters.
+// A program item's description is cut to this many characters (its command line, the path of
+// the program, never is).
 inline constexpr std::size_t ProgramItemChars = 100;
 
 enum class MessageOwner { MainWindow, ProgressWindow };
@@ -41,12 +41,7 @@ public:
 // error has been shown; both windows close).
 enum class AfterEntry { NextEntry, Finish, Abort };
 
-struct ProgramItem {
-    std::string commandLine;
-    std::string description;
-};
-
-class InstallEngine {
+class InstallEngine : public GroupProgress {
 public:
     // settings holds the checked source and destination, without a trailing "/".
     InstallEngine(const InstallSettings& settings, InstallDisplay& display);
@@ -59,12 +54,13 @@ public:
     // reported and ends the installation.
     AfterEntry CopyNextEntry();
     // Starts the archives in the destination (without waiting), deletes the files to delete,
-    // has the group made through conversation (nullptr: no client) and shows the completion
-    // message. Does nothing after a copy error.
+    // has the group made through conversation (nullptr: no client), names the group or item the
+    // service did not take, and shows the completion message, which says so when no menu entry
+    // could be made. Does nothing after a copy error.
     void FinishInstallation(GroupConversation* conversation);
 
-    void AddStatusLine(std::string_view text);
-    void CountUnitDone();
+    void AddStatusLine(std::string_view text) override;
+    void CountUnitDone() override;
 
     const std::vector<std::string>& StatusLines() const { return statusLines_; }
     int TotalUnits() const { return totalUnits_; }

@@ -6,19 +6,22 @@
 #include "core/ui/ApplicationStart.h"
 #include "core/ui/WindowKinds.h"
 #include "ctlaid/MessageService.h"
+#include "ctlaid/QtText.h"
+#include "platform/PathNames.h"
 #include "platform/ProgramVersion.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLockFile>
-#include <QStandardPaths>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 
 namespace {
 
 constexpr const char* AlreadyRunningText = "Reelvault Videos is already running.";
+// The claim of the running instance, in the user's runtime directory.
+constexpr const char* LockName = "reelvault-reeldex.lock";
 
 constexpr const char* UsageText =
     "usage: reeldex\n"
@@ -32,11 +35,13 @@ constexpr const char* UsageText =
 
 bool ClaimSingleInstance() {
     static std::unique_ptr<QLockFile> lock;
-    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty()) {
-        runtime = QDir::tempPath();
+    const std::optional<std::filesystem::path> runtime = UserRuntimeDirectory();
+    if (!runtime) {
+        // Nowhere of the user's own to keep the claim: the program runs all the same.
+        std::fprintf(stderr, "reeldex: no runtime directory; a second instance is not detected\n");
+        return true;
     }
-    auto claim = std::make_unique<QLockFile>(runtime + "/reelvault-reeldex.lock");
+    auto claim = std::make_unique<QLockFile>(ToQString((*runtime / LockName).string()));
     claim->setStaleLockTime(0);
     if (!claim->tryLock(0)) {
         MessageRequest request;

@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -33,9 +34,10 @@ constexpr QRect WindowPlace(160, 100, 310, 240);
 enum Id { DestinationId = 2, SourceId = 3, StartId = 4, ExitId = 5 };
 enum class Kind { Entry, Button };
 
-constexpr int EntryLimit = 70;
+// A box holds the longest path the system takes.
+constexpr int EntryLimit = PATH_MAX;
 
-// In the order of the document's table; created in CreationOrder.
+// Each control's row; they are created in CreationOrder.
 constexpr ControlRow<Kind> Controls[] = {
     {SourceId, "MainWindow_Source", Kind::Entry, "", 92, 132, 196, 24, 1, 13, EntryLimit},
     {DestinationId, "MainWindow_Destination", Kind::Entry, "", 92, 158, 196, 24, 2, 13, EntryLimit},

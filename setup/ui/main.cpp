@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     if (OpenSetupMainWindow(QCoreApplication::applicationDirPath().toStdString()) == nullptr) {
-        return 0;
+        return 1;
     }
     return app->exec();
 }
