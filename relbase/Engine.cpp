@@ -25,7 +25,8 @@ using namespace relbase;
 namespace {
 
 // Every operation runs under the engine's lock, so that RbCloseForExit, called from another
-// thread, closes the databases between two operations and never in one.
+// thread, closes the databases between two operations and never in one. The lock is not
+// recursive: an operation never calls another.
 std::timed_mutex engineLock;
 
 struct EngineCall {

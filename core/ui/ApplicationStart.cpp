@@ -4,8 +4,9 @@
 #include <QtGlobal>
 
 #include <cstdio>
-#include <cstdlib>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -54,7 +55,8 @@ struct StartWatch {
         QByteArray category;
         QString text;
     };
-    std::vector<Message> held;
+    std::vector<Message> held; // Qt's threads may say something too
+    std::mutex heldLock;
     FILE* written = nullptr; // standard error meanwhile
     int standardError = -1;  // the real one
 
@@ -121,9 +123,13 @@ std::string FailureText(const StartWatch& start, const QString& fatal, const std
             break;
         }
     }
+    const QString display = qEnvironmentVariable("DISPLAY");
+    if (category == "qt.qpa.xcb" && display.isEmpty()) {
+        return program + ": cannot connect to an X display: DISPLAY is not set.\n";
+    }
     if (category == "qt.qpa.xcb") {
-        return program + ": cannot connect to the X display \"" +
-               qEnvironmentVariable("DISPLAY").toStdString() + "\" (DISPLAY): " +
+        return program + ": cannot connect to the X display \"" + display.toStdString() +
+               "\" (DISPLAY): " +
                (said.empty() ? "no X server runs there, or it refused the connection" : said) +
                "\n";
     }
@@ -145,6 +151,7 @@ void WatchStart(QtMsgType type, const QMessageLogContext& context, const QString
         std::fflush(stderr);
         _exit(1);
     }
+    const std::lock_guard<std::mutex> held(watch->heldLock);
     watch->held.push_back({type, QByteArray(context.category), text});
 }
 
