@@ -3,11 +3,12 @@
 #include "core/ui/PopUpWindow.h"
 #include "ctlaid/CtlAid.h"
 #include "ctlaid/QtText.h"
+#include "platform/TerminationSignals.h"
 #include "setup/InstallEngine.h"
 #include "setup/progman/ProgmanClient.h"
 #include "setup/ui/InstallerLook.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPainter>
@@ -65,6 +66,7 @@ public:
     void ShowProgress() override;
     void ShowWarning(MessageOwner owner, const std::string& text,
                      const std::string& caption) override;
+    bool StopRequested() const override { return TerminationRequested(); }
 
 protected:
     void customEvent(QEvent* event) override;
@@ -210,4 +212,11 @@ QRect StatusLinePlace(std::size_t index, std::size_t count) {
 QWidget* OpenDoInstall(QWidget* mainWindow, const InstallSettings& settings,
                        const std::filesystem::path& setupDir) {
     return OpenPopUp<DoInstallWindow>(WindowName, mainWindow, settings, setupDir);
+}
+
+bool InstallationRunning() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
+        return window->objectName() == WindowName && window->isVisible();
+    });
 }
