@@ -1,9 +1,11 @@
-// SETUP killed in the middle of an installation, with SIGKILL and with SIGTERM, at random moments
-// of the copy of a large NOTEXIST file: the destination holds that file whole or not at all (a
-// SIGTERM also leaves no temporary copy, and SETUP ends by itself with exit code 1), and a
-// reinstall then completes with every file whole.
+// SETUP and signals. Killed in the middle of an installation, with SIGKILL and with SIGTERM, at
+// random moments of the copy of a large NOTEXIST file: the destination holds that file whole or
+// not at all (a SIGTERM also leaves no temporary copy, and SETUP ends by itself with exit code 1),
+// and a reinstall then completes with every file whole. A signal when no installation runs ends
+// SETUP at once, a message box shown or not.
 
 #include "tests/support/Files.h"
+#include "tests/support/Programs.h"
 
 #include <gtest/gtest.h>
 
@@ -91,13 +93,16 @@ protected:
     fs::path Dest() const { return root_.Path() / "home" / "ReelVault"; }
 
     // Starts the driver on the medium, installing into Dest().
-    pid_t Start() const {
+    pid_t Start() const { return Run(Medium(), "setup-driver", Dest().c_str()); }
+
+    // Starts program of the medium in dir, with argument when there is one.
+    pid_t Run(const fs::path& dir, const char* program, const char* argument = nullptr) const {
         std::fflush(nullptr);
         const pid_t child = ::fork();
         if (child == 0) {
-            const std::string driver = (Medium() / "setup-driver").string();
-            if (::chdir(Medium().c_str()) == 0) {
-                ::execl(driver.c_str(), driver.c_str(), Dest().c_str(), nullptr);
+            const std::string path = (Medium() / program).string();
+            if (::chdir(dir.c_str()) == 0) {
+                ::execl(path.c_str(), path.c_str(), argument, nullptr);
             }
             ::_exit(127);
         }
@@ -182,6 +187,35 @@ TEST_F(SetupKillTest, AKillDuringACopyLeavesTheFileWholeOrAbsent) {
     ASSERT_EQ(EndWithin(again, std::chrono::seconds(120)), 0);
     ExpectEveryFileWhole();
     EXPECT_TRUE(TemporaryFilesIn(Dest()).empty());
+}
+
+// The main window, or the message box of a directory without SETUP.INF: SIGTERM and SIGINT end
+// SETUP at once, with exit code 1.
+TEST_F(SetupKillTest, ASignalWhenNoInstallationRunsEndsSetupAtOnce) {
+    const fs::path empty = root_.Path() / "empty";
+    fs::create_directories(empty);
+    for (const fs::path& dir : {Medium(), empty}) {
+        for (int signal : {SIGTERM, SIGINT}) {
+            SCOPED_TRACE(::testing::Message() << dir << " " << strsignal(signal));
+            const pid_t setup = Run(dir, "setup");
+            ASSERT_GT(setup, 0);
+            const auto until = Clock::now() + std::chrono::seconds(30);
+            while (!CatchesSignal(setup, signal) && Clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            // Its window or its box is up.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            ASSERT_FALSE(Ended(setup));
+            ::kill(setup, signal);
+            const std::optional<int> end = EndWithin(setup, std::chrono::seconds(5));
+            if (!end) {
+                ::kill(setup, SIGKILL);
+                EndWithin(setup, std::chrono::seconds(5));
+            }
+            EXPECT_EQ(end, 1);
+        }
+    }
+    EXPECT_FALSE(fs::exists(Dest()));
 }
 
 } // namespace
