@@ -24,6 +24,13 @@ std::filesystem::path FromEnv(const char* name) {
                                               : std::filesystem::path();
 }
 
+// A base directory of the XDG variable name; a relative one counts as unset, as the XDG base
+// directory rules say.
+std::filesystem::path XdgHome(const char* name) {
+    std::filesystem::path dir = FromEnv(name);
+    return dir.is_absolute() ? dir : std::filesystem::path();
+}
+
 } // namespace
 
 std::filesystem::path ResolveFileName(const std::filesystem::path& dir, std::string_view name) {
@@ -43,14 +50,14 @@ std::filesystem::path ResolveFileName(const std::filesystem::path& dir, std::str
 }
 
 std::filesystem::path UserConfigHome() {
-    if (auto config = FromEnv("XDG_CONFIG_HOME"); !config.empty()) {
+    if (auto config = XdgHome("XDG_CONFIG_HOME"); !config.empty()) {
         return config;
     }
     return FromEnv("HOME") / ".config";
 }
 
 std::filesystem::path UserDataHome() {
-    if (auto data = FromEnv("XDG_DATA_HOME"); !data.empty()) {
+    if (auto data = XdgHome("XDG_DATA_HOME"); !data.empty()) {
         return data;
     }
     return FromEnv("HOME") / ".local" / "share";

@@ -9,7 +9,7 @@
 std::filesystem::path ResolveFileName(const std::filesystem::path& dir, std::string_view name);
 
 // The user's configuration and data directories: $XDG_CONFIG_HOME, else ~/.config, and
-// $XDG_DATA_HOME, else ~/.local/share.
+// $XDG_DATA_HOME, else ~/.local/share; a relative XDG_CONFIG_HOME or XDG_DATA_HOME is ignored.
 std::filesystem::path UserConfigHome();
 std::filesystem::path UserDataHome();
 

@@ -25,9 +25,7 @@
 // The six sort choices of the report chooser.
 enum class ReportSort { Title, Year, Category, Rating, PersonalRate, MediaNum };
 
-// "Title", "Year", "Category", "Rating", "PersonalRate", "MediaNum".
-std::string_view ReportSortName(ReportSort sort);
-// The sort choice of one of the names above.
+// The sort choice named "Title", "Year", "Category", "Rating", "PersonalRate" or "MediaNum".
 std::optional<ReportSort> FindReportSort(std::string_view name);
 // The print table's order: "Title", "Year + Title", ..., "MediaNum + CounterStart".
 std::string_view ReportSortOrder(ReportSort sort);
@@ -53,10 +51,6 @@ struct ReportRecord {
     std::array<std::string, FieldCount + 1> fields;
     double listPrice = 0;
 };
-
-// The currency symbol immediately followed by the amount in the national money format, whole:
-// "$1,234.50". A totals line shows a sum so; a video's List Price text keeps 20 characters of it.
-std::string MoneyText(double amount);
 
 // A summary report's block: a group (or "Grand Totals") with its ListPrice sum and video count.
 struct StatisticEntry {

@@ -4,7 +4,6 @@
 #include "platform/FileReplacement.h"
 #include "platform/ProgramStart.h"
 #include "platform/TextEncoding.h"
-#include "setup/ProgramGroup.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

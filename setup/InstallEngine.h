@@ -6,6 +6,7 @@
 
 #include "core/Utilities.h"
 #include "setup/InstallCommands.h"
+#include "setup/ProgramGroup.h"
 
 #include <sys/types.h>
 
@@ -16,8 +17,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-class GroupConversation;
 
 // Files are copied in blocks of this size; each started block of a file is one unit.
 inline constexpr std::size_t InstallBlockSize = 16384;
@@ -47,12 +46,7 @@ public:
 // error has been shown; both windows close) or a stop.
 enum class AfterEntry { NextEntry, Finish, Abort };
 
-struct ProgramItem {
-    std::string commandLine;
-    std::string description;
-};
-
-class InstallEngine {
+class InstallEngine : public GroupProgress {
 public:
     // settings holds the checked source and destination, without a trailing "/".
     InstallEngine(const InstallSettings& settings, InstallDisplay& display);
@@ -69,8 +63,8 @@ public:
     // message. Does nothing after a copy error or a stop.
     void FinishInstallation(GroupConversation* conversation);
 
-    void AddStatusLine(std::string_view text);
-    void CountUnitDone();
+    void AddStatusLine(std::string_view text) override;
+    void CountUnitDone() override;
 
     const std::vector<std::string>& StatusLines() const { return statusLines_; }
     int TotalUnits() const { return totalUnits_; }

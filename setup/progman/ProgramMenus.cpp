@@ -73,6 +73,12 @@ std::string ProgramName(std::string_view commandLine) {
     return fs::path(commandLine).filename().string();
 }
 
+std::string ItemIcon(std::string_view commandLine) {
+    const fs::path file = fs::path(commandLine).parent_path() / ItemIconFile;
+    std::error_code ec;
+    return fs::is_regular_file(file, ec) ? file.string() : std::string(ItemIconName);
+}
+
 } // namespace
 
 std::string MenuSlug(std::string_view name) {
@@ -130,7 +136,9 @@ bool ProgramMenus::AddItem(std::string_view group, std::string_view commandLine,
     const std::string entry =
         "[Desktop Entry]\nType=Application\nVersion=1.0\nName=" + EntryValue(name) +
         "\nExec=" + EntryValue(ExecArgument(commandLine)) +
-        "\nPath=" + EntryValue(fs::path(commandLine).parent_path().string()) + "\nTerminal=false\n";
+        "\nPath=" + EntryValue(fs::path(commandLine).parent_path().string()) +
+        "\nTerminal=false\n" + "Icon=" + EntryValue(ItemIcon(commandLine)) +
+        "\nCategories=" + ItemCategories + "\n";
     return WriteFile(ItemFile(group, commandLine), entry) && WriteMenuFile(group);
 }
 

@@ -15,6 +15,12 @@
 // "-", without one at either end; empty when name has no letter or digit.
 std::string MenuSlug(std::string_view name);
 
+// The icon of the programs' entries, and its file as the installer puts it beside them.
+inline constexpr const char* ItemIconName = "reelvault";
+inline constexpr const char* ItemIconFile = "reelvault.svg";
+// The menu categories of the programs' entries.
+inline constexpr const char* ItemCategories = "AudioVideo;Video;Database;";
+
 class ProgramMenus {
 public:
     ProgramMenus(std::filesystem::path dataHome, std::filesystem::path configHome);
@@ -23,8 +29,10 @@ public:
     // digit, or a file could not be written.
     bool CreateGroup(std::string_view group);
     // Writes the item's desktop entry (it starts commandLine, an absolute path, in the
-    // program's own directory) and adds it to the group's menu; an empty description gives
-    // the program's file name. False when a name has no letter or digit, or a file could not
+    // program's own directory, with the program's icon and menu categories) and adds it to the
+    // group's menu; an empty description gives the program's file name. The icon is the file
+    // ItemIconFile beside the program when SETUP installed one there, else the icon theme's
+    // ItemIconName. False when a name has no letter or digit, or a file could not
     // be written.
     bool AddItem(std::string_view group, std::string_view commandLine,
                  std::string_view description);

@@ -50,12 +50,30 @@ TEST(PathNamesTest, WindowsDirectoryPrefersWindirThenXdgConfigThenHome) {
         {"", "/xdg", "/home/u", "/xdg/reelvault"},
         {std::nullopt, std::nullopt, "/home/u", "/home/u/.config/reelvault"},
         {"", "", "/home/u", "/home/u/.config/reelvault"},
+        {std::nullopt, "xdg", "/home/u", "/home/u/.config/reelvault"},
     };
     for (const Case& c : cases) {
         ScopedEnv windir("WINDIR", c.windir);
         ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
         ScopedEnv home("HOME", c.home);
         EXPECT_EQ(WindowsDirectory(), std::filesystem::path(c.expected));
+    }
+}
+
+TEST(PathNamesTest, UserDataHomeIsXdgDataHomeWhenAbsoluteElseUnderHome) {
+    struct Case {
+        std::optional<std::string> xdg;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {"/xdg/data", "/xdg/data"},         {std::nullopt, "/home/u/.local/share"},
+        {"", "/home/u/.local/share"},       {"data", "/home/u/.local/share"},
+        {"./data", "/home/u/.local/share"},
+    };
+    ScopedEnv home("HOME", "/home/u");
+    for (const Case& c : cases) {
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(UserDataHome(), std::filesystem::path(c.expected)) << c.xdg.value_or("unset");
     }
 }
 

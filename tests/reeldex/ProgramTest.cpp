@@ -7,6 +7,7 @@
 
 #include "app/Program.h"
 #include "core/Configuration.h"
+#include "core/IntlSettings.h"
 #include "core/ProgramDir.h"
 #include "core/VideoDatabase.h"
 
@@ -112,6 +113,16 @@ private slots:
         QCOMPARE(Program().reportLines, 80);
         QVERIFY(!Program().conversionPending);
         QVERIFY(fixture_->messages.Events().empty());
+    }
+
+    void theNationalFormatsAreTheLocalesWithoutWinIni() {
+        const ScopedEnv windir("WINDIR", fixture_->Path().string());
+        const ScopedEnv all("LC_ALL", std::nullopt);
+        const ScopedEnv lang("LANG", "fr_FR.UTF-8");
+        QVERIFY(StartUp());
+        QCOMPARE(Intl().CurrencySymbol, std::string("€"));
+        QCOMPARE(Intl().DecimalChar, std::string(","));
+        QCOMPARE(FormatCurrency(-5), std::string("(5,00\u00A0€)"));
     }
 
     void damagedSettingsAreReplacedAndSaidOnce_data() {

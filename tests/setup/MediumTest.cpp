@@ -141,6 +141,10 @@ void MediumTest::SetupInstallsTheMediumWithItsProgramGroup() {
              entry.c_str());
     QVERIFY(entry.find("Path=" + Dest().string() + "\n") != std::string::npos);
     QVERIFY(entry.find("Name=Reelvault Videos\n") != std::string::npos);
+    // With the icon SETUP installed beside the program, and the menu's categories.
+    QVERIFY(FileBytes(Dest() / "reelvault.svg") == FileBytes(Medium() / "reelvault.svg"));
+    QVERIFY(entry.find("Icon=" + (Dest() / "reelvault.svg").string() + "\n") != std::string::npos);
+    QVERIFY(entry.find("Categories=AudioVideo;Video;Database;\n") != std::string::npos);
     const std::string menu =
         FileBytes(Root() / "config/menus/applications-merged/progman-reelvault-videos.menu");
     QVERIFY(menu.find("<Filename>progman-reelvault-videos-reeldex.desktop</Filename>") !=

@@ -1,3 +1,4 @@
+#include "setup/InstallEngine.h"
 #include "setup/progman/ProgmanClient.h"
 #include "setup/progman/ProgramMenus.h"
 #include "setup/ProgmanProtocol.h"
@@ -90,7 +91,8 @@ TEST_F(ProgmanTest, AGroupAndItsItemBecomeMenuFiles) {
               root_.Path() / "data/applications/progman-reelvault-videos/reeldex.desktop");
     EXPECT_EQ(FileBytes(menus_.ItemFile(group, "/x/reeldex")),
               "[Desktop Entry]\nType=Application\nVersion=1.0\nName=REELDEX 2.0\n"
-              "Exec=\"/home/u/Reel Vault/reeldex\"\nPath=/home/u/Reel Vault\nTerminal=false\n");
+              "Exec=\"/home/u/Reel Vault/reeldex\"\nPath=/home/u/Reel Vault\nTerminal=false\n"
+              "Icon=reelvault\nCategories=AudioVideo;Video;Database;\n");
     EXPECT_EQ(menus_.MenuFile(group),
               root_.Path() / "config/menus/applications-merged/progman-reelvault-videos.menu");
     const std::string menu = FileBytes(menus_.MenuFile(group));
@@ -98,6 +100,22 @@ TEST_F(ProgmanTest, AGroupAndItsItemBecomeMenuFiles) {
     EXPECT_NE(menu.find("<Directory>progman-reelvault-videos.directory</Directory>"),
               std::string::npos);
     EXPECT_NE(menu.find("<Filename>progman-reelvault-videos-reeldex.desktop</Filename>"),
+              std::string::npos);
+}
+
+TEST_F(ProgmanTest, AnItemShowsTheIconInstalledBesideItsProgram) {
+    const fs::path apps = root_.Path() / "apps";
+    fs::create_directory(apps);
+    WriteWholeFile(apps / "reelvault.svg", "<svg/>");
+    fs::create_directory(apps / "rbshell");
+    fs::create_directory(apps / "rbshell" / "reelvault.svg"); // a directory is no icon
+    ASSERT_TRUE(menus_.CreateGroup("Videos"));
+    ASSERT_TRUE(menus_.AddItem("Videos", (apps / "reeldex").string(), "REELDEX"));
+    ASSERT_TRUE(menus_.AddItem("Videos", (apps / "rbshell" / "rbshell").string(), "Shell"));
+    EXPECT_NE(FileBytes(menus_.ItemFile("Videos", "/x/reeldex"))
+                  .find("\nIcon=" + (apps / "reelvault.svg").string() + "\n"),
+              std::string::npos);
+    EXPECT_NE(FileBytes(menus_.ItemFile("Videos", "/x/rbshell")).find("\nIcon=reelvault\n"),
               std::string::npos);
 }
 
@@ -128,7 +146,8 @@ TEST_F(ProgmanTest, MalformedCommandsGetTheNegativeAnswer) {
     EXPECT_TRUE(fs::exists(root_.Path() / "config/menus/applications-merged/progman-videos.menu"));
     EXPECT_EQ(FileBytes(root_.Path() / "data/applications/progman-videos/reeldex-u.desktop"),
               "[Desktop Entry]\nType=Application\nVersion=1.0\nName=reeldex%u\n"
-              "Exec=\"/apps/\\\\$HOME/reeldex%%u\"\nPath=/apps/$HOME\nTerminal=false\n");
+              "Exec=\"/apps/\\\\$HOME/reeldex%%u\"\nPath=/apps/$HOME\nTerminal=false\n"
+              "Icon=reelvault\nCategories=AudioVideo;Video;Database;\n");
     for (const auto& entry : fs::recursive_directory_iterator(root_.Path())) {
         const std::string path = entry.path().string();
         EXPECT_TRUE(path.starts_with((root_.Path() / "data").string()) ||
@@ -221,6 +240,17 @@ TEST_F(ProgmanTest, TheServiceIsStartedWhenNobodyAnswers) {
     EXPECT_EQ(CreateProgramGroup("Videos", {{"/apps/reeldex", "REELDEX"}}, client.get(), engine),
               GroupMade);
     EXPECT_TRUE(fs::exists(menus_.ItemFile("Videos", "/apps/reeldex")));
+}
+
+TEST(ProgmanClientTest, TheServiceIsBesideSetupOrWhereTheInstallPutsIt) {
+    ScratchDir dir;
+    fs::create_directories(dir.Path() / "usr/bin");
+    fs::create_directories(dir.Path() / "usr/libexec/reelvault");
+    WriteWholeFile(dir.Path() / "usr/libexec/reelvault/progman", "");
+    EXPECT_EQ(fs::weakly_canonical(ProgmanProgramFor(dir.Path() / "usr/bin")),
+              dir.Path() / "usr/libexec/reelvault/progman");
+    WriteWholeFile(dir.Path() / "usr/bin/progman", "");
+    EXPECT_EQ(ProgmanProgramFor(dir.Path() / "usr/bin"), dir.Path() / "usr/bin/progman");
 }
 
 TEST(ProgmanClientTest, NoRuntimeDirectoryNoClient) {
