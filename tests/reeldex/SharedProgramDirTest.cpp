@@ -143,8 +143,8 @@ TEST(SharedProgramDirTest, PlantedLinksChangeNoFileOfTheUser) {
     }
     for (const PlantedLink& link : Links) {
         SCOPED_TRACE(link.name);
-        EXPECT_TRUE(fs::is_symlink(shared / link.name));
-        EXPECT_EQ(fs::read_symlink(shared / link.name), own / link.target);
+        std::error_code ec;
+        EXPECT_EQ(fs::read_symlink(shared / link.name, ec), own / link.target) << ec.message();
     }
     EXPECT_FALSE(fs::exists(own / "made-by-the-program"));
     EXPECT_EQ(TreeListing(own), before);
