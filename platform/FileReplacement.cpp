@@ -274,11 +274,13 @@ bool FileReplacement::Commit() {
         return false;
     }
     const int fd = file_.Get();
-    if (owner_ || group_) {
-        // Only root may give a file to another user, and only a member to another group: the
-        // owner and the group are kept where the process may keep them.
-        [[maybe_unused]] const int given = ::fchown(fd, owner_.value_or(static_cast<uid_t>(-1)),
-                                                    group_.value_or(static_cast<gid_t>(-1)));
+    // Only a member may give a file to another group, and only root to another user: the group
+    // and the owner are kept where the process may keep them, each on its own.
+    if (group_) {
+        [[maybe_unused]] const int given = ::fchown(fd, static_cast<uid_t>(-1), *group_);
+    }
+    if (owner_) {
+        [[maybe_unused]] const int given = ::fchown(fd, *owner_, static_cast<gid_t>(-1));
     }
     int code = 0;
     if (::fchmod(fd, mode_) != 0) {
