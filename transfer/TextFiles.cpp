@@ -39,12 +39,6 @@ std::size_t IncompleteTail(std::string_view block) {
 
 } // namespace
 
-TextFileReader::~TextFileReader() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
-
 bool TextFileReader::Fail() {
     error_ = std::strerror(errno);
     return false;
@@ -61,9 +55,9 @@ bool TextFileReader::Open(const std::filesystem::path& file) {
         error_ = NotRegularFileReason(named.st_mode);
         return false;
     }
-    fd_ = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    fd_.Reset(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat opened {};
-    if (fd_ < 0 || ::fstat(fd_, &opened) != 0) {
+    if (!fd_ || ::fstat(fd_.Get(), &opened) != 0) {
         return Fail();
     }
     if (!S_ISREG(opened.st_mode)) {
@@ -96,7 +90,7 @@ bool TextFileReader::Open(const std::filesystem::path& file) {
 }
 
 bool TextFileReader::Rewind() {
-    if (::lseek(fd_, 0, SEEK_SET) < 0) {
+    if (::lseek(fd_.Get(), 0, SEEK_SET) < 0) {
         return Fail();
     }
     atEnd_ = false;
@@ -114,7 +108,7 @@ bool TextFileReader::Fill() {
     at_ = 0;
     ssize_t got = 0;
     do {
-        got = ::read(fd_, block_.data(), block_.size());
+        got = ::read(fd_.Get(), block_.data(), block_.size());
     } while (got < 0 && errno == EINTR);
     if (got < 0) {
         block_.clear();

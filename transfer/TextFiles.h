@@ -3,6 +3,8 @@
 // The text files that import reads, read in large blocks, with the reason of every failure kept
 // for the user. (Export writes its files through a FileReplacement, platform/FileReplacement.h.)
 
+#include "platform/FileDescriptor.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,7 +16,6 @@
 class TextFileReader {
 public:
     TextFileReader() = default;
-    ~TextFileReader();
     TextFileReader(const TextFileReader&) = delete;
     TextFileReader& operator=(const TextFileReader&) = delete;
 
@@ -33,7 +34,7 @@ private:
     bool Rewind();
     bool Fail();
 
-    int fd_ = -1;
+    FileDescriptor fd_;
     std::string block_;
     std::size_t at_ = 0;
     bool atEnd_ = false;
