@@ -9,6 +9,7 @@
 #include "setup/ui/InstallerLook.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPainter>
@@ -69,6 +70,7 @@ public:
     bool StopRequested() const override { return TerminationRequested(); }
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void customEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -81,6 +83,7 @@ private:
     std::filesystem::path setupDir_;
     InstallEngine engine_;
     bool copying_ = false; // from the first continue event on
+    bool ended_ = false;   // the installation is over: the window may close
     // Paints now when the last paint is PaintIntervalMs old, else once that time is up.
     void PaintSoon();
 
@@ -128,7 +131,17 @@ void DoInstallWindow::customEvent(QEvent* event) {
     }
 }
 
+void DoInstallWindow::closeEvent(QCloseEvent* event) {
+    // A close request of the window manager would stop the installation between two files.
+    if (!ended_) {
+        event->ignore();
+        return;
+    }
+    PopUpWindow::closeEvent(event);
+}
+
 void DoInstallWindow::CloseBoth() {
+    ended_ = true;
     const QPointer<QWidget> mainWindow = Opener();
     CaCloseWindow(this);
     if (mainWindow) {

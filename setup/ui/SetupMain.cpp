@@ -42,7 +42,7 @@ int SetupMain(int argc, char** argv, const std::function<void(QWidget*)>& opened
         return ExitStopped;
     }
     if (window == nullptr) {
-        return 0;
+        return 1; // the reason has been shown
     }
     if (opened) {
         opened(window);

@@ -6,7 +6,8 @@
 // A signal during an installation stops it at the next block of the file being copied (or
 // before the next step): that file's temporary copy is removed, so the destination holds the old
 // file or none, and SETUP ends. A signal at any other time ends SETUP at once. A message box open
-// at that moment is closed. SETUP then ends with exit code 1.
+// at that moment is closed. SETUP then ends with exit code 1, as it does when its main window
+// closes at once (no command file, an error in it).
 
 #include <functional>
 
