@@ -2,7 +2,8 @@
 
 // SIGTERM and SIGINT end REELDEX within seconds, whatever it is doing: in order when the event
 // loop answers (every window closed, the shut-down run), else, when the event loop is held up
-// (a long command), by a watchdog that closes the databases and ends the process.
+// (a long command), by a watchdog that closes the databases and ends the process. The signals
+// are caught by platform/TerminationSignals.
 
 #include <chrono>
 #include <functional>
@@ -13,8 +14,9 @@ public:
     static constexpr std::chrono::seconds AnswerLimit{4};
     static constexpr std::chrono::seconds EndLimit{9};
 
-    // Catches both signals from here on. Made first, before the application object: its threads
-    // (and the watchdog's) start with the signals blocked, so the handler runs on this thread.
+    // Blocks both signals on this thread and catches them; made first, before the application
+    // object, so that its threads (and the watchdog's) start with the signals blocked and the
+    // handler runs on this thread once Listen lets them in.
     TerminationSignals();
     // The program's end is decided: a watchdog that is already ending the process finishes.
     ~TerminationSignals();
@@ -28,12 +30,11 @@ public:
     // From now on a signal that the event loop answers runs closeProgram, then the event loops
     // end.
     void Attach(std::function<void()> closeProgram);
-    // A signal was answered before Attach.
-    bool Requested() const { return requested_; }
+    // A signal has come.
+    bool Requested() const;
 
 private:
     void Arrived();
 
     std::function<void()> closeProgram_;
-    bool requested_ = false;
 };

@@ -1,8 +1,7 @@
 // SETUP: installs the program from its medium, as the command file SETUP.INF beside it says.
 
-#include "core/ui/ApplicationStart.h"
 #include "platform/ProgramVersion.h"
-#include "setup/ui/MainWindow.h"
+#include "setup/ui/SetupMain.h"
 
 namespace {
 constexpr const char* UsageText =
@@ -17,12 +16,5 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> answered = AnswerHelpOrVersion(argc, argv, "setup", UsageText)) {
         return *answered;
     }
-    const std::unique_ptr<QApplication> app = StartApplication(argc, argv, "setup");
-    if (!app) {
-        return 1;
-    }
-    if (OpenSetupMainWindow(QCoreApplication::applicationDirPath().toStdString()) == nullptr) {
-        return 1;
-    }
-    return app->exec();
+    return SetupMain(argc, argv);
 }
