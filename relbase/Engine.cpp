@@ -124,6 +124,11 @@ bool RbLocate(RbDb db, RbTable table, std::string_view condition) {
     return t && Locate(*t.db, *t.handle, condition);
 }
 
+bool RbSeekPrefix(RbDb db, RbTable table, std::string_view prefix) {
+    const Target t = Lookup(db, table);
+    return t && SeekPrefix(*t.db, *t.handle, prefix);
+}
+
 std::string RbGetText(RbDb db, RbTable table, std::string_view field) {
     const Target t = Lookup(db, table);
     return t ? GetText(*t.handle, field) : std::string();

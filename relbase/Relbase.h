@@ -89,6 +89,12 @@ using RbBookmark = std::int64_t;
 // derivation writes is not tried.
 [[nodiscard]] bool RbCheckQuery(RbDb db, std::string_view query);
 
+// Makes current the first record, in the table's order, whose first order field begins with
+// prefix, compared as the order compares texts (RBNOCASE): one seek on the order's index. False
+// when no record does (the current record then stays, and that is no error) and when the order
+// does not begin with a text field or prefix is empty.
+[[nodiscard]] bool RbSeekPrefix(RbDb db, RbTable table, std::string_view prefix);
+
 // <0, 0, >0 comparing two texts as the orders compare them (the collation RBNOCASE: case folded
 // for ASCII, accented Latin, Greek and Cyrillic). Touches no handle and leaves RbLastError() as
 // it is.

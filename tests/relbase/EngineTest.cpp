@@ -419,6 +419,52 @@ TEST_F(Engine, LocateFindsTheFirstInOrderAndKeepsTheCurrentRecordWhenNothingMatc
     EXPECT_FALSE(RbLastError().empty());
 }
 
+TEST_F(Engine, SeekPrefixFindsTheFirstInOrderThatBeginsWithIt) {
+    InsertTitles({"Zebra", "élan", "Eagle", "Émile", "eel", "émoi", "ÉCOLE", "Ábel", "apple"});
+    Insert("Title=^Gone^");
+    ASSERT_TRUE(RbLocate(db_, table_, "Title = ^Gone^"));
+    ASSERT_TRUE(RbDeleteCurrent(db_, table_));
+    ASSERT_TRUE(RbSetOrder(db_, table_, "Title"));
+    // Case is folded, accented letters included; an accent is a letter of its own.
+    const struct {
+        const char* prefix;
+        const char* found; // nullptr: none
+    } cases[] = {
+        {"e", "Eagle"},      {"EE", "eel"},  {"é", "ÉCOLE"}, {"ÉM", "Émile"},
+        {"émo", "émoi"},     {"á", "Ábel"},  {"a", "apple"}, {"z", "Zebra"},
+        {"zebras", nullptr}, {"b", nullptr}, {"G", nullptr}, {"Émilee", nullptr},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(RbFirst(db_, table_));
+        EXPECT_EQ(RbSeekPrefix(db_, table_, c.prefix), c.found != nullptr) << c.prefix;
+        EXPECT_EQ(RbGetText(db_, table_, "Title"), c.found != nullptr ? c.found : "apple")
+            << c.prefix;
+        EXPECT_EQ(RbLastError(), "") << c.prefix;
+    }
+    // The moves go on from the row found.
+    ASSERT_TRUE(RbSeekPrefix(db_, table_, "é"));
+    ASSERT_TRUE(RbNext(db_, table_));
+    EXPECT_EQ(RbGetText(db_, table_, "Title"), "élan");
+
+    // In a derived table, only its rows.
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "Result", "RDEX2 RESTRICT (Title ~ ^*m*^)"));
+    const RbTable result = RbOpenTable(db_, "Result");
+    ASSERT_NE(result, 0) << RbLastError();
+    ASSERT_TRUE(RbSetOrder(db_, result, "Title"));
+    ASSERT_TRUE(RbSeekPrefix(db_, result, "É"));
+    EXPECT_EQ(RbGetText(db_, result, "Title"), "Émile");
+    EXPECT_FALSE(RbSeekPrefix(db_, result, "e"));
+    EXPECT_TRUE(RbCloseTable(db_, result));
+
+    // An order that does not begin with a text, and an empty prefix, are refused.
+    ASSERT_TRUE(RbSetOrder(db_, table_, "RDEXKey"));
+    EXPECT_FALSE(RbSeekPrefix(db_, table_, "e"));
+    EXPECT_FALSE(RbLastError().empty());
+    ASSERT_TRUE(RbSetOrder(db_, table_, "Title"));
+    EXPECT_FALSE(RbSeekPrefix(db_, table_, ""));
+    EXPECT_FALSE(RbLastError().empty());
+}
+
 TEST_F(Engine, DeletedRowsAreInvisibleUntilPackRemovesThem) {
     InsertTitles({"Keep 1", "Gone", "Keep 2"});
     ASSERT_TRUE(RbSetOrder(db_, table_, "Title"));
