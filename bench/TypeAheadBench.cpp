@@ -27,6 +27,7 @@ constexpr const char* Columns = "MediaNum,CounterStart,CounterStop,Title,Year,St
 constexpr std::string_view Letters = "lbswdmfrgchtpk";
 
 CtlGrid* grid = nullptr;
+std::size_t next = 0; // the next letter's place, kept from one run to the next
 
 void Press(Qt::Key key, const QString& text) {
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -34,7 +35,6 @@ void Press(Qt::Key key, const QString& text) {
 }
 
 void TypeAheadKey(benchmark::State& state) {
-    std::size_t next = 0;
     for (auto _ : state) {
         const char letter = Letters[next++ % Letters.size()];
         Press(Qt::Key_Escape, QString());

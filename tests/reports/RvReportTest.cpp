@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,18 @@ namespace {
 namespace fs = std::filesystem;
 
 using Result = ProgramResult;
+
+// The words of a report's text, without page ends ("#12") and runs of "-".
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) {
+        if (word != "#12" && word.find_first_not_of('-') != std::string::npos) {
+            words.push_back(word);
+        }
+    }
+    return words;
+}
 
 class RvReportTest : public ::testing::Test {
 protected:
@@ -55,6 +68,36 @@ TEST_F(RvReportTest, WritesEveryPageOfALongReport) {
     }
     EXPECT_GT(pages, 1u);
     EXPECT_EQ(r.out, std::to_string(pages) + "\n");
+}
+
+TEST_F(RvReportTest, WritesOnePdfDocumentOfEveryPage) {
+    Fill(Collection());
+    const Result text = Run({Dir(), "4", "Category", Output().string()});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    const fs::path pdf = dir_.Path() / "report.pdf";
+    const Result r = Run({"--pdf", Dir(), "4", "Category", pdf.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, text.out);
+    const Result info = RunProgram("/usr/bin/pdfinfo", {pdf.string()}, dir_.Path());
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("\nPages:"), std::string::npos) << info.out;
+    const std::string pages = info.out.substr(info.out.find("\nPages:") + 7);
+    EXPECT_EQ(std::stoi(pages), std::stoi(text.out)) << info.out;
+    // Its words are the text file's, but for the rules and group titles' lines of "-" (drawn in
+    // the PDF) and the page ends.
+    const Result layout =
+        RunProgram("/usr/bin/pdftotext", {"-layout", pdf.string(), "-"}, dir_.Path());
+    ASSERT_EQ(layout.exitCode, 0) << layout.err;
+    EXPECT_EQ(Words(layout.out), Words(FileBytes(Output())));
+
+    // The errors as for a text file: the usage, a file that cannot be written.
+    const Result usage = Run({"--pdf", Dir(), "4"});
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_NE(usage.err.find("usage: rvreport [--pdf]"), std::string::npos) << usage.err;
+    const Result failed =
+        Run({"--pdf", Dir(), "4", "Title", (dir_.Path() / "no" / "x.pdf").string()});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_NE(failed.err.find("cannot write"), std::string::npos) << failed.err;
 }
 
 TEST_F(RvReportTest, ConditionsMakeTheSearchResultTheScope) {
@@ -105,7 +148,7 @@ TEST_F(RvReportTest, BadArgumentsGiveTheUsageAndExitCodeTwo) {
             shown += a + " ";
         }
         EXPECT_EQ(r.exitCode, 2) << shown;
-        EXPECT_NE(r.err.find("usage: rvreport DIR INDEX SORT OUTFILE [CONDITIONS]"),
+        EXPECT_NE(r.err.find("usage: rvreport [--pdf] DIR INDEX SORT OUTFILE [CONDITIONS]"),
                   std::string::npos)
             << shown << r.err;
         EXPECT_FALSE(fs::exists(Output())) << shown;
