@@ -342,6 +342,32 @@ bool HasVideos() {
     return any;
 }
 
+int CountStoredVideos(std::span<const TitleAndMedia> videos) {
+    const RbDb db = state.videoDb;
+    const RbTable table = RbOpenTable(db, VideoTableName);
+    if (table == 0) {
+        return 0;
+    }
+    OrderByTitle(table);
+    const std::string_view title = FieldNames[VideoField::Title];
+    const std::string_view mediaNum = FieldNames[VideoField::MediaNum];
+    int count = 0;
+    for (const TitleAndMedia& video : videos) {
+        // The titles equal without regard to case stand together from the seek on.
+        for (bool found = !video.title.empty() && RbSeekPrefix(db, table, video.title);
+             found && RbCompareNoCase(RbGetText(db, table, title), video.title) == 0;
+             found = RbNext(db, table)) {
+            if (RbGetText(db, table, title) == video.title &&
+                RbGetText(db, table, mediaNum) == video.mediaNum) {
+                ++count;
+                break;
+            }
+        }
+    }
+    CloseQuietly(table);
+    return count;
+}
+
 bool PackVideoTable() {
     const bool packed = RbPackTable(state.videoDb, state.videoTable);
     ReopenVideoTable();

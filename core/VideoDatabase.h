@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -173,6 +174,15 @@ DeleteOutcome DeleteCurrentVideo();
 
 // True when RDEX2 holds at least one video; no current record moves.
 bool HasVideos();
+
+// A video as the user tells videos apart: its title and its media number.
+struct TitleAndMedia {
+    std::string title;
+    std::string mediaNum;
+};
+// How many of videos RDEX2 holds with exactly that title and media number: one seek in title
+// order each, on a handle of its own, so that no current record moves.
+int CountStoredVideos(std::span<const TitleAndMedia> videos);
 
 // Removes the deleted videos for good; the tables are opened again.
 bool PackVideoTable();

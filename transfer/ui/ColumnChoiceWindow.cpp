@@ -170,12 +170,17 @@ void ColumnChoiceWindow::CheckAndRun() {
     Run();
 }
 
-void ColumnChoiceWindow::StoreColumns(FieldSelection& columns) const {
+FieldSelection ColumnChoiceWindow::ChosenColumns(const FieldSelection& columns) const {
+    FieldSelection chosen = columns;
     for (int field = 1; field <= FieldCount; ++field) {
-        columns.used.Set(field, CaIsChecked(useCol_[field]));
-        columns.order.Set(field,
-                          StoredBoxNumber(CaGetText(colOrder_[field]), columns.order[field]));
+        chosen.used.Set(field, CaIsChecked(useCol_[field]));
+        chosen.order.Set(field, StoredBoxNumber(CaGetText(colOrder_[field]), columns.order[field]));
     }
+    return chosen;
+}
+
+void ColumnChoiceWindow::StoreColumns(FieldSelection& columns) const {
+    columns = ChosenColumns(columns);
     WriteConfiguration();
 }
 

@@ -43,8 +43,10 @@ protected:
     // What the window paints besides its headings and the progress panel.
     virtual void PaintMore(QPainter&) {}
 
-    // The boxes' check marks and orders into columns (unchecked fields keep what their box reads),
-    // then the configuration file is written.
+    // The boxes' check marks and orders over columns (unchecked fields keep what their box
+    // reads).
+    FieldSelection ChosenColumns(const FieldSelection& columns) const;
+    // The chosen columns into columns, then the configuration file is written.
     void StoreColumns(FieldSelection& columns) const;
 
     // The progress panel: shown over the controls with the wait cursor from the first record on;
