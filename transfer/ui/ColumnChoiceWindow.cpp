@@ -79,7 +79,7 @@ ColumnChoiceWindow::ColumnChoiceWindow(MainWindow& main, const ColumnChoiceLayou
     : PopUpWindow(&main, OpenerWhileOpen::Enabled, layout.name,
                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      main_(main), layout_(layout), controlFont_(ArialBold(ControlFontHeight)),
+      layout_(layout), controlFont_(ArialBold(ControlFontHeight)),
       headingFont_(ArialBold(HeadingFontHeight)), panel_(new ProgressPanel(this)) {
     setWindowTitle(layout.title);
     setAutoFillBackground(true);
@@ -179,9 +179,12 @@ FieldSelection ColumnChoiceWindow::ChosenColumns(const FieldSelection& columns) 
     return chosen;
 }
 
-void ColumnChoiceWindow::StoreColumns(FieldSelection& columns) const {
-    columns = ChosenColumns(columns);
-    WriteConfiguration();
+void ColumnChoiceWindow::StoreColumns(SettingsPart columnsOf) const {
+    StoreSettings({columnsOf}, SettingsWrite::Now, [&](Configuration& config) {
+        FieldSelection& columns =
+            columnsOf == SettingsPart::ExportColumns ? config.exportFields : config.importFields;
+        columns = ChosenColumns(columns);
+    });
 }
 
 void ColumnChoiceWindow::ShowProgress(std::int64_t record) {
@@ -226,8 +229,4 @@ void ColumnChoiceWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     PopUpWindow::closeEvent(event);
-}
-
-void ColumnChoiceWindow::Closing() {
-    main_.update();
 }
