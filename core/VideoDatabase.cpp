@@ -3,6 +3,7 @@
 #include "core/FieldCatalogue.h"
 #include "core/ProgramDir.h"
 #include "core/Utilities.h"
+#include "platform/FileSetReplace.h"
 
 #include <charconv>
 #include <cstdio>
@@ -101,6 +102,7 @@ SubscribeVideoTables(std::function<void(VideoTableChange)> listener) {
 }
 
 bool OpenVideoDatabase() {
+    FinishReplacingFiles(ProgramDir());
     const std::string schema = ProgramFile(SchemaFileName).string();
     state = {};
     state.videoDb = RbOpenDatabase(VideoDbName, 0);
@@ -390,8 +392,12 @@ bool PackVideoTable() {
 }
 
 bool RebuildVideoIndexes() {
+    return ReopenVideoDatabase(DeleteIndexFiles);
+}
+
+bool ReopenVideoDatabase(const std::function<void()>& whileClosed) {
     CloseVideoDatabase();
-    DeleteIndexFiles();
+    whileClosed();
     if (!OpenVideoDatabase()) {
         return false;
     }

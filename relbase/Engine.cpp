@@ -237,6 +237,29 @@ bool RbCheckIntegrity(RbDb db, RbTable table) {
     return t && CheckIntegrity(*t.db, *t.handle->obj);
 }
 
+std::vector<std::string> RbTableFiles(RbDb db, RbTable table) {
+    const Target t = Lookup(db, table);
+    if (!t) {
+        return {};
+    }
+    if (t.handle->obj->derived) {
+        Fail("a derived table has no files of its own");
+        return {};
+    }
+    return TableFiles(*t.handle->obj);
+}
+
+bool RbCopyTableData(RbDb db, RbTable table, std::string& bytes) {
+    const Target t = Lookup(db, table);
+    if (!t) {
+        return false;
+    }
+    if (t.handle->obj->derived) {
+        return Fail("a derived table has no file of its own");
+    }
+    return CopyTableData(*t.db, *t.handle->obj, bytes);
+}
+
 bool RbCheckQuery(RbDb dbHandle, std::string_view query) {
     Database* db = Lookup(dbHandle);
     return db != nullptr && CheckQuery(*db, query);

@@ -10,6 +10,8 @@ const QStringList TextFileFilters = {"Text Files (*.txt)", "All Files (*.*)"};
 constexpr const char* TextSuffix = "txt";
 const QStringList PdfFileFilters = {"PDF Files (*.pdf)", "All Files (*.*)"};
 constexpr const char* PdfSuffix = "pdf";
+const QStringList BackupFileFilters = {"Reelvault Backups (*.rvb)", "All Files (*.*)"};
+constexpr const char* BackupSuffix = "rvb";
 constexpr const char* ImportTitle = "Import List";
 
 FileDialogRequest FileRequest(QWidget* owner, const QString& title, const QStringList& filters,
@@ -36,6 +38,10 @@ std::optional<QString> ChooseOutputFile(QWidget* owner, const QString& title) {
 
 std::optional<QString> ChoosePdfFile(QWidget* owner, const QString& title) {
     return Dialogs().ChooseFile(FileRequest(owner, title, PdfFileFilters, PdfSuffix, true));
+}
+
+std::optional<QString> ChooseBackupFile(QWidget* owner, const QString& title, bool save) {
+    return Dialogs().ChooseFile(FileRequest(owner, title, BackupFileFilters, BackupSuffix, save));
 }
 
 std::optional<QFont> ChooseFontDialog(QWidget* owner, const QFont& font, int pointSize) {

@@ -465,6 +465,51 @@ TEST_F(Engine, SeekPrefixFindsTheFirstInOrderThatBeginsWithIt) {
     EXPECT_FALSE(RbLastError().empty());
 }
 
+TEST_F(Engine, ACopyOfATableHoldsItsRowsAsTheyAre) {
+    InsertTitles({"Alpha", "Beta", "Gamma"});
+    const std::vector<std::string> files = RbTableFiles(db_, table_);
+    const std::vector<std::string> expected = {
+        "RDEX2.DBF",    "RDEX2.DBF-wal", "RDEX2.DBF-shm", "RDEX2.DBB",    "RDEX2001.NDX",
+        "RDEX2002.NDX", "RDEX2003.NDX",  "RDEX2004.NDX",  "RDEX2005.NDX", "RDEX2006.NDX",
+        "RDEX2007.NDX", "RDEX2008.NDX"};
+    EXPECT_EQ(files, expected);
+    // The last rows may stand in the log only: the copy has them all, in a file of its own.
+    ASSERT_TRUE(fs::exists(dir() / "RDEX2.DBF-wal"));
+    std::string bytes;
+    ASSERT_TRUE(RbCopyTableData(db_, table_, bytes)) << RbLastError();
+    Insert("Title=^Delta^");
+
+    ScratchDir copy;
+    copy.CopyShipped("Reel2.SC");
+    WriteWholeFile(copy.Path() / "RDEX2.DBF", bytes);
+    for (std::size_t i = 3; i < files.size(); ++i) {
+        fs::copy_file(dir() / files[i], copy.Path() / files[i]);
+    }
+    const RbDb other = OpenCatalogue(copy.Path());
+    ASSERT_NE(other, 0) << RbLastError();
+    const RbTable copied = RbOpenTable(other, "RDEX2");
+    ASSERT_NE(copied, 0) << RbLastError();
+    EXPECT_TRUE(RbCheckIntegrity(other, copied)) << RbLastError();
+    ASSERT_TRUE(RbSetOrder(other, copied, "Title"));
+    std::vector<std::string> titles;
+    for (bool found = RbFirst(other, copied); found; found = RbNext(other, copied)) {
+        titles.push_back(RbGetText(other, copied, "Title"));
+    }
+    EXPECT_EQ(titles, Titles({"Alpha", "Beta", "Gamma"}));
+    EXPECT_TRUE(RbCloseDatabase(other));
+
+    // Not of a derived table, not in a batch.
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "Result", "RDEX2"));
+    const RbTable result = RbOpenTable(db_, "Result");
+    EXPECT_TRUE(RbTableFiles(db_, result).empty());
+    EXPECT_FALSE(RbCopyTableData(db_, result, bytes));
+    EXPECT_FALSE(RbLastError().empty());
+    ASSERT_TRUE(RbBeginBatch(db_));
+    EXPECT_FALSE(RbCopyTableData(db_, table_, bytes));
+    EXPECT_FALSE(RbLastError().empty());
+    ASSERT_TRUE(RbEndBatch(db_));
+}
+
 TEST_F(Engine, DeletedRowsAreInvisibleUntilPackRemovesThem) {
     InsertTitles({"Keep 1", "Gone", "Keep 2"});
     ASSERT_TRUE(RbSetOrder(db_, table_, "Title"));
