@@ -104,6 +104,14 @@ std::vector<std::string> CollectionFiles() {
 
 BackupOutcome WriteBackup(const fs::path& archive) {
     BackupOutcome outcome;
+    std::error_code ec;
+    const fs::path directory =
+        archive.parent_path().empty() ? fs::path(".") : archive.parent_path();
+    if (fs::equivalent(directory, ProgramDir().empty() ? fs::path("/") : ProgramDir(), ec) &&
+        CollectionName(archive.filename().string(), CollectionFiles())) {
+        outcome.error = "it is a file of the collection itself";
+        return outcome;
+    }
     WriteConfiguration();
     const TableFiles table = VideoTableFiles();
     if (table.names.empty()) {
@@ -123,7 +131,6 @@ BackupOutcome WriteBackup(const fs::path& archive) {
             }
         } else {
             const fs::path file = ProgramFile(name);
-            std::error_code ec;
             if (!fs::exists(file, ec)) {
                 continue;
             }

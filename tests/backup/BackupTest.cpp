@@ -215,6 +215,13 @@ TEST_F(BackupTest, AnArchiveThatCannotBeWrittenSaysWhyAndLeavesNoFile) {
     EXPECT_NE(outcome.error, "");
     EXPECT_TRUE(outcome.files.empty());
     EXPECT_FALSE(fs::exists(Archive("no")));
+    // Nor is a file of the collection ever written over with its backup.
+    FillCollection("Alpha", 2, 30);
+    const CollectionSnapshot alpha = TakeSnapshot();
+    for (const char* name : {"Reel2.CFG", "rdex2.dbf", "OSCAR.LST"}) {
+        EXPECT_EQ(WriteBackup(ProgramDir() / name).error, "it is a file of the collection itself");
+    }
+    EXPECT_EQ(TakeSnapshot(), alpha);
 }
 
 TEST_F(BackupTest, RvbackupBacksUpAndRestores) {
