@@ -2,6 +2,7 @@
 
 #include "core/Configuration.h"
 #include "core/IntlSettings.h"
+#include "core/locale/LocaleFormats.h"
 #include "core/ProgramDir.h"
 #include "core/Utilities.h"
 #include "core/VideoDatabase.h"
@@ -185,7 +186,7 @@ bool StartUp() {
         Box(DamagedSettingsText, "Warning", MsgIcon::Exclamation, MsgButtons::Ok, MsgAnswer::Ok);
     }
     EnsureReportDefinitions();
-    ReadIntlSettings();
+    ReadIntlSettings(LocaleIntlSettings());
     return true;
 }
 

@@ -97,10 +97,6 @@ std::string_view ReportSortOrder(ReportSort sort) {
     return RowOf(sort).order;
 }
 
-std::string MoneyText(double amount) {
-    return Intl().CurrencySymbol + FormatMoney(amount, 1);
-}
-
 // --- The text file ----------------------------------------------------------------------------
 
 ReportTextFile::ReportTextFile(const std::filesystem::path& file)
@@ -275,7 +271,7 @@ ReportRecord ReportRun::FetchRecord() const {
     for (int field = 1; field <= FieldCount; ++field) {
         if (IsNumericField(field)) {
             record.listPrice = RbGetNumber(db, printTable_, FieldNames[field]);
-            record.fields[field] = CutToChars(MoneyText(record.listPrice), ListPriceTextChars);
+            record.fields[field] = CutToChars(FormatCurrency(record.listPrice), ListPriceTextChars);
         } else {
             record.fields[field] = CutToChars(RbGetText(db, printTable_, FieldNames[field]),
                                               static_cast<std::size_t>(FieldCapacity(field)));
@@ -385,7 +381,7 @@ void ReportRun::ColumnHeadings(ReportTarget& target) {
 void ReportRun::TotalsLine(ReportTarget& target, double sum, std::int32_t count) {
     target.Rule(Row());
     ++lines_;
-    const std::string money = MoneyText(sum);
+    const std::string money = FormatCurrency(sum);
     const std::string quantity = FormatLocalNumber(count, 1, 0);
     target.Cells(Row(), LineCells(
                             definition_.totalsLine,

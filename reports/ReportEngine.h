@@ -52,10 +52,6 @@ struct ReportRecord {
     double listPrice = 0;
 };
 
-// The currency symbol immediately followed by the amount in the national money format, whole:
-// "$1,234.50". A totals line shows a sum so; a video's List Price text keeps 20 characters of it.
-std::string MoneyText(double amount);
-
 // A summary report's block: a group (or "Grand Totals") with its ListPrice sum and video count.
 struct StatisticEntry {
     std::string name; // at most 20 characters

@@ -24,6 +24,9 @@ constexpr const char* RequiredMissingText = "Required file \"%1\" is missing.";
 constexpr const char* MayNotFunctionText = "  Program may not function properly.";
 constexpr const char* ErrorCaption = "Error";
 constexpr const char* CompleteText = "Installation Complete.";
+constexpr const char* NoMenuEntryText = "  No menu entry could be made.";
+constexpr const char* GroupNotMadeText = "Program group \"%1\" could not be created.";
+constexpr const char* ItemNotAddedText = "Program \"%1\" could not be added to the program group.";
 constexpr const char* CompleteCaption = "OK";
 constexpr const char* AbortedText = ".  Installation will be aborted.";
 
@@ -124,8 +127,26 @@ void InstallEngine::FinishInstallation(GroupConversation* conversation) {
             CountUnitDone();
         }
     }
-    CreateProgramGroup(settings_.groupName, ProgramItems(), conversation, *this);
-    display_.ShowWarning(MessageOwner::ProgressWindow, CompleteText, CompleteCaption);
+    const std::vector<ProgramItem> items = ProgramItems();
+    const GroupResult group = CreateProgramGroup(settings_.groupName, items, conversation, *this);
+    const bool refused = group.outcome == GroupRefused || group.outcome == GroupItemRefused ||
+                         group.outcome == GroupCommandUnsendable;
+    if (refused && !group.groupMade) {
+        display_.ShowWarning(MessageOwner::ProgressWindow,
+                             Fill(GroupNotMadeText, settings_.groupName), ErrorCaption);
+    } else if (refused) {
+        const ProgramItem& item = items[group.itemsAdded];
+        const std::string name = item.description.empty()
+                                     ? fs::path(item.commandLine).filename().string()
+                                     : item.description;
+        display_.ShowWarning(MessageOwner::ProgressWindow, Fill(ItemNotAddedText, name),
+                             ErrorCaption);
+    }
+    const bool noEntry = !settings_.groupName.empty() &&
+                         (!group.groupMade || (!items.empty() && group.itemsAdded == 0));
+    display_.ShowWarning(MessageOwner::ProgressWindow,
+                         std::string(CompleteText) + (noEntry ? NoMenuEntryText : ""),
+                         CompleteCaption);
 }
 
 std::vector<ProgramItem> InstallEngine::ProgramItems() const {
@@ -133,8 +154,8 @@ std::vector<ProgramItem> InstallEngine::ProgramItems() const {
     for (std::size_t i = 0; i < settings_.itemFiles.size(); ++i) {
         const std::string description =
             i < settings_.itemDescriptions.size() ? settings_.itemDescriptions[i] : "";
-        items.push_back({CutToChars(DestinationFile(settings_.itemFiles[i]), ProgramItemChars),
-                         CutToChars(description, ProgramItemChars)});
+        items.push_back(
+            {DestinationFile(settings_.itemFiles[i]), CutToChars(description, ProgramItemChars)});
     }
     return items;
 }

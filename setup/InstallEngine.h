@@ -18,7 +18,8 @@
 // Files are copied in blocks of this size; each started block of a file is one unit.
 inline constexpr std::size_t InstallBlockSize = 16384;
 
-// A command line and a description are cut to this many characters.
+// A program item's description is cut to this many characters (its command line, the path of
+// the program, never is).
 inline constexpr std::size_t ProgramItemChars = 100;
 
 enum class MessageOwner { MainWindow, ProgressWindow };
@@ -53,8 +54,9 @@ public:
     // reported and ends the installation.
     AfterEntry CopyNextEntry();
     // Starts the archives in the destination (without waiting), deletes the files to delete,
-    // has the group made through conversation (nullptr: no client) and shows the completion
-    // message. Does nothing after a copy error.
+    // has the group made through conversation (nullptr: no client), names the group or item the
+    // service did not take, and shows the completion message, which says so when no menu entry
+    // could be made. Does nothing after a copy error.
     void FinishInstallation(GroupConversation* conversation);
 
     void AddStatusLine(std::string_view text) override;

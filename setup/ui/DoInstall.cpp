@@ -7,6 +7,7 @@
 #include "setup/progman/ProgmanClient.h"
 #include "setup/ui/InstallerLook.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -67,6 +68,7 @@ public:
                      const std::string& caption) override;
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void customEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -79,6 +81,7 @@ private:
     std::filesystem::path setupDir_;
     InstallEngine engine_;
     bool copying_ = false; // from the first continue event on
+    bool ended_ = false;   // the installation is over: the window may close
     // Paints now when the last paint is PaintIntervalMs old, else once that time is up.
     void PaintSoon();
 
@@ -126,7 +129,17 @@ void DoInstallWindow::customEvent(QEvent* event) {
     }
 }
 
+void DoInstallWindow::closeEvent(QCloseEvent* event) {
+    // A close request of the window manager would stop the installation between two files.
+    if (!ended_) {
+        event->ignore();
+        return;
+    }
+    PopUpWindow::closeEvent(event);
+}
+
 void DoInstallWindow::CloseBoth() {
+    ended_ = true;
     const QPointer<QWidget> mainWindow = Opener();
     CaCloseWindow(this);
     if (mainWindow) {

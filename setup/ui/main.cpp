@@ -7,7 +7,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     if (OpenSetupMainWindow(QCoreApplication::applicationDirPath().toStdString()) == nullptr) {
-        return 0;
+        return 1;
     }
     return app.exec();
 }

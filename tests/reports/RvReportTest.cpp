@@ -56,6 +56,24 @@ TEST_F(RvReportTest, WritesTheWorkedExampleAndPrintsThePageCount) {
     EXPECT_EQ(FileBytes(Output()), FileBytes(fs::path(RV_REPORT_FIXTURES) / "worked-example.txt"));
 }
 
+TEST_F(RvReportTest, AmountsFollowTheLocaleWithoutWinIniAndWinIniWhenThereIsOne) {
+    Fill(WorkedExampleVideos());
+    const fs::path windir = dir_.Path() / "windows";
+    fs::create_directory(windir);
+    const std::string program =
+        "env -u LC_ALL -u LC_MONETARY -u LC_NUMERIC WINDIR=" + windir.string() +
+        " LANG=de_DE.UTF-8 " RVREPORT;
+    Result r = Run({Dir(), "0", "Category", Output().string()}, program);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(FileBytes(Output()).find("List Price: 24,90\u00A0€ "), std::string::npos)
+        << FileBytes(Output());
+    WriteWholeFile(windir / "WIN.INI", "[intl]\r\nsCurrency=DM\r\n");
+    r = Run({Dir(), "0", "Category", Output().string()}, program);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(FileBytes(Output()).find("List Price: DM24.90 "), std::string::npos)
+        << FileBytes(Output());
+}
+
 TEST_F(RvReportTest, WritesEveryPageOfALongReport) {
     Fill(Collection());
     const Result r = Run({Dir(), "4", "Category", Output().string()});

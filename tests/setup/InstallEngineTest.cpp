@@ -161,7 +161,7 @@ TEST_F(InstallEngineTest, NoEntriesGoStraightToTheFinish) {
     EXPECT_EQ(engine.CopyNextEntry(), AfterEntry::Finish);
 }
 
-TEST_F(InstallEngineTest, ProgramItemsAreCutToTheirCapacity) {
+TEST_F(InstallEngineTest, DescriptionsAreCutToTheirCapacityAndCommandLinesNever) {
     settings_.itemFiles = {"reeldex", "progman"};
     settings_.itemDescriptions = {std::string(120, 'd')};
     InstallEngine engine(settings_, display_);
@@ -171,17 +171,93 @@ TEST_F(InstallEngineTest, ProgramItemsAreCutToTheirCapacity) {
     EXPECT_EQ(items[0].description, std::string(ProgramItemChars, 'd'));
     EXPECT_EQ(items[1].description, "");
 
-    settings_.destination = "/" + std::string(120, 'p');
-    EXPECT_EQ(InstallEngine(settings_, display_).ProgramItems()[0].commandLine.size(),
-              ProgramItemChars);
+    // A cut command line would start another file, or none.
+    settings_.destination = "/" + std::string(4000, 'p');
+    EXPECT_EQ(InstallEngine(settings_, display_).ProgramItems()[0].commandLine,
+              settings_.destination + "/reeldex");
 }
 
 TEST_F(InstallEngineTest, WithoutAGroupNameOrAClientNoGroupIsMade) {
     InstallEngine engine(settings_, display_);
-    EXPECT_EQ(CreateProgramGroup("", {}, nullptr, engine), GroupNotNamed);
-    EXPECT_EQ(CreateProgramGroup("Reelvault Videos", {}, nullptr, engine), GroupNoClient);
+    EXPECT_EQ(CreateProgramGroup("", {}, nullptr, engine).outcome, GroupNotNamed);
+    EXPECT_EQ(CreateProgramGroup("Reelvault Videos", {}, nullptr, engine).outcome, GroupNoClient);
     EXPECT_TRUE(engine.StatusLines().empty());
     EXPECT_EQ(engine.DoneUnits(), 0);
+}
+
+// A service that answers as it is told: no conversation, or the negative answer to the
+// commands that hold a given text.
+class ScriptedConversation : public GroupConversation {
+public:
+    ScriptedConversation(bool answers, std::string refusedWith)
+        : answers_(answers), refusedWith_(std::move(refusedWith)) {}
+    bool Initiate() override { return answers_; }
+    bool Execute(const std::string& command) override {
+        executed.push_back(command);
+        return refusedWith_.empty() || command.find(refusedWith_) == std::string::npos;
+    }
+    void Terminate() override {}
+
+    std::vector<std::string> executed;
+
+private:
+    bool answers_;
+    std::string refusedWith_;
+};
+
+struct GroupReportCase {
+    const char* what;
+    bool client;
+    bool answers;
+    const char* refusedWith;
+    std::vector<std::string> files;
+    std::vector<std::string> warnings;
+};
+
+TEST_F(InstallEngineTest, AGroupOrItemNotMadeIsNamedBeforeTheCompletion) {
+    const std::string complete = "Installation Complete.";
+    const std::string noEntry = "Installation Complete.  No menu entry could be made.";
+    const GroupReportCase cases[] = {
+        {"everything made", true, true, "", {"reeldex", "rbshell"}, {complete}},
+        {"a group without items", true, true, "", {}, {complete}},
+        {"no client (no runtime directory)", false, false, "", {"reeldex"}, {noEntry}},
+        {"no service answers", true, false, "", {"reeldex"}, {noEntry}},
+        {"the group refused",
+         true,
+         true,
+         "CreateGroup",
+         {"reeldex"},
+         {"Program group \"Reelvault [HD]\" could not be created.", noEntry}},
+        {"the first item refused",
+         true,
+         true,
+         "/reeldex",
+         {"reeldex", "rbshell"},
+         {"Program \"REELDEX\" could not be added to the program group.", noEntry}},
+        {"a later item refused, named by its program without a description",
+         true,
+         true,
+         "/rbshell",
+         {"reeldex", "rbshell"},
+         {"Program \"rbshell\" could not be added to the program group.", complete}},
+    };
+    for (const GroupReportCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        display_.warnings.clear();
+        settings_.groupName = "Reelvault [HD]";
+        settings_.itemFiles = c.files;
+        settings_.itemDescriptions = {"REELDEX"};
+        InstallEngine engine(settings_, display_);
+        ScriptedConversation conversation(c.answers, c.refusedWith);
+        engine.FinishInstallation(c.client ? &conversation : nullptr);
+        std::vector<std::string> shown;
+        for (const Warning& warning : display_.warnings) {
+            EXPECT_EQ(warning.owner, MessageOwner::ProgressWindow);
+            EXPECT_EQ(warning.caption, warning.text.starts_with(complete) ? "OK" : "Error");
+            shown.push_back(warning.text);
+        }
+        EXPECT_EQ(shown, c.warnings);
+    }
 }
 
 // The copy error's message is shown owned by the main window, and the installation ends.

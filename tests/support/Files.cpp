@@ -51,6 +51,9 @@ fs::path ScratchDir::CopyShipped(std::string_view name) const {
 
 void ScratchDir::CopyAllShipped() const {
     for (const auto& entry : fs::directory_iterator(RV_DATA_DIR)) {
+        if (!entry.is_regular_file()) {
+            continue; // the icons' folder
+        }
         fs::copy_file(entry.path(), path_ / entry.path().filename());
     }
 }

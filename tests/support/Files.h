@@ -30,7 +30,7 @@ public:
     std::filesystem::path Write(std::string_view name, std::string_view bytes) const;
     // Copies the shipped data file name into the directory and returns its path.
     std::filesystem::path CopyShipped(std::string_view name) const;
-    // Copies every shipped data file into the directory.
+    // Copies every shipped data file (each file of RV_DATA_DIR) into the directory.
     void CopyAllShipped() const;
 
 private:
