@@ -145,6 +145,19 @@ BackupOutcome WriteBackup(const fs::path& archive) {
         }
         files.emplace_back(name, std::move(bytes));
     }
+    const std::string whole = EncodeBackup(files);
+    for (const auto& file : files) {
+        outcome.files.push_back(file.first);
+    }
+    errno = 0;
+    if (!ReplaceFileContents(archive, whole)) {
+        outcome.error = std::strerror(errno != 0 ? errno : EIO);
+        outcome.files.clear();
+    }
+    return outcome;
+}
+
+std::string EncodeBackup(const std::vector<std::pair<std::string, std::string>>& files) {
     std::string manifest(Magic);
     std::size_t total = 0;
     for (const auto& [name, bytes] : files) {
@@ -156,16 +169,10 @@ BackupOutcome WriteBackup(const fs::path& archive) {
     std::string whole;
     whole.reserve(manifest.size() + total);
     whole += manifest;
-    for (const auto& [name, bytes] : files) {
-        whole += bytes;
-        outcome.files.push_back(name);
+    for (const auto& file : files) {
+        whole += file.second;
     }
-    errno = 0;
-    if (!ReplaceFileContents(archive, whole)) {
-        outcome.error = std::strerror(errno != 0 ? errno : EIO);
-        outcome.files.clear();
-    }
-    return outcome;
+    return whole;
 }
 
 BackupContents ReadBackup(const fs::path& archive) {

@@ -32,6 +32,9 @@ struct BackupOutcome {
 // is written from the settings in memory first, so that the archive holds them as they are.
 BackupOutcome WriteBackup(const std::filesystem::path& archive);
 
+// The files (name, bytes) as an archive of the format above, in their order.
+std::string EncodeBackup(const std::vector<std::pair<std::string, std::string>>& files);
+
 // An archive read and checked: its files (name, bytes), or what is wrong with it.
 struct BackupContents {
     std::vector<std::pair<std::string, std::string>> files;

@@ -4,7 +4,6 @@
 #include "backup/CollectionBackup.h"
 
 #include "platform/FileSetReplace.h"
-#include "platform/Sha256.h"
 #include "tests/backup/CollectionFiles.h"
 #include "tests/support/Programs.h"
 
@@ -21,18 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using Files = std::vector<std::pair<std::string, std::string>>;
-
-// An archive of files with a manifest as the format has it, right or not in what it holds.
-std::string ArchiveOf(const Files& files) {
-    std::string manifest = "REELVAULT BACKUP 1\n";
-    std::string contents;
-    for (const auto& [name, bytes] : files) {
-        manifest +=
-            "file " + name + " " + std::to_string(bytes.size()) + " " + Sha256Hex(bytes) + "\n";
-        contents += bytes;
-    }
-    return manifest + "end " + Sha256Hex(manifest) + "\n" + contents;
-}
 
 // No restore left anything behind in the program directory.
 void ExpectNothingLeftOver() {
@@ -109,7 +96,7 @@ TEST_F(BackupTest, DamagedOrForeignArchivesAreRefusedAndNothingChanges) {
                 file.second = bytes;
             }
         }
-        return ArchiveOf(changed);
+        return EncodeBackup(changed);
     };
     std::string flippedManifest = good;
     flippedManifest[good.find("file Reel2.CFG 5") + 15] = '6';
@@ -142,15 +129,16 @@ TEST_F(BackupTest, DamagedOrForeignArchivesAreRefusedAndNothingChanges) {
         {"file changed", flippedFile, "the file OSCAR.LST in it is damaged"},
         {"cut short", good.substr(0, good.size() - 10), "it is cut short"},
         {"bytes beyond", good + "x", "it has more bytes than its files"},
-        {"a name outside", ArchiveOf({{"../Reel2.CFG", "x"}}),
+        {"a name outside", EncodeBackup({{"../Reel2.CFG", "x"}}),
          "it holds \"../Reel2.CFG\", which is no file of a collection"},
-        {"a file of no collection", ArchiveOf({{"run.sh", "rm -rf ~"}}),
+        {"a file of no collection", EncodeBackup({{"run.sh", "rm -rf ~"}}),
          "it holds \"run.sh\", which is no file of a collection"},
-        {"a log", ArchiveOf({{"RDEX2.DBF-wal", "x"}}),
+        {"a log", EncodeBackup({{"RDEX2.DBF-wal", "x"}}),
          "it holds \"RDEX2.DBF-wal\", which is no file of a collection"},
-        {"twice", ArchiveOf({{"Reel2.CFG", "a"}, {"reel2.cfg", "b"}}),
+        {"twice", EncodeBackup({{"Reel2.CFG", "a"}, {"reel2.cfg", "b"}}),
          "it holds \"reel2.cfg\" twice"},
-        {"no table", ArchiveOf({{"Reel2.CFG", std::string(550, '\0')}}), "it holds no video table"},
+        {"no table", EncodeBackup({{"Reel2.CFG", std::string(550, '\0')}}),
+         "it holds no video table"},
         {"no database", with("RDEX2.DBF", "not a database at all"),
          "its video table cannot be opened: "},
         {"a damaged database", with("RDEX2.DBF", damagedData), "its video table "},
