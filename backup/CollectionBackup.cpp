@@ -5,6 +5,7 @@
 #include "core/VideoDatabase.h"
 #include "editing/PickLists.h"
 #include "platform/FileContents.h"
+#include "platform/FileReplacement.h"
 #include "platform/FileSetReplace.h"
 #include "platform/Sha256.h"
 #include "relbase/Relbase.h"
@@ -82,6 +83,16 @@ bool IsDigest(std::string_view text) {
            std::ranges::all_of(text, [](char c) { return std::isxdigit(c) && !std::isupper(c); });
 }
 
+// The archive's lines: the first, one for each file, and the end with their digest.
+std::string Manifest(const std::vector<std::pair<std::string, std::string>>& files) {
+    std::string manifest(Magic);
+    for (const auto& [name, bytes] : files) {
+        manifest += std::string(FileWord) + name + " " + std::to_string(bytes.size()) + " " +
+                    Sha256Hex(bytes) + "\n";
+    }
+    return manifest + std::string(EndWord) + Sha256Hex(manifest) + "\n";
+}
+
 } // namespace
 
 std::vector<std::string> CollectionFiles() {
@@ -145,30 +156,29 @@ BackupOutcome WriteBackup(const fs::path& archive) {
         }
         files.emplace_back(name, std::move(bytes));
     }
-    const std::string whole = EncodeBackup(files);
+    // Written as it is made: the manifest, then each file's bytes.
+    FileReplacement out;
+    if (!out.Begin(archive) || !out.Write(Manifest(files))) {
+        outcome.error = out.Error();
+        return outcome;
+    }
+    for (const auto& [name, bytes] : files) {
+        if (!out.Write(bytes)) {
+            break;
+        }
+    }
+    if (!out.Commit()) {
+        outcome.error = out.Error();
+        return outcome;
+    }
     for (const auto& file : files) {
         outcome.files.push_back(file.first);
-    }
-    errno = 0;
-    if (!ReplaceFileContents(archive, whole)) {
-        outcome.error = std::strerror(errno != 0 ? errno : EIO);
-        outcome.files.clear();
     }
     return outcome;
 }
 
 std::string EncodeBackup(const std::vector<std::pair<std::string, std::string>>& files) {
-    std::string manifest(Magic);
-    std::size_t total = 0;
-    for (const auto& [name, bytes] : files) {
-        manifest += std::string(FileWord) + name + " " + std::to_string(bytes.size()) + " " +
-                    Sha256Hex(bytes) + "\n";
-        total += bytes.size();
-    }
-    manifest += std::string(EndWord) + Sha256Hex(manifest) + "\n";
-    std::string whole;
-    whole.reserve(manifest.size() + total);
-    whole += manifest;
+    std::string whole = Manifest(files);
     for (const auto& file : files) {
         whole += file.second;
     }
@@ -287,10 +297,10 @@ CollectionRestore::CollectionRestore(const fs::path& archive) {
     }
     staged_ = true;
     for (const auto& [name, bytes] : contents.files) {
-        errno = 0;
-        if (!ReplaceFileContents(staging / name, bytes)) {
-            error_ = "its files cannot be unpacked beside the collection: " + name + ": " +
-                     std::strerror(errno != 0 ? errno : EIO);
+        FileReplacement out;
+        if (!out.Begin(staging / name) || !out.Write(bytes) || !out.Commit()) {
+            error_ =
+                "its files cannot be unpacked beside the collection: " + name + ": " + out.Error();
             return;
         }
     }

@@ -1,12 +1,12 @@
 #include "platform/FileSetReplace.h"
 
 #include "platform/FileContents.h"
+#include "platform/FileDescriptor.h"
+#include "platform/FileReplacement.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <sstream>
 
@@ -32,10 +32,9 @@ bool IsPlainName(const std::string& name) {
 
 // The directory's entries reach the disk: the renames and removals made in it last.
 void SyncDirectory(const fs::path& dir) {
-    const int fd = ::open(DirOf(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    const FileDescriptor fd(::open(DirOf(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd) {
+        ::fsync(fd.Get());
     }
 }
 
@@ -116,7 +115,7 @@ bool BeginStaging(const fs::path& dir, std::string& error) {
 bool ReplaceFilesFromStaging(const fs::path& dir, const std::vector<std::string>& names,
                              std::string& error) {
     const fs::path staging = StagingDirectory(dir);
-    Journal journal;
+    Journal steps;
     std::string text;
     for (const std::string& name : names) {
         if (!IsPlainName(name)) {
@@ -125,23 +124,22 @@ bool ReplaceFilesFromStaging(const fs::path& dir, const std::vector<std::string>
         }
         std::error_code ec;
         if (fs::is_regular_file(staging / name, ec)) {
-            journal.puts.push_back(name);
+            steps.puts.push_back(name);
         } else {
-            journal.removals.push_back(name);
+            steps.removals.push_back(name);
             text += std::string(RemoveWord) + name + "\n";
         }
     }
-    for (const std::string& name : journal.puts) {
+    for (const std::string& name : steps.puts) {
         text += std::string(PutWord) + name + "\n";
     }
     SyncDirectory(staging);
-    errno = 0;
-    if (!ReplaceFileContents(DirOf(dir) / JournalName, text)) {
-        error = std::strerror(errno != 0 ? errno : EIO);
+    FileReplacement journal;
+    if (!journal.Begin(DirOf(dir) / JournalName) || !journal.Write(text) || !journal.Commit()) {
+        error = journal.Error();
         return false;
     }
-    SyncDirectory(dir);
-    return Apply(dir, journal, error);
+    return Apply(dir, steps, error);
 }
 
 void FinishReplacingFiles(const fs::path& dir) {

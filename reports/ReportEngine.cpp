@@ -6,8 +6,6 @@
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -99,15 +97,10 @@ std::string_view ReportSortOrder(ReportSort sort) {
 
 // --- The text file ----------------------------------------------------------------------------
 
-ReportTextFile::ReportTextFile(const std::filesystem::path& file)
-    : out_(file, std::ios::binary | std::ios::trunc) {}
+ReportTextFile::ReportTextFile(const std::filesystem::path& file) : open_(out_.Begin(file)) {}
 
 bool ReportTextFile::Close() {
-    if (!out_.is_open()) {
-        return false;
-    }
-    out_.close();
-    return !out_.fail();
+    return open_ && Good() && out_.Commit();
 }
 
 void ReportTextFile::BeginPage(const ReportFont&, int width) {
@@ -161,26 +154,23 @@ void ReportTextFile::EndPage() {
 }
 
 void ReportTextFile::WriteLine(std::string_view line) {
-    out_ << line << "\r\n";
+    if (open_ && Good()) {
+        line_.assign(line);
+        line_ += "\r\n";
+        out_.Write(line_);
+    }
 }
 
 ReportFileOutcome SendReportToFile(ReportRun& run, const std::filesystem::path& file,
                                    ReportPages pages) {
     ReportFileOutcome outcome;
-    errno = 0;
     ReportTextFile out(file);
     if (!out.IsOpen()) {
-        outcome.error = std::strerror(errno != 0 ? errno : EIO);
+        outcome.error = out.Error();
         return outcome;
     }
-    // The reason of the first write that failed, taken before anything else can change it.
-    int failure = 0;
     auto composePage = [&] {
-        errno = 0;
         run.ComposePage(out);
-        if (!out.Good() && failure == 0) {
-            failure = errno != 0 ? errno : EIO;
-        }
         return out.Good();
     };
     if (pages == ReportPages::Current) {
@@ -190,18 +180,9 @@ ReportFileOutcome SendReportToFile(ReportRun& run, const std::filesystem::path& 
         // A file that fails (a full disk) ends the pass at once.
         outcome.pages = run.RestartReport(composePage);
     }
-    errno = 0;
-    if (!out.Close() || failure != 0) {
-        if (failure == 0) {
-            failure = errno != 0 ? errno : EIO;
-        }
-        outcome.error = std::strerror(failure);
+    if (!out.Close()) {
+        outcome.error = out.Error();
         outcome.pages = 0;
-        std::error_code ec;
-        // A device (such as /dev/full) is not ours to remove.
-        if (std::filesystem::is_regular_file(file, ec)) {
-            std::filesystem::remove(file, ec);
-        }
     }
     return outcome;
 }

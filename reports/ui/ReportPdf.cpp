@@ -1,15 +1,18 @@
 #include "reports/ui/ReportPdf.h"
 
 #include "ctlaid/QtText.h"
+#include "platform/FileReplacement.h"
 #include "reports/ui/ReportPainter.h"
 
-#include <QFile>
+#include <QIODevice>
 #include <QLocale>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+
+#include <string_view>
 
 namespace {
 
@@ -23,17 +26,33 @@ QPageSize SheetSize() {
                : QPageSize(QPageSize::A4);
 }
 
+// The document's bytes go to a FileReplacement, so the file is put in place only when whole.
+class ReplacementDevice final : public QIODevice {
+public:
+    explicit ReplacementDevice(FileReplacement& out) : out_(out) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        return out_.Write(std::string_view(data, static_cast<std::size_t>(size))) ? size : -1;
+    }
+
+private:
+    FileReplacement& out_;
+};
+
 } // namespace
 
 ReportFileOutcome SendReportToPdf(ReportRun& run, const std::filesystem::path& file) {
     ReportFileOutcome outcome;
-    QFile out(ToQString(file.string()));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        outcome.error = ToStdString(out.errorString());
+    FileReplacement out;
+    if (!out.Begin(file)) {
+        outcome.error = out.Error();
         return outcome;
     }
     {
-        QPdfWriter writer(&out);
+        ReplacementDevice device(out);
+        QPdfWriter writer(&device);
         writer.setCreator(Creator);
         writer.setTitle(ToQString(run.Definition().name));
         writer.setPageLayout(
@@ -53,25 +72,16 @@ ReportFileOutcome SendReportToPdf(ReportRun& run, const std::filesystem::path& f
                 MapReportPage(painter, run, QSize(writer.width(), writer.height()));
                 PaintReportPage(painter, run);
                 painter.restore();
-                return out.error() == QFileDevice::NoError;
+                return out.Error().empty();
             });
             painter.end();
         }
     }
-    if (outcome.error.empty() && out.error() == QFileDevice::NoError) {
-        out.flush();
+    if (outcome.error.empty() && !out.Commit()) {
+        outcome.error = out.Error();
     }
-    if (outcome.error.empty() && out.error() != QFileDevice::NoError) {
-        outcome.error = ToStdString(out.errorString());
-    }
-    out.close();
     if (!outcome.error.empty()) {
         outcome.pages = 0;
-        std::error_code ec;
-        // A device (such as /dev/full) is not ours to remove.
-        if (std::filesystem::is_regular_file(file, ec)) {
-            std::filesystem::remove(file, ec);
-        }
     }
     return outcome;
 }
