@@ -255,4 +255,46 @@ TEST_F(RvReportTest, AKilledReportLeavesTheEarlierFileOrTheWholeNewOne) {
     EXPECT_TRUE(TemporaryFilesIn(dir_.Path()).empty());
 }
 
+// The same for a PDF document: a kill leaves the earlier file or a whole document of every page.
+TEST_F(RvReportTest, AKilledPdfLeavesTheEarlierFileOrAWholeDocument) {
+    constexpr int Videos = 6000;
+    constexpr int Kills = 8;
+    std::vector<TestVideo> videos;
+    for (int n = 1; n <= Videos; ++n) {
+        videos.push_back({{{VideoField::Title, "Video " + std::to_string(n)},
+                           {VideoField::MediaNum, "T" + std::to_string(n)}}});
+    }
+    Fill(videos);
+    const fs::path pdf = dir_.Path() / "report.pdf";
+    const auto started = std::chrono::steady_clock::now();
+    const Result whole = Run({"--pdf", Dir(), "0", "Title", pdf.string()});
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - started);
+    // A whole document ends its last line with %%EOF and has every page.
+    auto isWhole = [&](const std::string& bytes) {
+        const Result info = RunProgram("/usr/bin/pdfinfo", {pdf.string()}, dir_.Path());
+        const std::size_t at = info.out.find("\nPages:");
+        return bytes.ends_with("%%EOF\n") && at != std::string::npos &&
+               std::stoi(info.out.substr(at + 7)) == std::stoi(whole.out);
+    };
+    ASSERT_TRUE(isWhole(FileBytes(pdf)));
+
+    const std::string earlier = "the earlier report";
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<long> delay(0, took.count());
+    int torn = 0;
+    for (int kill = 0; kill < Kills; ++kill) {
+        ASSERT_TRUE(WriteWholeFile(pdf, earlier));
+        KillAfter(std::chrono::microseconds(delay(random)), [&] {
+            ::execl(RVREPORT, RVREPORT, "--pdf", Dir().c_str(), "0", "Title", pdf.c_str(), nullptr);
+        });
+        const std::string left = FileBytes(pdf);
+        torn += left == earlier || isWhole(left) ? 0 : 1;
+    }
+    EXPECT_EQ(torn, 0) << "kills that left a torn document";
+    ASSERT_EQ(Run({"--pdf", Dir(), "0", "Title", pdf.string()}).exitCode, 0);
+    EXPECT_TRUE(TemporaryFilesIn(dir_.Path()).empty());
+}
+
 } // namespace
