@@ -79,8 +79,9 @@ std::optional<std::size_t> ParseSize(std::string_view text) {
 }
 
 bool IsDigest(std::string_view text) {
-    return text.size() == DigestDigits &&
-           std::ranges::all_of(text, [](char c) { return std::isxdigit(c) && !std::isupper(c); });
+    return text.size() == DigestDigits && std::ranges::all_of(text, [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 // The archive's lines: the first, one for each file, and the end with their digest.
