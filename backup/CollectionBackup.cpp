@@ -264,13 +264,16 @@ BackupContents ReadBackup(const fs::path& archive) {
         return refuse("it holds no video table");
     }
     // The files' bytes: exactly as many as the manifest says, each with its digest.
+    const std::size_t available = bytes.size() - manifestEnd;
     std::size_t total = 0;
     for (const Entry& entry : entries) {
+        if (entry.size > available - total) {
+            return refuse("it is cut short");
+        }
         total += entry.size;
     }
-    if (bytes.size() - manifestEnd != total) {
-        return refuse(bytes.size() - manifestEnd < total ? "it is cut short"
-                                                         : "it has more bytes than its files");
+    if (total != available) {
+        return refuse("it has more bytes than its files");
     }
     at = manifestEnd;
     for (const Entry& entry : entries) {

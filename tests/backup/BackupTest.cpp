@@ -4,6 +4,7 @@
 #include "backup/CollectionBackup.h"
 
 #include "platform/FileSetReplace.h"
+#include "platform/Sha256.h"
 #include "tests/backup/CollectionFiles.h"
 #include "tests/support/Programs.h"
 
@@ -129,6 +130,16 @@ TEST_F(BackupTest, DamagedOrForeignArchivesAreRefusedAndNothingChanges) {
         {"file changed", flippedFile, "the file OSCAR.LST in it is damaged"},
         {"cut short", good.substr(0, good.size() - 10), "it is cut short"},
         {"bytes beyond", good + "x", "it has more bytes than its files"},
+        // Sizes that would add up past the largest number, to as many bytes as there are.
+        {"sizes wrapping round",
+         [] {
+             const std::string one = "x";
+             std::string manifest = "REELVAULT BACKUP 1\nfile Reel2.SC 18446744073709551615 " +
+                                    Sha256Hex(one) + "\nfile RDEX2.DBF 2 " + Sha256Hex("\nx") +
+                                    "\n";
+             return manifest + "end " + Sha256Hex(manifest) + "\n" + one;
+         }(),
+         "it is cut short"},
         {"a name outside", EncodeBackup({{"../Reel2.CFG", "x"}}),
          "it holds \"../Reel2.CFG\", which is no file of a collection"},
         {"a file of no collection", EncodeBackup({{"run.sh", "rm -rf ~"}}),
