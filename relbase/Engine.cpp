@@ -145,6 +145,12 @@ bool RbLocate(RbDb db, RbTable table, std::string_view condition) {
     return t && Locate(*t.db, *t.handle, condition);
 }
 
+bool RbSeekPrefix(RbDb db, RbTable table, std::string_view prefix) {
+    const EngineCall call;
+    const Target t = Lookup(db, table);
+    return t && SeekPrefix(*t.db, *t.handle, prefix);
+}
+
 std::string RbGetText(RbDb db, RbTable table, std::string_view field) {
     const EngineCall call;
     const Target t = Lookup(db, table);
@@ -269,6 +275,31 @@ bool RbCheckIntegrity(RbDb db, RbTable table) {
     const EngineCall call;
     const Target t = Lookup(db, table);
     return t && CheckIntegrity(*t.db, *t.handle->obj);
+}
+
+std::vector<std::string> RbTableFiles(RbDb db, RbTable table) {
+    const EngineCall call;
+    const Target t = Lookup(db, table);
+    if (!t) {
+        return {};
+    }
+    if (t.handle->obj->derived) {
+        Fail("a derived table has no files of its own");
+        return {};
+    }
+    return TableFiles(*t.handle->obj);
+}
+
+bool RbCopyTableData(RbDb db, RbTable table, std::string& bytes) {
+    const EngineCall call;
+    const Target t = Lookup(db, table);
+    if (!t) {
+        return false;
+    }
+    if (t.handle->obj->derived) {
+        return Fail("a derived table has no file of its own");
+    }
+    return CopyTableData(*t.db, *t.handle->obj, bytes);
 }
 
 bool RbCheckQuery(RbDb dbHandle, std::string_view query) {

@@ -30,7 +30,8 @@ const Program Every[] = {
     {"reeldex", REELDEX_PROGRAM},   {"setup", SETUP_PROGRAM},
     {"progman", PROGMAN_PROGRAM},   {"rbshell", RBSHELL_PROGRAM},
     {"rvreport", RVREPORT_PROGRAM}, {"rvtransfer", RVTRANSFER_PROGRAM},
-    {"selfext", SELFEXT_PROGRAM},   {"sfxpack", SFXPACK_PROGRAM},
+    {"rvbackup", RVBACKUP_PROGRAM}, {"selfext", SELFEXT_PROGRAM},
+    {"sfxpack", SFXPACK_PROGRAM},
 };
 
 const Program GuiPrograms[] = {{"reeldex", REELDEX_PROGRAM}, {"setup", SETUP_PROGRAM}};
