@@ -9,6 +9,7 @@
 #include "ctlaid/MessageService.h"
 #include "ctlaid/QtText.h"
 #include "editing/PickLists.h"
+#include "platform/FileReplacement.h"
 #include "platform/ProgramExit.h"
 #include "platform/ProgramStart.h"
 #include "platform/TextEncoding.h"
@@ -83,17 +84,11 @@ std::string EnvValue(const char* name) {
     return value != nullptr ? value : "";
 }
 
-// Creates and deletes the write-test file; false when the directory cannot be written.
+// Creates and deletes the write-test file, a new file named after WriteTestFileName (so that
+// nothing of that name, a link another user planted included, is ever opened); false when the
+// directory cannot be written.
 bool ProgramDirWritable() {
-    const std::filesystem::path file = ProgramFile(WriteTestFileName);
-    {
-        std::ofstream test(file, std::ios::trunc);
-        if (!test) {
-            return false;
-        }
-    }
-    DeleteFileQuietly(file);
-    return true;
+    return CanCreateFileIn(ProgramFile(WriteTestFileName).parent_path(), WriteTestFileName);
 }
 
 } // namespace

@@ -71,13 +71,13 @@ public:
         for (int field = 1; field <= FieldCount; ++field) {
             std::string& value = fields[Slot(field)];
             if (field == VideoField::Miscellaneous) {
-                value = CleanFieldValue(
+                value = StoredText(
                     JoinOldFeatures(Get(features_[0]), Get(features_[1]), Get(features_[2])));
             } else if (field == VideoField::ListPrice) {
                 value.assign(1, '0'); // the amount 0
 
             } else if (IsOldField(field)) {
-                value = CleanFieldValue(Get(positions_[Slot(field)]));
+                value = StoredText(Get(positions_[Slot(field)]));
             } else {
                 value.clear();
             }

@@ -15,7 +15,7 @@ std::string WithoutQuoteMarks(std::string_view value) {
 } // namespace
 
 // The ^ marks go first, so that the stored value never keeps blanks that stood next to one.
-std::string CleanFieldValue(std::string_view value) {
+std::string StoredText(std::string_view value) {
     return TrimBlanks(WithoutQuoteMarks(value));
 }
 
@@ -28,7 +28,7 @@ void RecordString::AddPair(std::string_view pair) {
 
 void RecordString::AddText(int field, std::string_view value) {
     if (IsFieldNumber(field)) {
-        AddPair(std::string(FieldNames[field]) + "=^" + CleanFieldValue(value) + "^");
+        AddPair(std::string(FieldNames[field]) + "=^" + StoredText(value) + "^");
     }
 }
 
@@ -39,7 +39,7 @@ void RecordString::AddUntrimmedText(int field, std::string_view value) {
 }
 
 void RecordString::AddListPrice(std::string_view amount) {
-    const std::string text = CleanFieldValue(amount);
+    const std::string text = StoredText(amount);
     AddPair(std::string(FieldNames[VideoField::ListPrice]) + "=" + (text.empty() ? "0" : text));
 }
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-// A value as a record assignment string carries it: every ^ removed (there is no escape), then
-// the blanks at both ends.
-std::string CleanFieldValue(std::string_view value);
+// A value as AddText puts it into the string, and so as it is stored: every ^ removed, then the
+// blanks at both ends.
+std::string StoredText(std::string_view value);
 
 // The record assignment string through which a video is inserted or rewritten:
 // pairs joined by single commas, Title=^Casablanca^,Year=^1942^,...,ListPrice=9.95,...

@@ -2,6 +2,7 @@
 
 #include "relbase/SqliteCalls.h"
 #include "relbase/Tables.h"
+#include "relbase/TextFold.h"
 
 #include <algorithm>
 #include <variant>
@@ -305,6 +306,26 @@ bool Locate(Database& db, TableHandle& h, std::string_view condition) {
         return false;
     }
     return MoveToFirst(db, h, " AND " + sql->sql, sql->params);
+}
+
+bool SeekPrefix(Database& db, TableHandle& h, std::string_view prefix) {
+    if (h.order.empty() || h.obj->def->columns[h.order.front()].type != FieldType::Text) {
+        return Fail("the order of " + h.obj->def->name + " does not begin with a text field");
+    }
+    if (prefix.empty()) {
+        return Fail("no text to seek");
+    }
+    // Every text that begins with prefix sorts at or after it, and before any text that does
+    // not: the first row from prefix on is the one, when any is.
+    EndRun(h);
+    const int column = h.order.front();
+    const MoveQueries& q = Queries(h);
+    std::unique_ptr<RowBlock> rows = FetchRows(db, h, q.select + " AND " + Col(column) + " >= ?" + q.orderBy,
+                                               {std::string(prefix)}, kReadAhead);
+    if (!rows || rows->Rows() == 0 || !StartsWithNoCase(rows->Text(0, column), prefix)) {
+        return false;
+    }
+    return MoveTo(h, std::move(rows), true);
 }
 
 bool GotoRow(Database& db, TableHandle& h, std::int64_t rid) {

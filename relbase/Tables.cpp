@@ -8,7 +8,6 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -37,13 +36,6 @@ std::string IndexFileName(const TableDef& def, int number) {
     return def.name + digits + ".NDX";
 }
 
-bool WriteTextFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    return static_cast<bool>(out);
-}
-
 // Every order of a catalogue table has its index; an index whose file is missing is rebuilt and
 // its file written again.
 bool CheckIndexFiles(Database& db, TableObject& obj) {
@@ -63,8 +55,8 @@ bool CheckIndexFiles(Database& db, TableObject& obj) {
                                    Quote(IndexName(obj, order.columns)))) {
             return false;
         }
-        if (!WriteTextFile(file, "RELBASE INDEX\r\nTABLE " + obj.def->name + "\r\nORDER " +
-                                     order.expression + "\r\n")) {
+        if (!ReplaceFileContents(file, "RELBASE INDEX\r\nTABLE " + obj.def->name + "\r\nORDER " +
+                                           order.expression + "\r\n")) {
             return Fail("cannot write the index file " + file.string());
         }
     }
@@ -346,7 +338,7 @@ bool OpenCatalog(Database& db, std::string_view catalogName) {
     }
     const fs::path sco = ResolveFileName(catalog.dir, Upper(catalog.def.name) + ".SCO");
     if (ReadWholeFile(sco) != compiled) {
-        WriteTextFile(sco, compiled); // a cache: the catalogue opens without it
+        ReplaceFileContents(sco, compiled); // a cache: the catalogue opens without it
     }
     catalog.open = true;
     return true;
@@ -444,6 +436,49 @@ bool RelistIndexes(Database& db, TableObject& obj) {
 
 bool CheckIntegrity(Database& db, const TableObject& obj) {
     return CheckFile(db, obj.schema, "integrity_check");
+}
+
+std::vector<std::string> TableFiles(const TableObject& obj) {
+    const std::string data = ResolveFileName(obj.dir, obj.def->name + ".DBF").filename().string();
+    std::vector<std::string> names = {data, data + "-wal", data + "-shm",
+                                      obj.counter.Path().filename().string()};
+    for (const OrderDef& order : obj.def->orders) {
+        names.push_back(ResolveFileName(obj.dir, IndexFileName(*obj.def, order.number))
+                            .filename()
+                            .string());
+    }
+    return names;
+}
+
+bool CopyTableData(Database& db, const TableObject& obj, std::string& bytes) {
+    if (db.inBatch) {
+        return Fail("a batch is running");
+    }
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   nullptr);
+    const Connection copy(raw);
+    if (rc != SQLITE_OK) {
+        return Fail(raw != nullptr ? sqlite3_errmsg(raw) : "cannot open SQLite");
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(raw, "main", db.conn.get(), obj.schema.c_str());
+    if (backup == nullptr) {
+        return Fail(sqlite3_errmsg(raw));
+    }
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
+        return Fail(std::string("the copy of ") + obj.def->name + " failed: " +
+                    sqlite3_errstr(stepped != SQLITE_DONE ? stepped : finished));
+    }
+    sqlite3_int64 size = 0;
+    unsigned char* image = sqlite3_serialize(raw, "main", &size, 0);
+    if (image == nullptr) {
+        return Fail("no memory for the copy of " + obj.def->name);
+    }
+    bytes.assign(reinterpret_cast<const char*>(image), static_cast<std::size_t>(size));
+    sqlite3_free(image);
+    return true;
 }
 
 bool CloseDatabase(Database& db) {

@@ -6,8 +6,6 @@
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -99,23 +97,10 @@ std::string_view ReportSortOrder(ReportSort sort) {
 
 // --- The text file ----------------------------------------------------------------------------
 
-ReportTextFile::ReportTextFile(const std::filesystem::path& file)
-    : out_(file, std::ios::binary | std::ios::trunc) {
-    block_.reserve(BlockBytes);
-}
+ReportTextFile::ReportTextFile(const std::filesystem::path& file) : open_(out_.Begin(file)) {}
 
 bool ReportTextFile::Close() {
-    if (!out_.is_open()) {
-        return false;
-    }
-    Flush();
-    out_.close();
-    return !out_.fail();
-}
-
-void ReportTextFile::Flush() {
-    out_.write(block_.data(), static_cast<std::streamsize>(block_.size()));
-    block_.clear();
+    return open_ && Good() && out_.Commit();
 }
 
 void ReportTextFile::BeginPage(const ReportFont&, int width) {
@@ -123,7 +108,7 @@ void ReportTextFile::BeginPage(const ReportFont&, int width) {
 }
 
 void ReportTextFile::Cells(int, std::span<const ReportCell> cells) {
-    std::string& line = line_;
+    std::string& line = cells_;
     line.clear();
     for (const ReportCell& cell : cells) {
         const auto width = static_cast<std::size_t>(cell.width);
@@ -170,30 +155,22 @@ void ReportTextFile::EndPage() {
 }
 
 void ReportTextFile::WriteLine(std::string_view line) {
-    block_ += line;
-    block_ += "\r\n";
-    if (block_.size() >= BlockBytes) {
-        Flush();
+    if (open_ && Good()) {
+        out_.Write(line);
+        out_.Write("\r\n");
     }
 }
 
 ReportFileOutcome SendReportToFile(ReportRun& run, const std::filesystem::path& file,
                                    ReportPages pages) {
     ReportFileOutcome outcome;
-    errno = 0;
     ReportTextFile out(file);
     if (!out.IsOpen()) {
-        outcome.error = std::strerror(errno != 0 ? errno : EIO);
+        outcome.error = out.Error();
         return outcome;
     }
-    // The reason of the first write that failed, taken before anything else can change it.
-    int failure = 0;
     auto composePage = [&] {
-        errno = 0;
         run.ComposePage(out);
-        if (!out.Good() && failure == 0) {
-            failure = errno != 0 ? errno : EIO;
-        }
         return out.Good();
     };
     if (pages == ReportPages::Current) {
@@ -203,18 +180,9 @@ ReportFileOutcome SendReportToFile(ReportRun& run, const std::filesystem::path& 
         // A file that fails (a full disk) ends the pass at once.
         outcome.pages = run.RestartReport(composePage);
     }
-    errno = 0;
-    if (!out.Close() || failure != 0) {
-        if (failure == 0) {
-            failure = errno != 0 ? errno : EIO;
-        }
-        outcome.error = std::strerror(failure);
+    if (!out.Close()) {
+        outcome.error = out.Error();
         outcome.pages = 0;
-        std::error_code ec;
-        // A device (such as /dev/full) is not ours to remove.
-        if (std::filesystem::is_regular_file(file, ec)) {
-            std::filesystem::remove(file, ec);
-        }
     }
     return outcome;
 }

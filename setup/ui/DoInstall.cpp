@@ -3,12 +3,13 @@
 #include "core/ui/PopUpWindow.h"
 #include "ctlaid/CtlAid.h"
 #include "ctlaid/QtText.h"
+#include "platform/TerminationSignals.h"
 #include "setup/InstallEngine.h"
 #include "setup/progman/ProgmanClient.h"
 #include "setup/ui/InstallerLook.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPainter>
@@ -66,6 +67,7 @@ public:
     void ShowProgress() override;
     void ShowWarning(MessageOwner owner, const std::string& text,
                      const std::string& caption) override;
+    bool StopRequested() const override { return TerminationRequested(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -223,4 +225,11 @@ QRect StatusLinePlace(std::size_t index, std::size_t count) {
 QWidget* OpenDoInstall(QWidget* mainWindow, const InstallSettings& settings,
                        const std::filesystem::path& setupDir) {
     return OpenPopUp<DoInstallWindow>(WindowName, mainWindow, settings, setupDir);
+}
+
+bool InstallationRunning() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
+        return window->objectName() == WindowName && window->isVisible();
+    });
 }

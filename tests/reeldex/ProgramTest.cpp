@@ -108,6 +108,7 @@ private slots:
         QVERIFY(StartUp());
         QCOMPARE(ProgramDir(), fixture_->Path());
         QVERIFY(!fs::exists(fixture_->Path() / "__DUMMY_.DMY"));
+        QCOMPARE(TemporaryFilesIn(fixture_->Path()), std::vector<std::string>());
         QCOMPARE(fs::file_size(fixture_->Path() / "Reel2.CFG"), 550u);
         QCOMPARE(fs::file_size(fixture_->Path() / "Reel2.CFR"), 6u * 19831u);
         QVERIFY(VideoData().videoTable != 0);

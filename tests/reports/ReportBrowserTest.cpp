@@ -2,7 +2,9 @@
 // to text files exactly as rvreport writes them, also when the file cannot be written.
 
 #include "tests/reports/ReportWindows.h"
+#include "tests/support/Files.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/SmallFileSystem.h"
 
 #include "core/ProgramDir.h"
 #include "ctlaid/CtlAid.h"
@@ -14,7 +16,10 @@
 #include <QAbstractScrollArea>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -226,21 +231,103 @@ private slots:
         QCOMPARE(FileText(page), whole.substr(firstEnd, secondEnd - firstEnd));
     }
 
+    void sendingTheReportToPdfWritesEveryPageWithItsText() {
+        QVERIFY(ReportWindows::Add(ManyVideos()));
+        const std::filesystem::path dir = windows_->program.Path();
+        const std::filesystem::path pdf = dir / "whole report.pdf";
+        windows_->dialogs.AnswerFile(ToQString(pdf.string()));
+        windows_->dialogs.AnswerFile(std::nullopt);
+        QWidget* chooser = Choose(TitleAndMediaNumberReport, "DoReports_SortCategory");
+        QVERIFY(WhileBrowsing(
+            [&] { QTest::mouseClick(ReportControl(chooser, "DoReports_View"), Qt::LeftButton); },
+            [&](QWidget* browser) {
+                QMenu* print = browser->findChild<QMenu*>();
+                QVERIFY(print != nullptr);
+                QStringList texts;
+                for (QAction* action : print->actions()) {
+                    texts << action->text();
+                }
+                QCOMPARE(texts, QStringList({"Print &Page ", "Print &Report", "Send P&age to File",
+                                             "Send R&eport to File", "Send Report to P&DF"}));
+                Command(browser, 903)->trigger();
+                QTest::qWait(20);
+                const QImage two = PageImage(browser);
+                Command(browser, 912)->trigger();
+                QCOMPARE(PageImage(browser), two);
+                // A cancelled dialog writes nothing.
+                Command(browser, 912)->trigger();
+                QCOMPARE(PageImage(browser), two);
+            }));
+        QVERIFY(windows_->program.messages.Boxes().empty());
+        QCOMPARE(windows_->dialogs.fileRequests.size(), std::size_t(2));
+        const FileDialogRequest& request = windows_->dialogs.fileRequests.front();
+        QCOMPARE(request.title, QString("Print File"));
+        QCOMPARE(request.filters, QStringList({"PDF Files (*.pdf)", "All Files (*.*)"}));
+        QCOMPARE(request.defaultSuffix, QString("pdf"));
+        QVERIFY(request.save);
+
+        // Four pages, whose words are the words of the report sent to a text file (the rules and
+        // group titles' boxes are drawn, and the pages are the PDF's own).
+        QProcess info;
+        info.start("pdfinfo", {ToQString(pdf.string())});
+        QVERIFY(info.waitForFinished(30000));
+        const QByteArray infoText = info.readAllStandardOutput();
+        QVERIFY2(QString(infoText).contains(QRegularExpression("\\nPages:\\s+4\\n")),
+                 infoText.constData());
+        const std::filesystem::path text = dir / "whole report.txt";
+        QProcess rvreport;
+        rvreport.start(RVREPORT,
+                       {ToQString(dir.string()), "0", "Category", ToQString(text.string())});
+        QVERIFY(rvreport.waitForFinished(60000));
+        QCOMPARE(rvreport.exitCode(), 0);
+        QStringList fileWords;
+        for (const QString& word :
+             ToQString(FileText(text)).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)) {
+            if (word != "#12" && word.count('-') != word.size()) {
+                fileWords << word;
+            }
+        }
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-layout", ToQString(pdf.string()), "-"});
+        QVERIFY(pdftotext.waitForFinished(30000));
+        QCOMPARE(pdftotext.exitCode(), 0);
+        const QStringList pdfWords = QString::fromUtf8(pdftotext.readAllStandardOutput())
+                                         .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        QCOMPARE(pdfWords, fileWords);
+    }
+
+    // Every file that cannot be written is named with its reason, and a file of that name stays as
+    // it was: a name that is no regular file is never opened for writing (a symbolic link is not
+    // followed, a named pipe not waited on), and a full disk leaves the earlier report.
     void aFileThatCannotBeWrittenIsReportedAndTheRunGoesOn() {
         QVERIFY(ReportWindows::Add(ManyVideos()));
         const std::filesystem::path dir = windows_->program.Path();
+        const std::filesystem::path victim = dir / "victim.txt";
+        QVERIFY(WriteWholeFile(victim, "the user's own"));
+        std::filesystem::create_symlink(victim, dir / "link.txt");
+        QCOMPARE(::mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
+        const SmallFileSystem small(dir / "small", "4k");
         struct Case {
             std::filesystem::path file;
             const char* reason;
         };
-        const Case cases[] = {
+        std::vector<Case> cases = {
             {dir, "Is a directory"},
             {dir / "missing" / "report.txt", "No such file or directory"},
-            {"/dev/full", "No space left on device"},
+            {"/dev/full", "Is a device"},
+            {dir / "link.txt", "Is a symbolic link"},
+            {dir / "pipe.txt", "Is a named pipe"},
         };
+        if (small.WhyNot().empty()) {
+            QVERIFY(WriteWholeFile(dir / "small" / "report.txt", "earlier"));
+            cases.push_back({dir / "small" / "report.txt", "No space left on device"});
+        } else {
+            qInfo("no full disk: %s", small.WhyNot().c_str());
+        }
         for (const Case& c : cases) {
             windows_->dialogs.AnswerFile(ToQString(c.file.string())); // the page
             windows_->dialogs.AnswerFile(ToQString(c.file.string())); // the whole report
+            windows_->dialogs.AnswerFile(ToQString(c.file.string())); // the report as a PDF
         }
         QWidget* chooser = Choose(TitleAndMediaNumberReport, "DoReports_SortCategory");
         QVERIFY(WhileBrowsing(
@@ -250,7 +337,7 @@ private slots:
                 QTest::qWait(20);
                 const QImage two = PageImage(browser);
                 for (const Case& c : cases) {
-                    for (int command : {910, 911}) {
+                    for (int command : {910, 911, 912}) {
                         windows_->program.messages.Clear();
                         Command(browser, command)->trigger();
                         const QString text =
@@ -263,6 +350,14 @@ private slots:
                 }
                 QVERIFY(std::filesystem::is_directory(dir));
                 QVERIFY(!std::filesystem::exists(dir / "missing"));
+                QVERIFY(std::filesystem::is_symlink(dir / "link.txt"));
+                QCOMPARE(FileBytes(victim), std::string("the user's own"));
+                QVERIFY(std::filesystem::is_fifo(dir / "pipe.txt"));
+                if (small.WhyNot().empty()) {
+                    QCOMPARE(FileBytes(dir / "small" / "report.txt"), std::string("earlier"));
+                    QVERIFY(TemporaryFilesIn(dir / "small").empty());
+                }
+                QVERIFY(TemporaryFilesIn(dir).empty());
                 // The run goes on: the next page still comes.
                 Command(browser, 903)->trigger();
                 QVERIFY(PageImage(browser) != two);

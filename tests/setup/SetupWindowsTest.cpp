@@ -312,13 +312,17 @@ void SetupWindowsTest::ACloseRequestIsRefusedWhileCopying() {
 void SetupWindowsTest::ACopyErrorEndsSetup() {
     QVERIFY(Open() != nullptr);
     fs::create_directories(Dest());
+    // Never written through: a link at a file's name is a copy error.
     fs::create_symlink("/dev/full", Dest() / "Reel2.SC");
     Box("MainWindow_Destination")->setText(QString::fromStdString(Dest().string()));
     QTest::mouseClick(Button("MainWindow_Start"), Qt::LeftButton);
     QTRY_VERIFY(window_.isNull() || !window_->isVisible());
     const MessageRequest box = messages_->Boxes().back();
     QVERIFY(box.text.startsWith("Error copying "));
-    QVERIFY(box.text.endsWith("may be full..  Installation will be aborted."));
+    QVERIFY(box.text.endsWith(QString::fromStdString(".  Could not create " +
+                                                     (Dest() / "Reel2.SC").string() +
+                                                     ".  Installation will be aborted.")));
+    QVERIFY(fs::is_symlink(Dest() / "Reel2.SC"));
     QCOMPARE(messages_->ownerNames.back(), QString("MainWindow"));
     QVERIFY(!fs::exists(Dest() / "RATING.LST"));
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -18,10 +19,13 @@ class RbShell : public ::testing::Test {
 protected:
     void SetUp() override { dir_.CopyShipped("Reel2.SC"); }
 
-    // Standard output of rbshell for the script (standard error is discarded).
-    std::string Run(const std::string& script) {
+    // Standard output of rbshell for the script (standard error is discarded); its exit code
+    // is exitCode: 1 when a command failed.
+    std::string Run(const std::string& script, int exitCode = 0,
+                    const std::string& options = std::string()) {
         const fs::path input = dir_.Write("script.txt", script);
-        const std::string command = std::string(RBSHELL) + " < " + input.string() + " 2>/dev/null";
+        const std::string command =
+            std::string(RBSHELL) + " " + options + " < " + input.string() + " 2>/dev/null";
         FILE* pipe = popen(command.c_str(), "r");
         std::string out;
         char buffer[4096];
@@ -29,7 +33,9 @@ protected:
         while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
             out.append(buffer, n);
         }
-        EXPECT_EQ(pclose(pipe), 0);
+        const int status = pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), exitCode) << script;
         return out;
     }
 
@@ -63,7 +69,8 @@ TEST_F(RbShell, RunsEngineCallsAndPrintsOneResultPerLine) {
                      "Dump 1\n"
                      "CloseTable 2\n"
                      "DropTable VidSrch\n"
-                     "CloseDatabase\n");
+                     "CloseDatabase\n",
+            1); // the record of an unknown field failed
     EXPECT_EQ(out, "1\n1\n1\n1\n"
                    "1\n1\n0\n1\n1\nAirplane!\n1\n0\n12.5\n1\n1\n1\n2\n1\n"
                    "2\tAirplane\t\t\t\t\t\t\t\t1980" +
@@ -94,7 +101,7 @@ TEST_F(RbShell, ChecksTheIntegrityOfATableFile) {
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(conn);
-    EXPECT_EQ(Run(Open() + "CheckIntegrity 1\nCloseDatabase\n"), "1\n1\n1\n1\n0\n1\n");
+    EXPECT_EQ(Run(Open() + "CheckIntegrity 1\nCloseDatabase\n", 1), "1\n1\n1\n1\n0\n1\n");
 }
 
 TEST_F(RbShell, UnreadableLinesSayWhyAndTheShellGoesOn) {
@@ -105,7 +112,8 @@ TEST_F(RbShell, UnreadableLinesSayWhyAndTheShellGoesOn) {
                                 "SetOrder 1\n"
                                 "CloseDatabase now\n"
                                 "OpenTable NoSuchTable\n"
-                                "CloseDatabase\n");
+                                "CloseDatabase\n",
+                                1);
     EXPECT_EQ(out, "error: no database is open\n"
                    "1\n"
                    "error: unknown operation \"Frobnicate\"\n"
@@ -114,6 +122,48 @@ TEST_F(RbShell, UnreadableLinesSayWhyAndTheShellGoesOn) {
                    "error: CloseDatabase takes no arguments\n"
                    "0\n"
                    "1\n");
+}
+
+// The exit code says whether every command succeeded: a line that cannot be run and an engine
+// call that reports an error are failures; a move that finds no record is not. With
+// --exit-on-error (or -e) the shell stops at the first failure.
+TEST_F(RbShell, TheExitCodeSaysWhetherACommandFailed) {
+    struct Case {
+        const char* what;
+        std::string script;
+        std::string options;
+        int exitCode;
+        std::string out;
+    };
+    const std::string open = Open();
+    const Case cases[] = {
+        {"every command succeeds", open + "First 1\nNext 1\nLocate 1 Title = ^None^\n", "", 0,
+         "1\n1\n1\n1\n0\n0\n0\n"},
+        {"an unknown operation", "Bogus 1\n", "", 1, "error: unknown operation \"Bogus\"\n"},
+        {"an engine error, then more", open + "InsertRecord 1 Nonsense=^x^\nFirst 1\n", "", 1,
+         "1\n1\n1\n1\n0\n0\n"},
+        {"stops at the first failure", open + "InsertRecord 1 Nonsense=^x^\nFirst 1\n",
+         "--exit-on-error", 1, "1\n1\n1\n1\n0\n"},
+        {"-e stops too", "Bogus 1\nOpenDatabase VIDEO\n", "-e", 1,
+         "error: unknown operation \"Bogus\"\n"},
+        {"-e with nothing failing", open + "CloseDatabase\n", "-e", 0, "1\n1\n1\n1\n1\n"},
+        {"an unknown option", open, "--frobnicate", 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Run(c.script, c.exitCode, c.options), c.out);
+    }
+}
+
+// The usage names the exit codes and the option.
+TEST_F(RbShell, TheUsageTellsTheExitCodes) {
+    const std::string usage = Run("", 0, "--help");
+    EXPECT_NE(usage.find("-e, --exit-on-error  stop at the first command that fails"),
+              std::string::npos)
+        << usage;
+    EXPECT_NE(usage.find("Exit codes: 0 every command succeeded; 1 a command failed"),
+              std::string::npos);
+    EXPECT_NE(usage.find("  SetOrder TABLE ORDER\n"), std::string::npos);
 }
 
 } // namespace

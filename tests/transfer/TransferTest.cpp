@@ -16,8 +16,10 @@
 
 #include <sys/stat.h>
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -213,6 +215,60 @@ TEST_F(TransferTest, ImportReadsEachLineByTheRules) {
     }
 }
 
+// The values of the list fields are kept as stored (^ removed, trimmed), only of stored videos.
+TEST_F(TransferTest, ImportKeepsTheValuesOfTheListFields) {
+    const fs::path file = File("lists.txt");
+    WriteWholeFile(file, "\"A\",\"Drama\",\" PG \",\"SP\",\"Good\"\r\n"
+                         "\"B\",\"Thriller/Suspense\",\"R^\",\"\",\"Good\"\r\n"
+                         "\"C\",\"Drama\",\"PG\",\"EP\",\"\",\"\"\r\n"
+                         "\"D\",\"Western\",\"PG\",\"LP\",\"Good\",\"x\"\r\n");
+    // The list price of the last line is no number: that video is refused.
+    const FieldSelection selection = Selection({{VideoField::Title, 1},
+                                                {VideoField::Category, 2},
+                                                {VideoField::Rating, 3},
+                                                {VideoField::RecSpeed, 4},
+                                                {VideoField::PersonalRate, 5},
+                                                {VideoField::ListPrice, 6}});
+    const ImportOutcome outcome = RunImport(selection, file);
+    EXPECT_EQ(outcome.added, 3);
+    using Values = std::map<int, std::set<std::string>>;
+    EXPECT_EQ(outcome.listValues, (Values{{VideoField::Rating, {"PG", "R"}},
+                                          {VideoField::Category, {"Drama", "Thriller/Suspense"}},
+                                          {VideoField::PersonalRate, {"Good"}},
+                                          {VideoField::RecSpeed, {"EP", "SP"}}}));
+}
+
+// The first videos of a file are looked up by Title and Media Number, as the import reads them.
+TEST_F(TransferTest, PreviewCountsTheFirstVideosStoredAlready) {
+    ASSERT_FALSE(AddVideo("Title=^Casablanca^,MediaNum=^T1^").empty());
+    ASSERT_FALSE(AddVideo("Title=^casablanca^,MediaNum=^T2^").empty());
+    ASSERT_FALSE(AddVideo("Title=^Alien^,MediaNum=^T3^").empty());
+    const FieldSelection selection = Selection({{VideoField::Title, 1}, {VideoField::MediaNum, 2}});
+    const struct {
+        const char* text;
+        int count;
+        int videos;
+        int stored;
+    } cases[] = {
+        {"\"Casablanca\",\"T1\"\r\n\r\n\"casablanca\",\"T2\"\r\n\"Alien\",\"T3\"\r\n", 10, 3, 3},
+        // Case counts; a blank line adds no video.
+        {"\"CASABLANCA\",\"T1\"\r\n\"Alien\",\"T3\"\r\n", 10, 2, 1},
+        {"\"Alien\",\"T1\"\r\n", 10, 1, 0},
+        {"\"Alien\",\" T3 \"\r\n\"New\",\"T9\"\r\n", 1, 1, 1},
+        {"", 10, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = File("preview.txt");
+        WriteWholeFile(file, c.text);
+        const ImportPreview preview = PreviewImport(selection, file, c.count);
+        EXPECT_EQ(preview.videos, c.videos) << c.text;
+        EXPECT_EQ(preview.stored, c.stored) << c.text;
+    }
+    // Without both columns nothing is read.
+    EXPECT_EQ(PreviewImport(Selection({{VideoField::Title, 1}}), File("preview.txt")).videos, 0);
+    EXPECT_EQ(PreviewImport(selection, File("missing.txt")).videos, 0);
+}
+
 TEST_F(TransferTest, AWindows1252FileGivesItsAccentedTitles) {
     const fs::path file = File("latin.txt");
     WriteWholeFile(file,
@@ -313,6 +369,22 @@ TEST_F(TransferTest, AFileThatVanishedSaysSo) {
                                                 "directory.  No videos were added.");
 }
 
+// A file that is no regular file is refused before it is read: a named pipe that no one writes
+// does not hold the import up, a device is not read.
+TEST_F(TransferTest, ANamedPipeOrADeviceIsRefusedUnread) {
+    const fs::path pipe = File("pipe.txt");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const auto& [file, reason] : {std::pair<fs::path, std::string>{pipe, "Is a named pipe"},
+                                       {"/dev/zero", "Is a device"}}) {
+        const ImportOutcome outcome = RunImport(Config().importFields, file);
+        EXPECT_EQ(outcome.kind, ImportOutcome::ReadFailed);
+        EXPECT_EQ(ImportMessage(outcome, file), "Import Failed.  The file \"" + file.string() +
+                                                    "\" could not be read: " + reason +
+                                                    ".  No videos were added.");
+    }
+    EXPECT_TRUE(StoredVideos().empty());
+}
+
 TEST_F(TransferTest, AnUnreadableFileSaysSo) {
     const fs::path file = catalogue_->Path() / "secret.txt";
     WriteWholeFile(file, "\"Casablanca\"\r\n");
@@ -364,6 +436,35 @@ TEST_F(TransferTest, AFullFileSystemStopsTheExportAndLeavesNoFile) {
                                                 "\" could not be written: No space left on "
                                                 "device.");
     EXPECT_FALSE(fs::exists(file));
+}
+
+// An export that fails over an earlier one (a full disk, a name that is a link) leaves the earlier
+// file as it was, and no temporary file.
+TEST_F(TransferTest, AFailedExportKeepsTheEarlierFile) {
+    VideoBatch batch;
+    for (int n = 1; n <= 400; ++n) {
+        ASSERT_TRUE(batch.Insert(FullRecord(n)).saved);
+    }
+    ASSERT_TRUE(batch.Finish());
+    const fs::path victim = files_.Write("victim.txt", "the user's own");
+    fs::create_symlink(victim, File("link.csv"));
+    const ExportOutcome linked = RunExport(Config().exportFields, File("link.csv"));
+    EXPECT_EQ(ExportMessage(linked, File("link.csv")),
+              "Export Failed.  The file \"" + File("link.csv").string() +
+                  "\" could not be created: Is a symbolic link.");
+    EXPECT_EQ(FileBytes(victim), "the user's own");
+    EXPECT_TRUE(fs::is_symlink(File("link.csv")));
+
+    const SmallFileSystem small(files_.Path() / "small", "64k");
+    if (!small.WhyNot().empty()) {
+        GTEST_SKIP() << small.WhyNot();
+    }
+    const fs::path file = files_.Path() / "small" / "videos.csv";
+    ASSERT_TRUE(WriteWholeFile(file, "\"The earlier export\"\r\n"));
+    const ExportOutcome outcome = RunExport(Config().exportFields, file);
+    EXPECT_EQ(outcome.kind, ExportOutcome::Failed);
+    EXPECT_EQ(FileBytes(file), "\"The earlier export\"\r\n");
+    EXPECT_TRUE(TemporaryFilesIn(files_.Path() / "small").empty());
 }
 
 } // namespace
