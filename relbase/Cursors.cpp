@@ -320,8 +320,9 @@ bool SeekPrefix(Database& db, TableHandle& h, std::string_view prefix) {
     EndRun(h);
     const int column = h.order.front();
     const MoveQueries& q = Queries(h);
-    std::unique_ptr<RowBlock> rows = FetchRows(db, h, q.select + " AND " + Col(column) + " >= ?" + q.orderBy,
-                                               {std::string(prefix)}, kReadAhead);
+    std::unique_ptr<RowBlock> rows =
+        FetchRows(db, h, q.select + " AND " + Col(column) + " >= ?" + q.orderBy,
+                  {std::string(prefix)}, kReadAhead);
     if (!rows || rows->Rows() == 0 || !StartsWithNoCase(rows->Text(0, column), prefix)) {
         return false;
     }

@@ -18,7 +18,10 @@
 #include "relbase/TextFold.h"
 #include "relbase/Writes.h"
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 using namespace relbase;
 
@@ -41,11 +44,38 @@ void ForgetLookups() {
 
 // Every operation runs under the engine's lock, so that RbCloseForExit, called from another
 // thread, closes the databases between two operations and never in one. The lock is not
-// recursive: an operation never calls another.
-std::timed_mutex engineLock;
+// recursive: an operation never calls another. It is one atomic flag: a field's read is an
+// operation, so the lock is taken as often as fields are read, and it is free but for the end of
+// a program whose thread does not answer.
+class EngineLock {
+public:
+    void lock() {
+        while (taken_.test_and_set(std::memory_order_acquire)) {
+            taken_.wait(true, std::memory_order_relaxed);
+        }
+    }
+    void unlock() {
+        taken_.clear(std::memory_order_release);
+        taken_.notify_one();
+    }
+    // Takes the lock, waiting for it at most until deadline; false when it could not.
+    bool try_lock_until(std::chrono::steady_clock::time_point deadline) {
+        while (taken_.test_and_set(std::memory_order_acquire)) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+private:
+    std::atomic_flag taken_;
+};
+EngineLock engineLock;
 
 struct EngineCall {
-    std::lock_guard<std::timed_mutex> held{engineLock};
+    std::lock_guard<EngineLock> held{engineLock};
 };
 
 // The database of a handle, after clearing the last error; nullptr with the error set when

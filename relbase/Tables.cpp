@@ -443,9 +443,8 @@ std::vector<std::string> TableFiles(const TableObject& obj) {
     std::vector<std::string> names = {data, data + "-wal", data + "-shm",
                                       obj.counter.Path().filename().string()};
     for (const OrderDef& order : obj.def->orders) {
-        names.push_back(ResolveFileName(obj.dir, IndexFileName(*obj.def, order.number))
-                            .filename()
-                            .string());
+        names.push_back(
+            ResolveFileName(obj.dir, IndexFileName(*obj.def, order.number)).filename().string());
     }
     return names;
 }
@@ -455,8 +454,8 @@ bool CopyTableData(Database& db, const TableObject& obj, std::string& bytes) {
         return Fail("a batch is running");
     }
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     const Connection copy(raw);
     if (rc != SQLITE_OK) {
         return Fail(raw != nullptr ? sqlite3_errmsg(raw) : "cannot open SQLite");
@@ -468,8 +467,8 @@ bool CopyTableData(Database& db, const TableObject& obj, std::string& bytes) {
     const int stepped = sqlite3_backup_step(backup, -1);
     const int finished = sqlite3_backup_finish(backup);
     if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
-        return Fail(std::string("the copy of ") + obj.def->name + " failed: " +
-                    sqlite3_errstr(stepped != SQLITE_DONE ? stepped : finished));
+        return Fail(std::string("the copy of ") + obj.def->name +
+                    " failed: " + sqlite3_errstr(stepped != SQLITE_DONE ? stepped : finished));
     }
     sqlite3_int64 size = 0;
     unsigned char* image = sqlite3_serialize(raw, "main", &size, 0);
