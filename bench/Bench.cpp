@@ -231,16 +231,18 @@ constexpr const char* kGridColumns = "rid, RDEXKey, Title, Year, Category, Ratin
                                      "Star1, Star2, Director, RunTime, Format, MediaNum, "
                                      "ListPrice, Description";
 
-// Steps stmt to its end, each column of each row copied out as a text, as the engine's reads
-// give them; the number of rows.
+// Steps stmt to its end, each column of each row copied out as a text into strings kept from
+// row to row, as the engine's reads of a row's fields give them; the number of rows.
 long CopyRows(sqlite3_stmt* stmt, std::size_t& bytes) {
     long rows = 0;
     const int columns = sqlite3_column_count(stmt);
+    std::vector<std::string> texts(static_cast<std::size_t>(columns));
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         ++rows;
         for (int c = 0; c < columns; ++c) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-            const std::string copy(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, c)));
+            std::string& copy = texts[static_cast<std::size_t>(c)];
+            copy.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, c)));
             bytes += copy.size();
         }
     }
@@ -268,11 +270,15 @@ std::array<int, N> Positions(RbDb db, RbTable table,
 // Returns the number of rows read.
 int ReadPage(RbDb db, RbTable table, std::size_t& bytes) {
     const auto positions = Positions(db, table, kGridFields);
+    std::array<std::string, kGridFields.size()> texts;
     int rows = 0;
     do {
         ++rows;
-        for (int position : positions) {
-            bytes += RbGetTextAt(db, table, position).size();
+        if (!RbGetTextsAt(db, table, positions, texts)) {
+            return 0;
+        }
+        for (const std::string& text : texts) {
+            bytes += text.size();
         }
     } while (rows < kPageRows && RbNext(db, table));
     return rows;
@@ -321,10 +327,13 @@ void OrderedRead(benchmark::State& state, const Catalogue& c) {
         long rows = 0;
         std::size_t bytes = 0;
         const auto positions = Positions(c.db_, table, kReportFields);
+        std::array<std::string, kReportFields.size()> texts;
         for (bool found = RbFirst(c.db_, table); found; found = RbNext(c.db_, table)) {
             ++rows;
-            for (int position : positions) {
-                bytes += RbGetTextAt(c.db_, table, position).size();
+            if (RbGetTextsAt(c.db_, table, positions, texts)) {
+                for (const std::string& text : texts) {
+                    bytes += text.size();
+                }
             }
         }
         benchmark::DoNotOptimize(bytes);

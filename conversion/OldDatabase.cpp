@@ -10,6 +10,8 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -51,15 +53,18 @@ public:
             } else if (field == VideoField::Miscellaneous || !IsOldField(field)) {
                 continue;
             }
-            if ((positions_[Slot(field)] = RbFieldPosition(db_, table_, name)) < 0) {
+            read_[Slot(field)] = static_cast<int>(positions_.size());
+            if (!AddPosition(name)) {
                 return ConversionOutcome{ConversionOutcome::Unreadable, 0, table, RbLastError()};
             }
         }
-        for (std::size_t f = 0; f < features_.size(); ++f) {
-            if ((features_[f] = RbFieldPosition(db_, table_, OldFeatures[f])) < 0) {
+        features_ = positions_.size();
+        for (const char* feature : OldFeatures) {
+            if (!AddPosition(feature)) {
                 return ConversionOutcome{ConversionOutcome::Unreadable, 0, table, RbLastError()};
             }
         }
+        texts_.resize(positions_.size());
         return std::nullopt;
     }
 
@@ -67,17 +72,17 @@ public:
     bool Next() const { return RbNext(db_, table_); }
 
     // The current old video as the new record's fields.
-    void Fields(VideoFields& fields) const {
+    void Fields(VideoFields& fields) {
+        (void)RbGetTextsAt(db_, table_, positions_, texts_); // every field is the table's
         for (int field = 1; field <= FieldCount; ++field) {
             std::string& value = fields[Slot(field)];
             if (field == VideoField::Miscellaneous) {
-                value = StoredText(
-                    JoinOldFeatures(Get(features_[0]), Get(features_[1]), Get(features_[2])));
+                value = StoredText(JoinOldFeatures(texts_[features_], texts_[features_ + 1],
+                                                   texts_[features_ + 2]));
             } else if (field == VideoField::ListPrice) {
                 value.assign(1, '0'); // the amount 0
-
             } else if (IsOldField(field)) {
-                value = StoredText(Get(positions_[Slot(field)]));
+                value = StoredText(texts_[static_cast<std::size_t>(read_[Slot(field)])]);
             } else {
                 value.clear();
             }
@@ -92,12 +97,19 @@ private:
                field != VideoField::ListPrice && field != VideoField::OscarNom &&
                field != VideoField::OscarAward;
     }
-    std::string Get(int position) const { return RbGetTextAt(db_, table_, position); }
+    // Adds the old field to those each video's read takes; false when the old table lacks it.
+    bool AddPosition(std::string_view name) {
+        const int position = RbFieldPosition(db_, table_, name);
+        positions_.push_back(position);
+        return position >= 0;
+    }
 
     RbDb db_ = 0;
     RbTable table_ = 0;
-    std::array<int, FieldCount> positions_{};
-    std::array<int, 3> features_{};
+    std::vector<int> positions_;         // of the old fields read, in the old table
+    std::vector<std::string> texts_;     // the old fields of the current video, so read
+    std::array<int, FieldCount> read_{}; // by new field: its old field's place among them
+    std::size_t features_ = 0;           // where the three features begin among them
 };
 
 } // namespace

@@ -46,7 +46,6 @@ struct CtlGrid::Private {
         std::string field;
         QString heading;
         int characters = kDefaultWidth;
-        int position = -1; // of the field in the bound table, looked up once
     };
     // A row of the page: the texts of its columns and the bookmark of its record.
     struct Row {
@@ -61,7 +60,9 @@ struct CtlGrid::Private {
     RbTable table = 0;
     std::vector<Column> columns;
     std::vector<Row> rows;
-    RbBookmark before = 0; // the record just before the page; 0 when the page starts the table
+    RbBookmark before = 0;      // the record just before the page; 0 when the page starts the table
+    std::vector<int> positions; // of the columns' fields in the table, looked up once
+    std::vector<std::string> texts; // the fields ReadRow read last
     int selected = -1;
     bool rewound = true;      // the next page forward starts at the first record
     bool selectFirst = false; // the next page shown selects its first row
@@ -75,8 +76,9 @@ struct CtlGrid::Private {
 
     // The columns' fields found in the bound table, once for a table and its columns.
     void FindPositions() {
-        for (Column& c : columns) {
-            c.position = table != 0 ? RbFieldPosition(db, table, c.field) : -1;
+        positions.clear();
+        for (const Column& c : columns) {
+            positions.push_back(table != 0 ? RbFieldPosition(db, table, c.field) : -1);
         }
     }
 
@@ -111,11 +113,18 @@ struct CtlGrid::Private {
         return moved;
     }
 
-    Row ReadRow() const {
+    Row ReadRow() {
         Row row;
         row.bookmark = RbGetBookmark(db, table);
-        for (const Column& c : columns) {
-            row.texts.push_back(ToQString(RbGetTextAt(db, table, c.position)));
+        texts.resize(positions.size());
+        if (!RbGetTextsAt(db, table, positions, texts)) {
+            // A field the table lacks reads as an empty text, as it does by name.
+            for (std::size_t i = 0; i < positions.size(); ++i) {
+                texts[i] = RbGetTextAt(db, table, positions[i]);
+            }
+        }
+        for (const std::string& text : texts) {
+            row.texts.push_back(ToQString(text));
         }
         return row;
     }

@@ -17,13 +17,16 @@ constexpr std::size_t kLongestRead = 1024;
 
 enum Direction { Forward = 0, Back = 1 };
 
-// Reads the rows of a query of the handle: the row id, then the columns it reads. The step's last
-// result: SQLITE_DONE when every row was read.
-int ReadRows(sqlite3_stmt* stmt, const TableDef& def, const MoveQueries& q, RowBlock& block) {
+// Reads up to limit rows of a query of the handle: the row id, then the columns it reads. The
+// step's last result: SQLITE_DONE when every row was read, SQLITE_ROW when limit rows were.
+int ReadRows(sqlite3_stmt* stmt, const TableDef& def, const MoveQueries& q, std::size_t limit,
+             RowBlock& block) {
     block.slots = q.slots;
     block.width = q.columns.size();
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    block.rids.reserve(limit);
+    block.cells.reserve(limit * q.columns.size());
+    int rc = SQLITE_ROW;
+    while (block.Rows() < limit && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         block.rids.push_back(sqlite3_column_int64(stmt, 0));
         int i = 1;
         for (int c : q.columns) {
@@ -73,6 +76,9 @@ const MoveQueries& Queries(TableHandle& h) {
         return q;
     }
     q.table = table;
+    // The handle's own statements are of the queries made before.
+    h.StopRunQuery();
+    h.own.clear();
     q.columns.clear();
     q.slots.assign(h.wanted.size(), -1);
     std::string columns = "rid";
@@ -105,6 +111,11 @@ const MoveQueries& Queries(TableHandle& h) {
     q.ends[Back] = q.select + descending;
     q.steps[Forward] = q.select + " AND " + tuple + " > (" + marks + ")" + q.orderBy;
     q.steps[Back] = q.select + " AND " + tuple + " < (" + marks + ")" + descending;
+    for (const Direction d : {Forward, Back}) {
+        const std::size_t limit = std::string_view(" LIMIT ?").size();
+        q.runs[d] = q.steps[d].substr(0, q.steps[d].size() - limit);
+        q.runEnds[d] = q.ends[d].substr(0, q.ends[d].size() - limit);
+    }
     q.byRid = from + " WHERE rid = ? LIMIT ?";
     std::string orderColumns;
     for (int c : h.order) {
@@ -127,6 +138,7 @@ bool Want(TableHandle& h, const std::vector<int>& columns) {
     if (added) {
         h.queries.table.clear();
         h.DropAhead(); // read without them
+        h.StopRunQuery();
     }
     return added;
 }
@@ -143,14 +155,66 @@ std::unique_ptr<RowBlock> FetchRows(Database& db, TableHandle& h, const std::str
     BindAll(raw, params);
     sqlite3_bind_int64(raw, static_cast<int>(params.size()) + 1, static_cast<std::int64_t>(limit));
     auto block = std::make_unique<RowBlock>();
-    const MoveQueries& q = h.queries;
-    block->rids.reserve(limit);
-    block->cells.reserve(limit * q.columns.size());
-    if (ReadRows(raw, *h.obj->def, q, *block) != SQLITE_DONE) {
+    const int rc = ReadRows(raw, *h.obj->def, h.queries, limit, *block);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         Fail(sqlite3_errmsg(db.conn.get()));
         return nullptr;
     }
     return block;
+}
+
+// The next rows of the handle's run, up to limit, from the query kept going; a query that has
+// given its last row is let go.
+std::unique_ptr<RowBlock> ContinueRun(Database& db, TableHandle& h, std::size_t limit) {
+    auto block = std::make_unique<RowBlock>();
+    const int rc = ReadRows(h.runQuery, *h.obj->def, h.queries, limit, *block);
+    if (rc != SQLITE_ROW) {
+        h.StopRunQuery();
+        if (rc != SQLITE_DONE) {
+            Fail(sqlite3_errmsg(db.conn.get()));
+            return nullptr;
+        }
+    }
+    return block;
+}
+
+// Starts the handle's run on its own statement for sql (a query without a limit) with params,
+// passes over its first skip rows and reads the next, up to limit.
+std::unique_ptr<RowBlock> StartRun(Database& db, TableHandle& h, const std::string& sql,
+                                   const std::vector<Value>& params, std::size_t limit,
+                                   std::size_t skip = 0) {
+    h.StopRunQuery();
+    auto it = h.own.find(sql);
+    if (it == h.own.end()) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v3(db.conn.get(), sql.c_str(), static_cast<int>(sql.size()),
+                               SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK) {
+            Fail(sqlite3_errmsg(db.conn.get()));
+            sqlite3_finalize(raw);
+            return nullptr;
+        }
+        it = h.own.emplace(sql, Statement(raw)).first;
+    }
+    sqlite3_stmt* stmt = it->second.get();
+    sqlite3_clear_bindings(stmt);
+    // The bound texts stay with the statement while it runs.
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        if (const auto* text = std::get_if<std::string>(&params[i])) {
+            sqlite3_bind_text(stmt, static_cast<int>(i) + 1, text->data(),
+                              static_cast<int>(text->size()), SQLITE_TRANSIENT);
+        } else {
+            Bind(stmt, static_cast<int>(i) + 1, params[i]);
+        }
+    }
+    h.runQuery = stmt;
+    h.runQueryGeneration = h.obj->generation;
+    for (std::size_t i = 0; i < skip; ++i) {
+        if (sqlite3_step(stmt) != SQLITE_ROW) {
+            h.StopRunQuery();
+            return std::make_unique<RowBlock>(); // the rows passed over are gone meanwhile
+        }
+    }
+    return ContinueRun(db, h, limit);
 }
 
 // Ends the run of steps: its length is what the next run in its direction reads first.
@@ -160,6 +224,8 @@ void EndRun(TableHandle& h) {
     }
     h.runSteps = 0;
     h.runFetched = 0;
+    h.runFromEnd = false;
+    h.StopRunQuery();
 }
 
 // Makes the first of the rows read current and the others the rows read ahead; false, leaving
@@ -242,12 +308,13 @@ bool MoveEnd(Database& db, TableHandle& h, bool last) {
     const bool forward = !last;
     const std::size_t limit =
         1 + std::min(static_cast<std::size_t>(h.lastRun[forward ? Forward : Back]), kLongestRead);
-    if (!MoveTo(h, FetchRows(db, h, Queries(h).ends[forward ? Forward : Back], {}, limit),
+    if (!MoveTo(h, StartRun(db, h, Queries(h).runEnds[forward ? Forward : Back], {}, limit),
                 forward)) {
         return false;
     }
     h.runForward = forward;
     h.runFetched = limit;
+    h.runFromEnd = true;
     return true;
 }
 
@@ -255,8 +322,8 @@ bool MoveStep(Database& db, TableHandle& h, bool forward) {
     if (!h.HasCurrent()) {
         return MoveEnd(db, h, !forward);
     }
-    if (h.runSteps > 0 && h.runForward != forward) {
-        EndRun(h);
+    if (h.runForward != forward) {
+        EndRun(h); // the other way is a run of its own
     }
     h.runForward = forward;
     if (h.at + 1 < h.aheadEnd && h.aheadForward == forward &&
@@ -282,8 +349,26 @@ bool MoveStep(Database& db, TableHandle& h, bool forward) {
         params.push_back(CellValue(h, c));
     }
     params.emplace_back(h.CurrentRid());
-    const std::string& sql = Queries(h).steps[forward ? Forward : Back];
-    if (!MoveTo(h, FetchRows(db, h, sql, params, limit), forward)) {
+    // A run that goes on beyond its first read keeps its query going: each later read takes the
+    // next rows without seeking again from the row it stands on. Any write of the table (or any
+    // other operation of the database) ends it.
+    const MoveQueries& q = Queries(h);
+    std::unique_ptr<RowBlock> rows;
+    const bool unchanged = h.runQueryGeneration == h.obj->generation;
+    if (h.runQuery != nullptr && unchanged) {
+        rows = ContinueRun(db, h, limit);
+    } else if (h.runFromEnd && unchanged && static_cast<std::size_t>(h.runSteps) < kReadAhead) {
+        // A run from the first or the last row whose query stopped early (its handle came to
+        // read more fields) starts it again past the rows it took, unchecked as before.
+        rows = StartRun(db, h, q.runEnds[forward ? Forward : Back], {}, limit,
+                        static_cast<std::size_t>(h.runSteps) + 1);
+    } else if (h.runFetched > 0) {
+        rows = StartRun(db, h, q.runs[forward ? Forward : Back], params, limit);
+    } else {
+        rows = FetchRows(db, h, q.steps[forward ? Forward : Back], params, limit);
+    }
+    if (!MoveTo(h, std::move(rows), forward)) {
+        h.StopRunQuery();
         return false;
     }
     h.runFetched = limit;
@@ -390,19 +475,70 @@ int FieldColumn(const TableHandle& h, std::string_view field) {
     return column;
 }
 
-std::string GetText(Database& db, TableHandle& h, int column) {
-    if (!HasColumn(db, h, column)) {
-        return {};
-    }
-    switch (h.obj->def->columns[column].type) {
+namespace {
+
+// A column of row at of rows, which hold it, as text in out.
+void AssignText(const TableDef& def, const RowBlock& rows, std::size_t at, int column,
+                std::string& out) {
+    switch (def.columns[column].type) {
     case FieldType::Key:
-        return std::to_string(h.rows->At(h.at, column).integer);
+        out = std::to_string(rows.At(at, column).integer);
+        return;
     case FieldType::Number:
-        return FormatEngineNumber(h.rows->At(h.at, column).number);
+        out = FormatEngineNumber(rows.At(at, column).number);
+        return;
     case FieldType::Text:
         break;
     }
-    return std::string(h.rows->Text(h.at, column));
+    out.assign(rows.Text(at, column));
+}
+
+} // namespace
+
+std::string GetText(Database& db, TableHandle& h, int column) {
+    std::string text;
+    if (HasColumn(db, h, column)) {
+        AssignText(*h.obj->def, *h.rows, h.at, column, text);
+    }
+    return text;
+}
+
+bool GetTexts(Database& db, TableHandle& h, std::span<const int> columns,
+              std::span<std::string> texts) {
+    const auto failed = [&](std::string why) {
+        for (std::string& text : texts) {
+            text.clear();
+        }
+        return Fail(std::move(why));
+    };
+    if (columns.size() != texts.size()) {
+        return failed("as many texts as fields are needed");
+    }
+    if (!h.HasCurrent()) {
+        return failed("no current record");
+    }
+    std::vector<int> unread;
+    for (int c : columns) {
+        if (c < 0 || c >= static_cast<int>(h.wanted.size())) {
+            return failed("no field at position " + std::to_string(c));
+        }
+        if (!h.rows->Has(c)) {
+            unread.push_back(c);
+        }
+    }
+    // The fields not read so far are read at once, for this row and every later read.
+    if (!unread.empty()) {
+        Want(h, unread);
+        if (!ReadCurrentAgain(db, h)) {
+            return failed("the current record is gone");
+        }
+    }
+    const TableDef& def = *h.obj->def;
+    const RowBlock& rows = *h.rows;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        AssignText(def, rows, h.at, columns[i], texts[i]);
+    }
+    return true;
 }
 
 double GetNumber(Database& db, TableHandle& h, int column) {
@@ -418,6 +554,12 @@ double GetNumber(Database& db, TableHandle& h, int column) {
         break;
     }
     return ParseEngineNumber(h.rows->Text(h.at, column)).value_or(0.0);
+}
+
+void EndRunQueries(Database& db) {
+    for (auto& [id, h] : db.handles) {
+        h.StopRunQuery();
+    }
 }
 
 std::vector<std::string> FieldNames(const TableHandle& h) {

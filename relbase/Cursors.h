@@ -8,6 +8,7 @@
 #include "relbase/EngineTypes.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,14 @@ void SetInsertedCurrent(TableHandle& h, std::int64_t rid, const std::vector<Valu
 int FieldColumn(const TableHandle& h, std::string_view field);
 // A column of the current row; empty text or 0 when there is no current row or no such column.
 std::string GetText(Database& db, TableHandle& h, int column);
+// Several columns of the current row into texts (one for each, their strings reused); false,
+// with the texts empty, when there is no current row or a column is none of the table's.
+bool GetTexts(Database& db, TableHandle& h, std::span<const int> columns,
+              std::span<std::string> texts);
 double GetNumber(Database& db, TableHandle& h, int column);
 std::vector<std::string> FieldNames(const TableHandle& h);
+
+// Stops the queries the runs of the database's handles keep going (the handles' rows stay).
+void EndRunQueries(Database& db);
 
 } // namespace relbase

@@ -78,20 +78,31 @@ struct EngineCall {
     std::lock_guard<EngineLock> held{engineLock};
 };
 
+// What an operation does: only reads rows (moves and reads of fields), or anything else (which
+// may write). Before the latter, every run's query kept going on the database stops, so that
+// no read is under way when a write begins: its transaction then commits when the call returns.
+enum class Use { Reads, Changes };
+
 // The database of a handle, after clearing the last error; nullptr with the error set when
 // there is none.
-Database* Lookup(RbDb db) {
+Database* Lookup(RbDb db, Use use = Use::Changes) {
     lastError.clear();
+    Database* database = nullptr;
     if (db != 0 && db == last.db) {
-        return last.database;
+        database = last.database;
+    } else {
+        auto it = databases.find(db);
+        if (it == databases.end()) {
+            Fail("no such database handle " + std::to_string(db));
+            return nullptr;
+        }
+        last = {db, it->second.get(), 0, nullptr};
+        database = last.database;
     }
-    auto it = databases.find(db);
-    if (it == databases.end()) {
-        Fail("no such database handle " + std::to_string(db));
-        return nullptr;
+    if (use == Use::Changes) {
+        EndRunQueries(*database);
     }
-    last = {db, it->second.get(), 0, nullptr};
-    return last.database;
+    return database;
 }
 
 // A table handle of the database, whether its table is still there or not.
@@ -120,8 +131,8 @@ struct Target {
 
 // The database and the table handle, after clearing the last error; empty with the error set
 // when either is missing or the handle's table was dropped or replaced.
-Target Lookup(RbDb db, RbTable table) {
-    Database* database = Lookup(db);
+Target Lookup(RbDb db, RbTable table, Use use = Use::Changes) {
+    Database* database = Lookup(db, use);
     TableHandle* handle = database != nullptr ? FindHandle(*database, table) : nullptr;
     if (handle == nullptr) {
         return {};
@@ -173,25 +184,25 @@ bool RbSetOrder(RbDb db, RbTable table, std::string_view order) {
 
 bool RbFirst(RbDb db, RbTable table) {
     const EngineCall call;
-    const Target t = Lookup(db, table);
+    const Target t = Lookup(db, table, Use::Reads);
     return t && MoveEnd(*t.db, *t.handle, false);
 }
 
 bool RbLast(RbDb db, RbTable table) {
     const EngineCall call;
-    const Target t = Lookup(db, table);
+    const Target t = Lookup(db, table, Use::Reads);
     return t && MoveEnd(*t.db, *t.handle, true);
 }
 
 bool RbNext(RbDb db, RbTable table) {
     const EngineCall call;
-    const Target t = Lookup(db, table);
+    const Target t = Lookup(db, table, Use::Reads);
     return t && MoveStep(*t.db, *t.handle, true);
 }
 
 bool RbPrev(RbDb db, RbTable table) {
     const EngineCall call;
-    const Target t = Lookup(db, table);
+    const Target t = Lookup(db, table, Use::Reads);
     return t && MoveStep(*t.db, *t.handle, false);
 }
 
@@ -203,25 +214,25 @@ bool RbLocate(RbDb db, RbTable table, std::string_view condition) {
 
 bool RbSeekPrefix(RbDb db, RbTable table, std::string_view prefix) {
     const EngineCall call;
-    const Target t = Lookup(db, table);
+    const Target t = Lookup(db, table, Use::Reads);
     return t && SeekPrefix(*t.db, *t.handle, prefix);
 }
 
 std::string RbGetText(RbDb db, RbTable table, std::string_view field) {
     const EngineCall call;
-    const Target t = Lookup(db, table);
+    const Target t = Lookup(db, table, Use::Reads);
     return t ? GetText(*t.db, *t.handle, FieldColumn(*t.handle, field)) : std::string();
 }
 
 double RbGetNumber(RbDb db, RbTable table, std::string_view field) {
     const EngineCall call;
-    const Target t = Lookup(db, table);
+    const Target t = Lookup(db, table, Use::Reads);
     return t ? GetNumber(*t.db, *t.handle, FieldColumn(*t.handle, field)) : 0;
 }
 
 int RbFieldPosition(RbDb db, RbTable table, std::string_view field) {
     const EngineCall call;
-    const Target t = Lookup(db, table);
+    const Target t = Lookup(db, table, Use::Reads);
     return t ? FieldColumn(*t.handle, field) : -1;
 }
 
@@ -229,7 +240,7 @@ namespace {
 
 // The handles, when the table has a field at position; empty with the error set otherwise.
 Target LookupPosition(RbDb db, RbTable table, int position) {
-    const Target t = Lookup(db, table);
+    const Target t = Lookup(db, table, Use::Reads);
     if (t && (position < 0 || position >= static_cast<int>(t.handle->obj->def->columns.size()))) {
         Fail("no field at position " + std::to_string(position));
         return {};
@@ -243,6 +254,13 @@ std::string RbGetTextAt(RbDb db, RbTable table, int position) {
     const EngineCall call;
     const Target t = LookupPosition(db, table, position);
     return t ? GetText(*t.db, *t.handle, position) : std::string();
+}
+
+bool RbGetTextsAt(RbDb db, RbTable table, std::span<const int> positions,
+                  std::span<std::string> texts) {
+    const EngineCall call;
+    const Target t = Lookup(db, table, Use::Reads);
+    return t && GetTexts(*t.db, *t.handle, positions, texts);
 }
 
 double RbGetNumberAt(RbDb db, RbTable table, int position) {
@@ -360,19 +378,19 @@ bool RbCancelBatch(RbDb dbHandle) {
 
 RbBookmark RbGetBookmark(RbDb db, RbTable table) {
     const EngineCall call;
-    const Target t = Lookup(db, table);
+    const Target t = Lookup(db, table, Use::Reads);
     return t && t.handle->HasCurrent() ? t.handle->CurrentRid() : 0;
 }
 
 bool RbGotoBookmark(RbDb db, RbTable table, RbBookmark bookmark) {
     const EngineCall call;
-    const Target t = Lookup(db, table);
+    const Target t = Lookup(db, table, Use::Reads);
     return t && GotoRow(*t.db, *t.handle, bookmark);
 }
 
 std::vector<std::string> RbFieldNames(RbDb db, RbTable table) {
     const EngineCall call;
-    const Target t = Lookup(db, table);
+    const Target t = Lookup(db, table, Use::Reads);
     return t ? FieldNames(*t.handle) : std::vector<std::string>();
 }
 

@@ -93,6 +93,8 @@ struct MoveQueries {
     std::string orderBy;      // " ORDER BY <order>, rid LIMIT ?"
     std::string ends[2];      // to the first row, to the last
     std::string steps[2];     // to the next rows, to the previous
+    std::string runs[2];      // the same without a limit, for a run's query kept going
+    std::string runEnds[2];   // from the first row, from the last, without a limit
     std::string byRid;        // one row by its row id, marked or not
     std::string fromRid;      // the rows from one by its row id on, in order
     std::vector<int> columns; // the columns read, in the order they are selected after the rid
@@ -130,6 +132,22 @@ struct TableHandle {
     bool runForward = true;
     std::size_t runFetched = 0;
     int lastRun[2] = {0, 0};
+    // A run's query, kept going from one read to the next, so that a read does not seek again
+    // and check every row against the place it starts from: a run from the first or the last
+    // row reads the whole order without such a check. The statements are the handle's own (two
+    // handles may run the same SQL); the query stops with the run, and before any operation of
+    // the database but a read (one that could write).
+    std::map<std::string, Statement> own;
+    sqlite3_stmt* runQuery = nullptr;
+    std::uint64_t runQueryGeneration = 0;
+    bool runFromEnd = false; // the run began at the first or the last row
+    // Lets the run's query go; the rows read stay.
+    void StopRunQuery() {
+        if (runQuery != nullptr) {
+            sqlite3_reset(runQuery);
+            runQuery = nullptr;
+        }
+    }
 };
 
 struct Catalog {

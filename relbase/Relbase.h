@@ -97,6 +97,11 @@ using RbBookmark = std::int64_t;
 // RbGetText and RbGetNumber of the field at a position (empty text or 0 for a position the table
 // does not have).
 [[nodiscard]] std::string RbGetTextAt(RbDb db, RbTable table, int position);
+// The texts of the fields at positions into texts, one for each (their strings are reused), in
+// one call: a row's fields for a grid's row or a report's video. False, with the texts empty,
+// when there is no current record or a position is none of the table's.
+[[nodiscard]] bool RbGetTextsAt(RbDb db, RbTable table, std::span<const int> positions,
+                                std::span<std::string> texts);
 [[nodiscard]] double RbGetNumberAt(RbDb db, RbTable table, int position);
 
 // Writes value as the table's key counter: the signed 32-bit little-endian integer in bytes 0-3

@@ -252,14 +252,17 @@ std::optional<ReportMessage> ReportRun::Open() {
 ReportRecord ReportRun::FetchRecord() const {
     const RbDb db = VideoData().videoDb;
     ReportRecord record;
-    record.key = FieldText(db, 0, KeyFieldCapacity);
+    // Every field in one read, the key at 0.
+    (void)RbGetTextsAt(db, printTable_, positions_, record.fields); // a current video is there
+    record.key = CutToChars(record.fields[0], KeyFieldCapacity);
+    record.fields[0].clear();
     for (int field = 1; field <= FieldCount; ++field) {
+        std::string& text = record.fields[static_cast<std::size_t>(field)];
         if (IsNumericField(field)) {
             record.listPrice = RbGetNumberAt(db, printTable_, positions_[field]);
-            record.fields[field] = CutToChars(FormatCurrency(record.listPrice), ListPriceTextChars);
-        } else {
-            record.fields[field] =
-                FieldText(db, field, static_cast<std::size_t>(FieldCapacity(field)));
+            text = CutToChars(FormatCurrency(record.listPrice), ListPriceTextChars);
+        } else if (text.size() > static_cast<std::size_t>(FieldCapacity(field))) {
+            text = CutToChars(text, static_cast<std::size_t>(FieldCapacity(field)));
         }
     }
     return record;

@@ -76,9 +76,7 @@ ExportOutcome RunExport(const FieldSelection& selection, const std::filesystem::
         if (progress) {
             progress(outcome.written);
         }
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            values[c] = RbGetTextAt(db, table, positions[c]);
-        }
+        (void)RbGetTextsAt(db, table, positions, values); // the table has every field
         line.clear();
         AppendDelimitedLine(line, values);
         if (!writer.Write(line)) {

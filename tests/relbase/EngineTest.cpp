@@ -194,6 +194,20 @@ TEST_F(Engine, FieldsReadByPositionOrNameAreReadWhenFirstAskedFor) {
         ASSERT_EQ(RbGetText(db_, t, "ListPrice"), std::to_string(i) + ".25");
     }
     EXPECT_EQ(RbGetText(db_, t, "RDEXKey"), "60");
+    // Several fields in one call, the strings given reused, the fields not read so far read too.
+    const std::vector<int> positions = {RbFieldPosition(db_, t, "Title"), price, 0,
+                                        RbFieldPosition(db_, t, "Description")};
+    std::vector<std::string> texts = {"x", std::string(100, 'y'), "", "z"};
+    ASSERT_TRUE(RbGetTextsAt(db_, t, positions, texts)) << RbLastError();
+    EXPECT_EQ(texts, (std::vector<std::string>{"t159", "59.25", "60", ""}));
+    ASSERT_TRUE(RbNext(db_, t));
+    ASSERT_TRUE(RbGetTextsAt(db_, t, positions, texts));
+    EXPECT_EQ(texts, (std::vector<std::string>{"t160", "60.25", "61", ""}));
+    std::vector<std::string> two = {"a", "b"};
+    EXPECT_FALSE(RbGetTextsAt(db_, t, std::vector<int>{1, 99}, two));
+    EXPECT_EQ(RbLastError(), "no field at position 99");
+    EXPECT_EQ(two, std::vector<std::string>(2));
+    ASSERT_TRUE(RbPrev(db_, t));
     ASSERT_TRUE(RbPrev(db_, t));
     EXPECT_EQ(RbGetText(db_, t, "Title"), "t158");
     ASSERT_TRUE(RbSetOrder(db_, t, "Year + Title"));
@@ -550,10 +564,10 @@ TEST_F(Engine, SeekPrefixFindsTheFirstInOrderThatBeginsWithIt) {
 TEST_F(Engine, ACopyOfATableHoldsItsRowsAsTheyAre) {
     InsertTitles({"Alpha", "Beta", "Gamma"});
     const std::vector<std::string> files = RbTableFiles(db_, table_);
-    const std::vector<std::string> expected = {
-        "RDEX2.DBF",    "RDEX2.DBF-wal", "RDEX2.DBF-shm", "RDEX2.DBB",    "RDEX2001.NDX",
-        "RDEX2002.NDX", "RDEX2003.NDX",  "RDEX2004.NDX",  "RDEX2005.NDX", "RDEX2006.NDX",
-        "RDEX2007.NDX", "RDEX2008.NDX"};
+    const std::vector<std::string> expected = {"RDEX2.DBF",    "RDEX2.DBF-wal", "RDEX2.DBF-shm",
+                                               "RDEX2.DBB",    "RDEX2001.NDX",  "RDEX2002.NDX",
+                                               "RDEX2003.NDX", "RDEX2004.NDX",  "RDEX2005.NDX",
+                                               "RDEX2006.NDX", "RDEX2007.NDX",  "RDEX2008.NDX"};
     EXPECT_EQ(files, expected);
     // The last rows may stand in the log only: the copy has them all, in a file of its own.
     ASSERT_TRUE(fs::exists(dir() / "RDEX2.DBF-wal"));
