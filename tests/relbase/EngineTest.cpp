@@ -220,6 +220,54 @@ TEST_F(Engine, FieldsReadByPositionOrNameAreReadWhenFirstAskedFor) {
     EXPECT_TRUE(RbCloseTable(db_, t));
 }
 
+// A long run of moves keeps its query going from one read to the next; a write meanwhile, through
+// another handle, is committed when its call returns (another connection sees it), and the run
+// goes on over the rows as they are now, each once, in order.
+TEST_F(Engine, ALongRunSeesWritesMadeMeanwhileAndHoldsNoneBack) {
+    ASSERT_TRUE(RbBeginBatch(db_));
+    for (int i = 0; i < 3000; ++i) {
+        char title[8];
+        std::snprintf(title, sizeof title, "t%04d", i);
+        Insert("Title=^" + std::string(title) + "^");
+    }
+    ASSERT_TRUE(RbEndBatch(db_));
+    const RbTable t = RbOpenTable(db_, "RDEX2");
+    ASSERT_TRUE(RbSetOrder(db_, t, "Title"));
+    const int title = RbFieldPosition(db_, t, "Title");
+    Titles seen;
+    ASSERT_TRUE(RbFirst(db_, t));
+    seen.push_back(RbGetTextAt(db_, t, title));
+    while (seen.size() < 1500 && RbNext(db_, t)) {
+        seen.push_back(RbGetTextAt(db_, t, title));
+    }
+    Insert("Title=^t2000a^");
+    Insert("Title=^t0001a^"); // before the place the run stands at
+    {
+        const RbDb other = OpenCatalogue(dir());
+        ASSERT_NE(other, 0) << RbLastError();
+        EXPECT_EQ(CountRows(other, "RDEX2"), 3002);
+        EXPECT_TRUE(RbCloseDatabase(other));
+    }
+    for (bool found = RbNext(db_, t); found; found = RbNext(db_, t)) {
+        seen.push_back(RbGetTextAt(db_, t, title));
+    }
+    ASSERT_EQ(seen.size(), 3001u);
+    EXPECT_EQ(seen[1499], "t1499");
+    EXPECT_EQ(seen[1500], "t1500");
+    EXPECT_EQ(seen[2001], "t2000a");
+    EXPECT_EQ(seen.back(), "t2999");
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    // Back from the end and forth again over the same rows.
+    Titles back;
+    for (bool found = RbLast(db_, t); found; found = RbPrev(db_, t)) {
+        back.push_back(RbGetTextAt(db_, t, title));
+    }
+    EXPECT_EQ(back.size(), 3002u);
+    EXPECT_EQ(back.front(), "t2999");
+    EXPECT_EQ(back.back(), "t0000");
+    EXPECT_TRUE(RbCloseTable(db_, t));
+}
+
 TEST_F(Engine, MalformedAssignmentsWriteNothing) {
     Insert("Title=^Original^");
     const std::vector<std::string> bad = {
