@@ -101,6 +101,34 @@ TEST_F(Engine, AssignmentStringsStoreEveryNamedValue) {
     EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "1") << "the key stays";
 }
 
+// A number's text is plain digits however large (the engine reads no exponent), with
+// two decimals for whole cents and as many as it needs otherwise; it reads back as the number.
+TEST_F(Engine, NumbersReadAsPlainDigits) {
+    struct Case {
+        const char* stored;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"0", "0.00"},
+        {"12.5", "12.50"},
+        {"-3", "-3.00"},
+        {"9.999", "9.999"},
+        {"0.001", "0.001"},
+        {"12345678901.23", "12345678901.23"},
+        {"1000000000000000", "1000000000000000.00"},
+        {"100000000000000000000", "100000000000000000000.00"},
+        {"100000000000000000000000", "99999999999999991611392.00"},
+    };
+    for (const Case& c : cases) {
+        Insert(std::string("Title=^x^,ListPrice=") + c.stored);
+        const std::string text = RbGetText(db_, table_, "ListPrice");
+        EXPECT_EQ(text, c.text) << c.stored;
+        const double number = RbGetNumber(db_, table_, "ListPrice");
+        ASSERT_TRUE(RbUpdateCurrent(db_, table_, "Title=^x^,ListPrice=" + text)) << RbLastError();
+        EXPECT_EQ(RbGetNumber(db_, table_, "ListPrice"), number) << c.stored;
+    }
+}
+
 // The row an insert makes current holds what reading it back from the table gives.
 TEST_F(Engine, TheInsertedRowIsCurrentAsStored) {
     const std::vector<std::string> fields = RbFieldNames(db_, table_);
