@@ -48,8 +48,8 @@ void RecordString::AddListPrice(std::string_view amount) {
 void RecordString::AddAmount(double amount) {
     // Room for the shortest fixed form of any double: 309 integer digits, or 324 decimals.
     std::array<char, 400> digits{};
-    const auto [end, ec] =
-        std::to_chars(digits.data(), digits.data() + digits.size(), amount, std::chars_format::fixed);
+    const auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), amount,
+                                         std::chars_format::fixed);
     AddListPrice(ec == std::errc() ? std::string_view(digits.data(), end) : "0");
 }
 

@@ -254,9 +254,9 @@ std::string FormatGroupedNumber(double value, int width, int decimals, std::stri
 std::optional<double> ReadDecimal(std::string_view text) {
     // Trimmed here, not by TrimBlanks, which would cut a long text.
     const std::size_t from = text.find_first_not_of(' ');
-    const std::string_view t =
-        from == std::string_view::npos ? std::string_view()
-                                       : text.substr(from, text.find_last_not_of(' ') - from + 1);
+    const std::string_view t = from == std::string_view::npos
+                                   ? std::string_view()
+                                   : text.substr(from, text.find_last_not_of(' ') - from + 1);
     auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     auto skipDigits = [&](std::size_t i) {
         while (i < t.size() && isDigit(t[i])) {

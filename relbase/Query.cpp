@@ -353,8 +353,7 @@ std::string FormatEngineNumber(double value) {
     if (text.find('.') == std::string::npos) {
         return text + ".00";
     }
-    const auto [centsEnd, centsEc] =
-        std::to_chars(first, last, value, std::chars_format::fixed, 2);
+    const auto [centsEnd, centsEc] = std::to_chars(first, last, value, std::chars_format::fixed, 2);
     return centsEc == std::errc() ? std::string(first, centsEnd) : text;
 }
 

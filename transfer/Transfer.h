@@ -35,6 +35,14 @@ ExportOutcome RunExport(const FieldSelection& selection, const std::filesystem::
 std::string ExportMessage(const ExportOutcome& outcome, const std::filesystem::path& file);
 inline constexpr const char* ExportCaption = "Export Status";
 
+// A List Price the import could not read, and the line of the file it stood on (from 1).
+struct UnreadablePrice {
+    std::int64_t line = 0;
+    std::string value;
+
+    bool operator==(const UnreadablePrice&) const = default;
+};
+
 struct ImportOutcome {
     // Complete: the whole file was read and stored; else where the import stopped.
     enum Kind { Complete, ReadFailed, StoreFailed } kind = Complete;
@@ -44,18 +52,26 @@ struct ImportOutcome {
     std::int64_t refused = 0;   // lines whose video the engine refused
     std::string refusal;        // why the first of them was refused
     std::string reason;         // why the import stopped
+    // Videos stored with List Price 0 because their List Price could not be read: how many, and
+    // the first few (at most UnreadablePricesNamed).
+    std::int64_t unreadablePrices = 0;
+    std::vector<UnreadablePrice> firstUnreadablePrices;
 };
+inline constexpr std::size_t UnreadablePricesNamed = 5;
 
 // Adds a video to RDEX2 for every line of file: the values go to the fields of selection's
 // columns in file order; a line that ends after an empty first value adds nothing; a line
 // shorter than the columns leaves the missing fields empty; values beyond the columns are left
-// out. The fields not selected are empty (ListPrice 0). Videos are stored in batches
-// (VideoBatch); when reading or storing fails, the videos stored so far stay.
+// out. The fields not selected are empty (ListPrice 0). A List Price is read as the input
+// window reads one (ReadDecimal: "9.95", "1E2"); an empty one is 0, and a video whose List Price
+// cannot be read ("9,95", "$9.95") is stored with its other values and List Price 0. Videos are
+// stored in batches (VideoBatch); when reading or storing fails, the videos stored so far stay.
 ImportOutcome RunImport(const FieldSelection& selection, const std::filesystem::path& file,
                         const TransferProgress& progress = {});
 
-// "Import Complete", with a sentence for lines that had more values than the columns and for
-// lines that could not be stored, or the failure naming the file and the reason and saying how
-// many videos were added.
+// "Import Complete", with a sentence for lines that had more values than the columns, for List
+// Prices that could not be read (their number, and the first few with their lines) and for lines
+// that could not be stored, or the failure naming the file and the reason and saying how many
+// videos were added.
 std::string ImportMessage(const ImportOutcome& outcome, const std::filesystem::path& file);
 inline constexpr const char* ImportCaption = "Import Status";

@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     if (outcome.kind != ImportOutcome::Complete) {
         return Failed(ImportMessage(outcome, file));
     }
-    if (outcome.longLines > 0 || outcome.refused > 0) {
+    if (outcome.longLines > 0 || outcome.unreadablePrices > 0 || outcome.refused > 0) {
         std::cerr << "rvtransfer: " << ImportMessage(outcome, file) << '\n';
     }
     std::cout << outcome.added << '\n';
