@@ -302,6 +302,19 @@ std::optional<double> ReadDecimal(std::string_view text) {
     return value;
 }
 
+std::string OneLineText(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i; // CR LF is one line break
+        }
+        line += static_cast<unsigned char>(c) < ' ' ? ' ' : c;
+    }
+    return line;
+}
+
 std::string TrimBlanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) {

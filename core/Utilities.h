@@ -34,6 +34,10 @@ std::optional<double> ReadDecimal(std::string_view text);
 // text without leading and trailing blanks; only the blank character counts.
 std::string TrimBlanks(std::string_view text);
 
+// text on one line: each line break (CR LF, CR or LF) and every other character below a blank
+// (a tab) becomes one blank.
+std::string OneLineText(std::string_view text);
+
 // text followed by blanks up to length characters (unchanged if already as long).
 std::string PadRight(std::string_view text, int length);
 // Blanks before text up to length characters.

@@ -281,15 +281,16 @@ ReportRecord ReportRun::FetchRecord() const {
             record.listPrice = RbGetNumber(db, printTable_, FieldNames[field]);
             record.fields[field] = CutToChars(MoneyText(record.listPrice), ListPriceTextChars);
         } else {
-            record.fields[field] = CutToChars(RbGetText(db, printTable_, FieldNames[field]),
-                                              static_cast<std::size_t>(FieldCapacity(field)));
+            record.fields[field] =
+                FieldText(db, FieldNames[field], static_cast<std::size_t>(FieldCapacity(field)));
         }
     }
     return record;
 }
 
 std::string ReportRun::FieldText(RbDb db, std::string_view field, std::size_t capacity) const {
-    std::string text = RbGetText(db, printTable_, field);
+    // Cells are one line: a line break or a tab in a value prints as a blank.
+    std::string text = OneLineText(RbGetText(db, printTable_, field));
     // A text of no more bytes than the capacity has no more characters either.
     return text.size() <= capacity ? text : CutToChars(text, capacity);
 }

@@ -225,7 +225,8 @@ private:
     std::optional<ReportMessage> Open();
 
     ReportRecord FetchRecord() const;
-    // A field of the print table's current video, cut to capacity characters.
+    // A field of the print table's current video on one line (OneLineText), cut to capacity
+    // characters.
     std::string FieldText(RbDb db, std::string_view field, std::size_t capacity) const;
     std::string GroupValue(const ReportRecord& record) const;
     void BuildStatistics();

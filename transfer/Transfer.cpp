@@ -143,13 +143,13 @@ ImportOutcome RunImport(const FieldSelection& selection, const std::filesystem::
     }
     const std::vector<int> columns = TransferColumns(selection);
     VideoBatch batch;
-    std::string line;
-    while (reader.NextLine(line)) {
+    DelimitedReader records(reader, static_cast<int>(columns.size()));
+    DelimitedLine read;
+    while (records.Next(read)) {
         ++outcome.records;
         if (progress) {
             progress(outcome.records);
         }
-        const DelimitedLine read = ReadDelimitedLine(line, static_cast<int>(columns.size()));
         if (read.skipped) {
             continue;
         }
@@ -159,7 +159,7 @@ ImportOutcome RunImport(const FieldSelection& selection, const std::filesystem::
             if (columns[c] != VideoField::ListPrice) {
                 record.AddText(columns[c], read.values[c]);
             } else if (!AddImportedPrice(record, read.values[c])) {
-                NoteUnreadablePrice(outcome, outcome.records, read.values[c]);
+                NoteUnreadablePrice(outcome, records.FirstLine(), read.values[c]);
             }
         }
         for (int field = 1; field <= FieldCount; ++field) {

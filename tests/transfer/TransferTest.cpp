@@ -120,6 +120,31 @@ TEST_F(TransferTest, DefaultsExportEveryFieldAndImportThemBackTheSame) {
     EXPECT_EQ(StoredVideos(), before);
 }
 
+// Every text field holding line breaks of each kind, a tab and quotes comes back from an export
+// as it was stored, and the video after it is a video of its own.
+TEST_F(TransferTest, ValuesWithLineBreaksComeBack) {
+    RecordString record;
+    for (int field = 1; field <= FieldCount; ++field) {
+        if (field == VideoField::ListPrice) {
+            record.AddListPrice("4.50");
+        } else {
+            record.AddText(field, std::string(FieldNames[field]) +
+                                      " line 1\r\nline 2\nsaid \"hi\"\tthen \"\"\r\n\"end\"");
+        }
+    }
+    ASSERT_FALSE(AddVideo(record.Text()).empty()) << RbLastError();
+    ASSERT_FALSE(AddVideo("Title=^Zulu^,Year=^1964^,ListPrice=^1.25^").empty());
+    const Videos before = StoredVideos();
+    const fs::path file = File("broken.txt");
+    ASSERT_EQ(RunExport(Config().exportFields, file).kind, ExportOutcome::Complete);
+
+    NewCatalogue();
+    const ImportOutcome imported = RunImport(Config().importFields, file);
+    EXPECT_EQ(ImportMessage(imported, file), "Import Complete");
+    EXPECT_EQ(imported.added, 2);
+    EXPECT_EQ(StoredVideos(), before);
+}
+
 TEST_F(TransferTest, ColumnsGoInTheOrderOfTheirNumbers) {
     ASSERT_FALSE(AddVideo("Title=^Casablanca^,Year=^1942^,Rating=^PG^,ListPrice=0").empty());
     ASSERT_FALSE(AddVideo("Title=^Alien^,Year=^1979^,Rating=^R^,ListPrice=0").empty());
@@ -303,6 +328,18 @@ TEST_F(TransferTest, AnUnreadableListPriceStoresTheVideoWithPriceZero) {
             EXPECT_EQ(videos[i][VideoField::Rating - 1], "PG") << "the other values are kept";
         }
     }
+}
+
+// The line named is the one the video's record begins on.
+TEST_F(TransferTest, AnUnreadableListPriceIsNamedByItsRecordsFirstLine) {
+    const fs::path file = File("lines.txt");
+    WriteWholeFile(file, "\"Two\r\nlines\",\"9,95\"\r\n\"Three\nlines\nhere\",\"1.00\"\r\n"
+                         "\"One line\",\"free\"\r\n");
+    const ImportOutcome outcome =
+        RunImport(Selection({{VideoField::Title, 1}, {VideoField::ListPrice, 2}}), file);
+    EXPECT_EQ(outcome.added, 3);
+    EXPECT_EQ(outcome.firstUnreadablePrices,
+              (std::vector<UnreadablePrice>{{1, "9,95"}, {6, "free"}}));
 }
 
 // A line the engine refuses (its keys have run out) is counted with the reason, and the import
