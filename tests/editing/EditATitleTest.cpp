@@ -13,6 +13,7 @@
 #include "core/VideoDatabase.h"
 #include "ctlaid/CtlGrid.h"
 #include "ctlaid/Help.h"
+#include "ctlaid/QtText.h"
 #include "editing/ui/EditATitle.h"
 #include "editing/VideoForm.h"
 
@@ -86,7 +87,7 @@ QString Stored(const std::string& key, const char* field) {
     if (!LocateVideoByKey(v.videoTable, key)) {
         return "(gone)";
     }
-    return QString::fromStdString(RbGetText(v.videoDb, v.videoTable, field));
+    return ToQString(RbGetText(v.videoDb, v.videoTable, field));
 }
 
 // Every stored video, one text per video in title order: its key and all its fields.
@@ -769,6 +770,25 @@ private slots:
         QCOMPARE(fields[1], QString("Casablanca"));
         QCOMPARE(fields[2], QString("Ricks"));
         QCOMPARE(fields[21], QString());
+    }
+
+    // A text that begins with U+FEFF is shown with it and saved again unchanged.
+    void aLeadingByteOrderMarkIsKept() {
+        const std::string mark = "\xEF\xBB\xBF";
+        const std::string key =
+            AddVideo("Title=^" + mark + "Casablanca^,Description=^" + mark +
+                     "Of all the gin joints^,Star1=^" + mark + mark + "Bogart^");
+        OpenMain();
+        QVERIFY(Open(CmdEditButton) != nullptr);
+        QCOMPARE(Edit("Title")->text(), QChar(0xFEFF) + QString("Casablanca"));
+        QTest::mouseClick(Button("Update"), Qt::LeftButton);
+        QVERIFY(InputWindow() == nullptr);
+        QVERIFY(LocateVideoByKey(VideoData().videoTable, key));
+        const RbDb db = VideoData().videoDb;
+        QCOMPARE(RbGetText(db, VideoData().videoTable, "Title"), mark + "Casablanca");
+        QCOMPARE(RbGetText(db, VideoData().videoTable, "Description"),
+                 mark + "Of all the gin joints");
+        QCOMPARE(RbGetText(db, VideoData().videoTable, "Star1"), mark + mark + "Bogart");
     }
 
     void storedTextsLongerThanTheLimitsAreKept() {

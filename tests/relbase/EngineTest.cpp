@@ -65,6 +65,9 @@ TEST(EngineSchema, MalformedSchemaFilesAreRefused) {
         {"no table", "CATALOG C\n"},
         {"binary garbage", std::string("\x00\xff\x13garbage\n", 11)},
         {"empty", ""},
+        {"a second byte-order mark", "\xEF\xBB\xBF\xEF\xBB\xBF"
+                                     "CATALOG C\n" +
+                                         table},
     };
     ScratchDir tmp;
     RbDb db = RbOpenDatabase("VIDEO", 0);
@@ -77,6 +80,11 @@ TEST(EngineSchema, MalformedSchemaFilesAreRefused) {
     EXPECT_FALSE(RbAttachCatalog(db, "C", (tmp.Path() / "MISSING.SC").string()));
     tmp.Write("C.SC", "CATALOG C\n" + table);
     EXPECT_FALSE(RbAttachCatalog(db, "Other", (tmp.Path() / "C.SC").string()));
+    EXPECT_TRUE(RbAttachCatalog(db, "C", (tmp.Path() / "C.SC").string())) << RbLastError();
+    // A byte-order mark at the start, as an editor may write one, is dropped.
+    tmp.Write("C.SC", "\xEF\xBB\xBF"
+                      "CATALOG C\r\n" +
+                          table);
     EXPECT_TRUE(RbAttachCatalog(db, "C", (tmp.Path() / "C.SC").string())) << RbLastError();
     EXPECT_FALSE(RbOpenCatalog(db, "Other"));
     EXPECT_EQ(RbOpenTable(db, "T"), 0) << "catalogue not open yet";
