@@ -95,6 +95,26 @@ void RemoveWorkFile(const fs::path& path) {
     fs::remove(fs::path(path.string() + "-journal"), ec);
 }
 
+// The columns of the work file's register of derived tables.
+constexpr const char* RegisterColumns = "(name TEXT PRIMARY KEY COLLATE NOCASE, tbl TEXT NOT NULL, "
+                                        "catalog TEXT NOT NULL, base TEXT NOT NULL)";
+
+// The work file holds what the engine made there and nothing in its way: the register is the
+// table the engine creates, and there is no view or trigger (the engine makes neither), which
+// would stand for the register or act on its writes.
+bool CheckWorkFileLayout(Database& db) {
+    const std::optional<std::int64_t> foreign =
+        QueryInt(db,
+                 "SELECT count(*) FROM work.sqlite_schema WHERE type IN ('view', 'trigger') OR "
+                 "(name = 'rb_derived' AND (type <> 'table' OR sql IS NOT ?))",
+                 {std::string("CREATE TABLE rb_derived ") + RegisterColumns});
+    if (!foreign) {
+        return false;
+    }
+    return *foreign == 0 || Fail("the work file " + db.workPath.string() +
+                                 " is not laid out as the engine makes it");
+}
+
 // Attaches the work file, checks it and makes sure it holds the register of derived tables.
 // Its writes keep a journal on disk (not synced: the file need not outlive the system), so a
 // write cut short by a kill is rolled back when the file is next read.
@@ -106,8 +126,8 @@ bool TryAttachWorkFile(Database& db) {
     if (ExecEach(db, {"PRAGMA work.journal_mode = DELETE", "PRAGMA work.synchronous = OFF",
                       "PRAGMA work.cache_size = -65536", "PRAGMA work.mmap_size = 1073741824"}) &&
         CheckFile(db, "work", "quick_check") &&
-        Exec(db, "CREATE TABLE IF NOT EXISTS work.rb_derived (name TEXT PRIMARY KEY COLLATE "
-                 "NOCASE, tbl TEXT NOT NULL, catalog TEXT NOT NULL, base TEXT NOT NULL)") &&
+        Exec(db, std::string("CREATE TABLE IF NOT EXISTS work.rb_derived ") + RegisterColumns) &&
+        CheckWorkFileLayout(db) &&
         (serial = QueryInt(db, "SELECT coalesce(max(CAST(substr(name, 2) AS INTEGER)), 0) FROM "
                                "work.sqlite_schema WHERE type = 'table' AND name GLOB 'd[0-9]*' "
                                "AND length(name) <= 9"))) {
@@ -128,7 +148,8 @@ bool AttachWorkFile(Database& db, const fs::path& dir) {
     bool attached;
     {
         // The work file holds only derived tables: one found damaged (by a crash of the system,
-        // or by an earlier version that kept no journal) is started afresh.
+        // or by an earlier version that kept no journal), or one the engine cannot use as it
+        // makes it, is started afresh.
         const ErrorKept keep;
         attached = TryAttachWorkFile(db);
     }

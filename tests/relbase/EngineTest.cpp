@@ -751,6 +751,35 @@ TEST_F(Engine, ADamagedWorkFileIsStartedAfresh) {
     }
 }
 
+// A work file that the engine cannot use as it makes it is started afresh too: its register
+// replaced by a view or a table of other columns, or a trigger or view of another's making.
+TEST_F(Engine, AWorkFileOfAnotherLayoutIsStartedAfresh) {
+    InsertTitles({"Kept", "Also kept"});
+    const std::string registerTable = "CREATE TABLE rb_derived (name TEXT PRIMARY KEY COLLATE "
+                                      "NOCASE, tbl TEXT NOT NULL, catalog TEXT NOT NULL, base "
+                                      "TEXT NOT NULL);";
+    const std::pair<const char*, std::string> layouts[] = {
+        {"the register a view", "CREATE VIEW rb_derived AS SELECT 'VidSrch' AS name, 'd1' AS tbl, "
+                                "'Reel2' AS catalog, 'RDEX2' AS base;"},
+        {"the register of other columns", "CREATE TABLE rb_derived (name TEXT, tbl TEXT);"},
+        {"a trigger on the register",
+         registerTable + "CREATE TRIGGER stop BEFORE INSERT ON rb_derived BEGIN SELECT "
+                         "RAISE(ABORT, 'no'); END;"},
+        {"a view of its own", registerTable + "CREATE VIEW d7 AS SELECT 1;"},
+    };
+    for (const auto& [what, sql] : layouts) {
+        SCOPED_TRACE(what);
+        Close();
+        fs::remove(dir() / "VIDEO.URP");
+        RunSqlOnFile(dir() / "VIDEO.URP", sql);
+        Open();
+        EXPECT_EQ(Derive("RDEX2 RESTRICT (Title ~ ^*Kept^)").size(), 2u) << RbLastError();
+        EXPECT_EQ(Derive("RDEX2 RESTRICT (Title = ^Kept^)").size(), 1u) << RbLastError();
+        Reopen();
+        EXPECT_EQ(CountRows(db_, "Result"), 1) << "the fresh work file is used again";
+    }
+}
+
 // The register of a work file names each derived table's SQL table; a name that is not of the
 // engine's own making is refused, and never becomes SQL text.
 TEST_F(Engine, AWorkFileRegisterNamingSqlIsRefused) {
