@@ -209,6 +209,6 @@ void ShutDown() {
 void DatabaseOpenFailed() {
     ShowStartUpError(
         ToQString(DatabaseFailedText).arg(ToQString(ProgramFile(SchemaFileName).string())),
-        RbLastError());
+        VideoDatabaseError());
     ExitProgram(1);
 }

@@ -14,6 +14,7 @@ constexpr std::size_t KeyConditionChars = 80;
 
 VideoDatabaseState state;
 VideoTableListener listener;
+std::string openError; // why the last OpenVideoDatabase failed
 
 void TablesRebound() {
     if (listener.tablesRebound) {
@@ -103,19 +104,27 @@ void SetVideoTableListener(VideoTableListener newListener) {
 bool OpenVideoDatabase() {
     const std::string schema = ProgramFile(SchemaFileName).string();
     state = {};
+    openError.clear();
     state.videoDb = RbOpenDatabase(VideoDbName, 0);
     if (state.videoDb == 0) {
+        openError = RbLastError();
         return false;
     }
     if (!RbAttachCatalog(state.videoDb, CatalogName, schema) ||
         !RbOpenCatalog(state.videoDb, CatalogName) ||
         (state.videoTable = RbOpenTable(state.videoDb, VideoTableName)) == 0) {
-        (void)RbCloseDatabase(state.videoDb); // the failure to open is what is reported
+        // The failure to open is what is reported; closing clears the engine's last error.
+        openError = RbLastError();
+        (void)RbCloseDatabase(state.videoDb);
         state = {};
         return false;
     }
     OrderByTitle(state.videoTable);
     return true;
+}
+
+const std::string& VideoDatabaseError() {
+    return openError;
 }
 
 void CloseVideoDatabase() {

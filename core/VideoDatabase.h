@@ -45,8 +45,11 @@ struct VideoTableListener {
 void SetVideoTableListener(VideoTableListener listener);
 
 // Opens VIDEO, attaches and opens Reel2 from ProgramDir and opens RDEX2 ordered by title, out of
-// search mode. False when any step fails (the database is closed again).
+// search mode. False when any step fails (the database is closed again; VideoDatabaseError says
+// why).
 bool OpenVideoDatabase();
+// Why the last OpenVideoDatabase failed, as the engine said; empty after one that succeeded.
+const std::string& VideoDatabaseError();
 // Closes RDEX2, drops VidSrch when it exists, closes the database.
 void CloseVideoDatabase();
 

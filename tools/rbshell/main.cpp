@@ -35,6 +35,14 @@ std::string Flag(bool value) {
     return value ? "1" : "0";
 }
 
+// A handle as its result; 0, a failure, with its reason on standard error as Flag gives it.
+std::string HandleResult(unsigned handle) {
+    if (handle == 0 && !RbLastError().empty()) {
+        std::cerr << "rbshell: " << RbLastError() << '\n';
+    }
+    return std::to_string(handle);
+}
+
 RbTable Handle(const std::string& text) {
     unsigned value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -71,11 +79,11 @@ const std::map<std::string, Call>& Calls() {
               if (db != 0) {
                   currentDb = db;
               }
-              return std::to_string(db);
+              return HandleResult(db);
           }}},
         {"AttachCatalog", {2, [](Args a) { return Flag(RbAttachCatalog(currentDb, a[0], a[1])); }}},
         {"OpenCatalog", {1, [](Args a) { return Flag(RbOpenCatalog(currentDb, a[0])); }}},
-        {"OpenTable", {1, [](Args a) { return std::to_string(RbOpenTable(currentDb, a[0])); }}},
+        {"OpenTable", {1, [](Args a) { return HandleResult(RbOpenTable(currentDb, a[0])); }}},
         {"SetOrder", {2, [](Args a) { return Flag(RbSetOrder(currentDb, Handle(a[0]), a[1])); }}},
         {"First", {1, [](Args a) { return Flag(RbFirst(currentDb, Handle(a[0]))); }}},
         {"Last", {1, [](Args a) { return Flag(RbLast(currentDb, Handle(a[0]))); }}},
