@@ -227,6 +227,16 @@ std::vector<std::string> RbFieldNames(RbDb db, RbTable table) {
     return t ? FieldNames(*t.handle) : std::vector<std::string>();
 }
 
+std::string RbGetNote(RbDb db, RbTable table, std::string_view name) {
+    const Target t = Lookup(db, table);
+    return t ? ReadNote(*t.db, *t.handle->obj, name).value_or(std::string()) : std::string();
+}
+
+bool RbSetNote(RbDb db, RbTable table, std::string_view name, std::string_view value) {
+    const Target t = Lookup(db, table);
+    return t && SetNote(*t.db, *t.handle->obj, name, value);
+}
+
 bool RbCheckIntegrity(RbDb db, RbTable table) {
     const Target t = Lookup(db, table);
     return t && CheckIntegrity(*t.db, *t.handle->obj);

@@ -311,6 +311,30 @@ std::shared_ptr<TableObject> OpenCatalogTable(Database& db, const Catalog& catal
 
 } // namespace
 
+std::string NoteKey(std::string_view name) {
+    return "note:" + std::string(name);
+}
+
+std::optional<std::string> ReadNote(Database& db, const TableObject& obj, std::string_view name) {
+    if (obj.derived) {
+        Fail("a derived table keeps no notes");
+        return std::nullopt;
+    }
+    sqlite3_stmt* read =
+        Prepare(db, "SELECT value FROM " + Quote(obj.schema) + ".rb_meta WHERE name = ?");
+    if (read == nullptr) {
+        return std::nullopt;
+    }
+    StatementUse use(read);
+    BindAll(read, {NoteKey(name)});
+    const int rc = sqlite3_step(read);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        Fail(sqlite3_errmsg(db.conn.get()));
+        return std::nullopt;
+    }
+    return rc == SQLITE_ROW ? ColumnText(read, 0) : std::string();
+}
+
 bool AttachCatalog(Database& db, std::string_view catalog, std::string_view schemaPath) {
     std::error_code ec;
     fs::path given = fs::absolute(fs::path(schemaPath), ec);

@@ -803,6 +803,43 @@ TEST_F(Engine, AWorkFileRegisterNamingSqlIsRefused) {
     EXPECT_EQ(CountRows(db_, "RDEX2"), 2);
 }
 
+// A note is kept in the table's file: it lasts beyond a reopening, goes with a batch's commit or
+// its cancelling, is removed by an empty value, and leaves the file's layout check alone.
+TEST_F(Engine, NotesAreKeptWithTheRowsAndGoWithABatch) {
+    EXPECT_EQ(RbGetNote(db_, table_, "step"), "");
+    ASSERT_TRUE(RbSetNote(db_, table_, "step", "one")) << RbLastError();
+    ASSERT_TRUE(RbSetNote(db_, table_, "other", "x")) << RbLastError();
+    Reopen();
+    EXPECT_EQ(RbGetNote(db_, table_, "step"), "one");
+
+    ASSERT_TRUE(RbBeginBatch(db_));
+    Insert("Title=^Cancelled^");
+    ASSERT_TRUE(RbSetNote(db_, table_, "step", "two"));
+    EXPECT_EQ(RbGetNote(db_, table_, "step"), "two") << "read back within the batch";
+    ASSERT_TRUE(RbCancelBatch(db_));
+    EXPECT_EQ(RbGetNote(db_, table_, "step"), "one");
+
+    ASSERT_TRUE(RbBeginBatch(db_));
+    Insert("Title=^Committed^");
+    ASSERT_TRUE(RbSetNote(db_, table_, "step", "three"));
+    ASSERT_TRUE(RbEndBatch(db_));
+    Reopen();
+    EXPECT_EQ(RbGetNote(db_, table_, "step"), "three");
+    EXPECT_EQ(Column("Title"), Titles{"Committed"});
+
+    ASSERT_TRUE(RbSetNote(db_, table_, "step", ""));
+    Reopen();
+    EXPECT_EQ(RbGetNote(db_, table_, "step"), "");
+    EXPECT_EQ(RbGetNote(db_, table_, "other"), "x");
+    EXPECT_EQ(RbGetNote(db_, table_, "signature"), "") << "the engine's own entries are apart";
+
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "VidSrch", "RDEX2"));
+    const RbTable derived = RbOpenTable(db_, "VidSrch");
+    ASSERT_NE(derived, 0);
+    EXPECT_FALSE(RbSetNote(db_, derived, "step", "x"));
+    EXPECT_FALSE(RbLastError().empty());
+}
+
 TEST_F(Engine, MissingIndexFilesAreRebuiltOnOpening) {
     InsertTitles({"b", "a", "c"});
     Close();
