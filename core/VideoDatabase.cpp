@@ -261,6 +261,14 @@ InsertVideoBatch(const std::function<bool(std::string& record, std::string& erro
     return result;
 }
 
+std::string VideoTableNote(std::string_view name) {
+    return RbGetNote(state.videoDb, state.videoTable, name);
+}
+
+bool SetVideoTableNote(std::string_view name, std::string_view value) {
+    return RbSetNote(state.videoDb, state.videoTable, name, value);
+}
+
 VideoBatch::~VideoBatch() {
     (void)Finish(); // a failure is in Error() for whoever asks
 }

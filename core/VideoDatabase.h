@@ -149,6 +149,13 @@ struct BatchResult {
 BatchResult
 InsertVideoBatch(const std::function<bool(std::string& record, std::string& error)>& next);
 
+// A note kept in RDEX2's file with its videos (RbGetNote): empty when there is none.
+std::string VideoTableNote(std::string_view name);
+// Stores the note, or removes it when value is empty (RbSetNote); false, with RbLastError, when
+// it cannot. Stored while InsertVideoBatch's next runs, it is part of the batch: committed with
+// its videos or not at all.
+bool SetVideoTableNote(std::string_view name, std::string_view value);
+
 // Inserts many videos as InsertVideo does, in transactions of RowsPerTransaction rows each, so
 // that a kill or a power cut loses at most the rows of the transaction under way: the videos
 // before it stay, with consecutive keys. The subscribers hear VideosChanged once, when the batch

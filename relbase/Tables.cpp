@@ -326,7 +326,8 @@ std::optional<std::string> ReadNote(Database& db, const TableObject& obj, std::s
         return std::nullopt;
     }
     StatementUse use(read);
-    BindAll(read, {NoteKey(name)});
+    const std::vector<Value> key = {NoteKey(name)}; // bound, not copied: kept for the step
+    BindAll(read, key);
     const int rc = sqlite3_step(read);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         Fail(sqlite3_errmsg(db.conn.get()));
