@@ -133,6 +133,10 @@ void PutAwayOldFiles(const std::string& note) {
     if (note.starts_with(KeepOldFilesIn)) {
         folder = ProgramDir() / KeptFolderOf(note);
         std::filesystem::create_directory(folder, ec);
+        // Only into a folder of its own, never through a link put in its place.
+        if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, ec))) {
+            return;
+        }
     }
     bool left = false;
     for (const char* name : OldDatabaseFiles) {
