@@ -18,9 +18,14 @@ constexpr const char* ExportNoRecords =
     "Export Failed.  No database records were available for export.";
 constexpr const char* ImportComplete = "Import Complete";
 
+// "12,345".
+std::string Thousands(std::int64_t n) {
+    return TrimBlanks(FormatThousands(static_cast<double>(n), 1, 0));
+}
+
 // "1 video" or "12,345 videos".
 std::string Count(std::int64_t n, const char* one, const char* many) {
-    return TrimBlanks(FormatThousands(static_cast<double>(n), 1, 0)) + " " + (n == 1 ? one : many);
+    return Thousands(n) + " " + (n == 1 ? one : many);
 }
 
 std::string Quoted(const std::filesystem::path& file) {
@@ -57,18 +62,17 @@ std::string UnreadablePricesNamedText(const ImportOutcome& outcome) {
     std::string text;
     for (std::size_t i = 0; i < outcome.firstUnreadablePrices.size(); ++i) {
         const UnreadablePrice& price = outcome.firstUnreadablePrices[i];
-        std::string shown = CutToChars(price.value, PriceShownChars);
-        if (shown.size() < price.value.size()) {
+        const std::string value = OneLineText(price.value);
+        std::string shown = CutToChars(value, PriceShownChars);
+        if (shown.size() < value.size()) {
             shown += "...";
         }
-        text += (i == 0 ? "" : ", ") +
-                ("line " + TrimBlanks(FormatThousands(static_cast<double>(price.line), 1, 0))) +
-                " \"" + shown + "\"";
+        text += (i == 0 ? "line " : ", line ") + Thousands(price.line) + " \"" + shown + "\"";
     }
     const std::int64_t more =
         outcome.unreadablePrices - static_cast<std::int64_t>(outcome.firstUnreadablePrices.size());
     if (more > 0) {
-        text += " and " + TrimBlanks(FormatThousands(static_cast<double>(more), 1, 0)) + " more";
+        text += " and " + Thousands(more) + " more";
     }
     return text;
 }
