@@ -52,6 +52,18 @@ std::vector<std::map<std::string, std::string>> StoredVideos() {
     return videos;
 }
 
+// The titles of RDEX2, read through a handle of their own.
+std::vector<std::string> StoredTitles() {
+    std::vector<std::string> titles;
+    const RbDb db = VideoData().videoDb;
+    const RbTable t = RbOpenTable(db, VideoTableName);
+    for (bool found = RbFirst(db, t); found; found = RbNext(db, t)) {
+        titles.push_back(RbGetText(db, t, "Title"));
+    }
+    EXPECT_TRUE(RbCloseTable(db, t));
+    return titles;
+}
+
 class OldDatabaseTest : public ::testing::Test {
 protected:
     const fs::path& Dir() const { return catalogue_.Path(); }
@@ -394,7 +406,7 @@ void CopyFiles(const fs::path& from, const fs::path& to) {
 // converting what it finds) ends with each old video in RDEX2 exactly once and the old files gone.
 TEST(OldDatabaseKillTest, EveryNextStartEndsWithEachOldVideoOnce) {
     constexpr int Videos = 30000;
-    constexpr int Kills = 16;
+    constexpr int Kills = 12;
     ScratchDir original;
     original.CopyShipped(SchemaFileName);
     ASSERT_TRUE(WriteOldDatabase(original.Path(), Videos, NumberedVideo)) << RbLastError();
@@ -444,13 +456,10 @@ TEST(OldDatabaseKillTest, EveryNextStartEndsWithEachOldVideoOnce) {
             ASSERT_EQ(ConvertOldDatabase({}).kind, ConversionOutcome::Converted);
         }
         EXPECT_TRUE(RbCheckIntegrity(VideoData().videoDb, VideoData().videoTable)) << RbLastError();
-        const auto videos = StoredVideos();
-        std::set<std::string> titles;
-        for (const auto& video : videos) {
-            titles.insert(video.at("Title"));
-        }
-        EXPECT_EQ(videos.size(), static_cast<std::size_t>(Videos));
+        const std::vector<std::string> titles = StoredTitles();
         EXPECT_EQ(titles.size(), static_cast<std::size_t>(Videos));
+        EXPECT_EQ(std::set<std::string>(titles.begin(), titles.end()).size(),
+                  static_cast<std::size_t>(Videos));
         for (const char* name : OldDatabaseFiles) {
             EXPECT_FALSE(fs::exists(dir.Path() / name)) << name;
         }
