@@ -365,7 +365,7 @@ TEST_F(ReportFileTest, AFileOfFewerThanSixReportsIsToppedUp) {
         ListReportNames(),
         (std::vector<std::string>{"First of mine", "Second of mine", "Third of mine",
                                   "Oscar Report", "Complete Report", "Statistic/Summary Report"}));
-    EXPECT_FALSE(fs::exists(dir_.Path() / "Reel2.CFR.tmp"));
+    EXPECT_TRUE(TemporaryFilesIn(dir_.Path()).empty());
 
     // Six and more are left alone, and so is an empty file's top-up once done.
     EnsureReportDefinitions();
