@@ -423,14 +423,16 @@ bool WriteStandardReports() {
     return ReplaceFileContents(ProgramFile(ReportFileName), StandardReportRecords());
 }
 
-void EnsureReportDefinitions() {
+std::string EnsureReportDefinitions() {
     const std::filesystem::path file = ProgramFile(ReportFileName);
     std::optional<std::string> bytes = CompleteRecords(file);
     const std::string standard = StandardReportRecords();
+    std::string error;
     if (bytes && bytes->size() < standard.size()) {
         bytes->append(standard, bytes->size());
-        ReplaceFileContents(file, *bytes);
+        ReplaceFileContents(file, *bytes, std::nullopt, &error);
     }
+    return error;
 }
 
 bool SaveReportDefinition(int index, const ReportDefinition& definition) {

@@ -124,8 +124,9 @@ bool WriteStandardReports();
 // At start-up: a file of fewer complete records than the six standard reports (none, or no file
 // at all) gets the standard reports of the positions it lacks after its complete records, its
 // incomplete last record cut; its own records stay as they are. A file that exists but cannot be
-// read or written is left alone, so the user's own reports are never lost.
-void EnsureReportDefinitions();
+// read or written is left alone, so the user's own reports are never lost. Returns why the file
+// could not be written when it had to be (a full disk), else the empty text.
+std::string EnsureReportDefinitions();
 
 // Writes definition over record index. False when there is no such record or the file cannot be
 // read or written.

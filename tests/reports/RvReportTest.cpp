@@ -3,9 +3,14 @@
 #include "tests/reports/ReportTestData.h"
 #include "tests/support/KillAtMark.h"
 #include "tests/support/Programs.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/Unprivileged.h"
 
+#include "core/ProgramDir.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/statvfs.h>
 
 #include <unistd.h>
 
@@ -210,6 +215,39 @@ TEST_F(RvReportTest, AKilledReportLeavesTheEarlierFileOrTheWholeNewOne) {
     ASSERT_EQ(Run({Dir(), "4", "Title", Output().string()}).exitCode, 0);
     EXPECT_EQ(FileBytes(Output()), complete);
     EXPECT_TRUE(TemporaryFilesIn(dir_.Path()).empty());
+}
+
+// Reel2.CFR cannot be made on a full disk: a failure of the file, exit code 1 with its reason,
+// not the usage of a report position the file does not have.
+TEST(RvReportFileTest, StandardReportsThatCannotBeWrittenAreAFailureWithTheReason) {
+    const ScratchDir scratch;
+    const fs::path dir = scratch.Path() / "small";
+    const SmallFileSystem small(dir, "2m");
+    if (!small.WhyNot().empty()) {
+        GTEST_SKIP() << small.WhyNot();
+    }
+    fs::copy_file(fs::path(RV_DATA_DIR) / "Reel2.SC", dir / "Reel2.SC");
+    // The catalogue's files, made once and closed.
+    SetProgramDir(dir);
+    const bool opened = OpenVideoDatabase();
+    CloseVideoDatabase();
+    SetProgramDir(fs::path());
+    ASSERT_TRUE(opened) << VideoDatabaseError();
+    // Room to open the catalogue, but not for the six standard reports.
+    struct statvfs disk {};
+    ASSERT_EQ(::statvfs(dir.c_str(), &disk), 0);
+    const std::uintmax_t free = disk.f_bavail * disk.f_frsize;
+    constexpr std::uintmax_t Room = 96 * 1024;
+    ASSERT_GT(free, Room);
+    ASSERT_TRUE(WriteWholeFile(dir / "filler", std::string(free - Room, 'f')));
+
+    const Result r =
+        RunProgram(RVREPORT, {dir.string(), "0", "Title", (scratch.Path() / "report.txt").string()},
+                   scratch.Path());
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.err, "rvreport: cannot write " + (dir / "Reel2.CFR").string() +
+                         ": No space left on device\n");
+    EXPECT_FALSE(fs::exists(dir / "Reel2.CFR"));
 }
 
 } // namespace
