@@ -2,6 +2,7 @@
 
 #include "core/FieldCatalogue.h"
 #include "core/Notifier.h"
+#include "platform/ProgramVersion.h"
 
 #include <array>
 #include <cstddef>
@@ -105,7 +106,9 @@ inline constexpr std::size_t ConfigurationSize = 550;
 using ConfigurationBytes = std::array<std::uint8_t, ConfigurationSize>;
 
 inline constexpr std::string_view ConfigurationFileName = "Reel2.CFG";
-inline constexpr std::string_view ConfigurationVersion = "2.07";
+// The version of the program that writes the record (5 bytes: at most 5 characters).
+inline constexpr std::string_view ConfigurationVersion = ProgramVersion;
+static_assert(ConfigurationVersion.size() <= 5);
 
 // The one record of the process. It holds the defaults until ReadConfiguration.
 Configuration& Config();

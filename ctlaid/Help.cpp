@@ -1,5 +1,6 @@
 #include "ctlaid/Help.h"
 
+#include "ctlaid/HelpPage.h"
 #include "ctlaid/MessageService.h"
 #include "ctlaid/QtText.h"
 #include "platform/FileContents.h"
@@ -17,6 +18,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
+#include <QVariant>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -26,6 +28,16 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The page's document loads nothing the page names (images, style sheets): a damaged page could
+// name any file, /dev/zero or a pipe nobody writes to among them.
+class HelpDocument : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
 
 // The viewer window: one for the whole run, reused by every request.
 class HelpViewer : public QWidget {
@@ -51,6 +63,7 @@ public:
         browser_ = new QTextBrowser(this);
         browser_->setObjectName("HelpViewer_Browser");
         browser_->setOpenLinks(false);
+        browser_->setDocument(new HelpDocument(browser_));
 
         auto* buttons = new QHBoxLayout;
         buttons->addWidget(contents);
@@ -75,6 +88,7 @@ public:
 
     // Shows the HTML text of a help file; a text already shown stays where it is.
     void Load(const QString& html) {
+        damage_.clear();
         if (html == html_) {
             return;
         }
@@ -83,6 +97,17 @@ public:
         history_.clear();
         current_.clear();
         UpdateBack();
+    }
+
+    // Shows no page, only the note why the help file cannot be shown; every topic asked for
+    // then keeps the note.
+    void ShowDamaged(const QString& note) {
+        damage_ = note;
+        html_.clear();
+        browser_->clear();
+        history_.clear();
+        current_.clear();
+        Place(QString(), QString());
     }
 
     void ShowContents() { Go(QString(), QString()); }
@@ -146,8 +171,9 @@ private:
         Place(anchor, QString());
     }
 
-    void Place(const QString& anchor, const QString& note) {
+    void Place(const QString& anchor, const QString& topicNote) {
         current_ = anchor;
+        const QString& note = damage_.isEmpty() ? topicNote : damage_;
         note_->setText(note);
         note_->setVisible(!note.isEmpty());
         if (anchor.isEmpty()) {
@@ -164,6 +190,7 @@ private:
     QLabel* note_ = nullptr;
     QTextBrowser* browser_ = nullptr;
     QString html_;
+    QString damage_;
     QString current_;
     std::vector<QString> history_;
     QPointer<QWidget> asker_;
@@ -189,12 +216,38 @@ HelpViewer& Viewer() {
     return *viewer;
 }
 
+// The page of a help file, or why it cannot be shown (its size is looked at before it is read);
+// neither when there is no such file.
+struct HelpFilePage {
+    std::optional<std::string> html;
+    std::optional<std::string> fault;
+};
+
+HelpFilePage ReadHelpPage(const fs::path& file) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (!ec) {
+        if (auto fault = HelpFileSizeFault(size)) {
+            return {std::nullopt, fault};
+        }
+    }
+    const std::optional<std::string> bytes = ReadWholeFile(file);
+    if (!bytes) {
+        return {};
+    }
+    std::string html = DecodeText(*bytes);
+    if (auto fault = HelpPageFault(html)) {
+        return {std::nullopt, fault};
+    }
+    return {std::move(html), std::nullopt};
+}
+
 class ViewerHelpService : public HelpService {
 public:
     void Show(const fs::path& helpFile, int command, const std::string& keyword) override {
-        const fs::path file = ResolveFileName(helpFile.parent_path(), helpFile.filename().string());
-        const std::optional<std::string> bytes = ReadWholeFile(file);
-        if (!bytes) {
+        const HelpFilePage page =
+            ReadHelpPage(ResolveFileName(helpFile.parent_path(), helpFile.filename().string()));
+        if (!page.html && !page.fault) {
             Messages().Beep(BeepSound::Exclamation);
             MessageRequest box;
             box.owner = QApplication::activeWindow();
@@ -207,7 +260,12 @@ public:
         }
         HelpViewer& window = Viewer();
         window.SetAsker(QApplication::activeWindow());
-        window.Load(ToQString(DecodeText(*bytes)));
+        if (page.fault) {
+            window.ShowDamaged(QString("The help file \"%1\" is damaged and cannot be shown: %2.")
+                                   .arg(ToQString(helpFile.string()), ToQString(*page.fault)));
+        } else {
+            window.Load(ToQString(*page.html));
+        }
         window.show();
         window.raise();
         window.activateWindow();

@@ -11,12 +11,14 @@ namespace {
 
 volatile std::sig_atomic_t requested = 0;
 int signalPair[2] = {-1, -1};
+int watchPipe[2] = {-1, -1};
 
-void OnSignal(int) {
+void OnSignal(int signal) {
     const int saved = errno;
     requested = 1;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(signalPair[1], &byte, 1);
+    const char number = static_cast<char>(signal);
+    [[maybe_unused]] const ssize_t toLoop = ::write(signalPair[1], &number, 1);
+    [[maybe_unused]] const ssize_t toWatchdog = ::write(watchPipe[1], &number, 1);
     errno = saved;
 }
 
@@ -30,6 +32,9 @@ void CatchTerminationSignals() {
     caught = true;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPair) != 0) {
         signalPair[0] = signalPair[1] = -1;
+    }
+    if (::pipe2(watchPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        watchPipe[0] = watchPipe[1] = -1;
     }
     struct sigaction action {};
     action.sa_handler = OnSignal;
@@ -51,4 +56,8 @@ void TakeTerminationSignals() {
     char bytes[64];
     while (signalPair[0] >= 0 && ::read(signalPair[0], bytes, sizeof bytes) > 0) {
     }
+}
+
+int TerminationWatchDescriptor() {
+    return watchPipe[0];
 }

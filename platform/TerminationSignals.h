@@ -1,8 +1,8 @@
 #pragma once
 
 // SIGTERM and SIGINT caught, so that a program can end in order instead of by the signal's
-// default action: each signal that comes sets a flag and puts a byte into a descriptor that an
-// event loop watches.
+// default action: each signal that comes sets a flag and puts its number into two descriptors,
+// one that an event loop watches and one for a watchdog of the program's own.
 
 // Catches both signals from now on; later calls do nothing. Called first thing in a program, so
 // that no signal finds it without a handler.
@@ -17,3 +17,7 @@ int TerminationSignalDescriptor();
 
 // Reads the bytes of the signals that came, so that the descriptor is no longer readable.
 void TakeTerminationSignals();
+
+// The watchdog's own descriptor (not blocking): one byte per signal, the signal's number; -1
+// when it could not be made.
+int TerminationWatchDescriptor();

@@ -18,9 +18,20 @@
 #include "relbase/TextFold.h"
 #include "relbase/Writes.h"
 
+#include <mutex>
+
 using namespace relbase;
 
 namespace {
+
+// Every operation runs under the engine's lock, so that RbCloseForExit, called from another
+// thread, closes the databases between two operations and never in one. The lock is not
+// recursive: an operation never calls another.
+std::timed_mutex engineLock;
+
+struct EngineCall {
+    std::lock_guard<std::timed_mutex> held{engineLock};
+};
 
 // The database of a handle, after clearing the last error; nullptr with the error set when
 // there is none.
@@ -69,6 +80,7 @@ Target Lookup(RbDb db, RbTable table) {
 } // namespace
 
 RbDb RbOpenDatabase(std::string_view name, int) {
+    const EngineCall call;
     lastError.clear();
     if (!IsIdentifier(name)) {
         Fail("bad database name \"" + std::string(name) + "\"");
@@ -79,82 +91,104 @@ RbDb RbOpenDatabase(std::string_view name, int) {
 }
 
 bool RbAttachCatalog(RbDb dbHandle, std::string_view catalog, std::string_view schemaPath) {
+    const EngineCall call;
     Database* db = Lookup(dbHandle);
     return db != nullptr && AttachCatalog(*db, catalog, schemaPath);
 }
 
 bool RbOpenCatalog(RbDb dbHandle, std::string_view catalog) {
+    const EngineCall call;
     Database* db = Lookup(dbHandle);
     return db != nullptr && OpenCatalog(*db, catalog);
 }
 
 RbTable RbOpenTable(RbDb dbHandle, std::string_view name) {
+    const EngineCall call;
     Database* db = Lookup(dbHandle);
     auto obj = db != nullptr ? FindTable(*db, name) : nullptr;
     return obj ? AddHandle(*db, std::move(obj)) : 0;
 }
 
 bool RbSetOrder(RbDb db, RbTable table, std::string_view order) {
+    const EngineCall call;
     const Target t = Lookup(db, table);
     return t && SetOrder(*t.db, *t.handle, order);
 }
 
 bool RbFirst(RbDb db, RbTable table) {
+    const EngineCall call;
     const Target t = Lookup(db, table);
     return t && MoveEnd(*t.db, *t.handle, false);
 }
 
 bool RbLast(RbDb db, RbTable table) {
+    const EngineCall call;
     const Target t = Lookup(db, table);
     return t && MoveEnd(*t.db, *t.handle, true);
 }
 
 bool RbNext(RbDb db, RbTable table) {
+    const EngineCall call;
     const Target t = Lookup(db, table);
     return t && MoveStep(*t.db, *t.handle, true);
 }
 
 bool RbPrev(RbDb db, RbTable table) {
+    const EngineCall call;
     const Target t = Lookup(db, table);
     return t && MoveStep(*t.db, *t.handle, false);
 }
 
 bool RbLocate(RbDb db, RbTable table, std::string_view condition) {
+    const EngineCall call;
     const Target t = Lookup(db, table);
     return t && Locate(*t.db, *t.handle, condition);
 }
 
+bool RbSeekPrefix(RbDb db, RbTable table, std::string_view prefix) {
+    const EngineCall call;
+    const Target t = Lookup(db, table);
+    return t && SeekPrefix(*t.db, *t.handle, prefix);
+}
+
 std::string RbGetText(RbDb db, RbTable table, std::string_view field) {
+    const EngineCall call;
     const Target t = Lookup(db, table);
     return t ? GetText(*t.handle, field) : std::string();
 }
 
 double RbGetNumber(RbDb db, RbTable table, std::string_view field) {
+    const EngineCall call;
     const Target t = Lookup(db, table);
     return t ? GetNumber(*t.handle, field) : 0;
 }
 
 bool RbInsertRecord(RbDb db, RbTable table, std::string_view assignments) {
+    const EngineCall call;
     const Target t = Lookup(db, table);
     return t && InsertRecord(*t.db, *t.handle, assignments);
 }
 
 bool RbUpdateCurrent(RbDb db, RbTable table, std::string_view assignments) {
+    const EngineCall call;
     const Target t = Lookup(db, table);
     return t && UpdateCurrent(*t.db, *t.handle, assignments);
 }
 
 bool RbDeleteCurrent(RbDb db, RbTable table) {
+    const EngineCall call;
     const Target t = Lookup(db, table);
     return t && DeleteCurrent(*t.db, *t.handle);
 }
 
 bool RbPackTable(RbDb db, RbTable table) {
+    const EngineCall call;
     const Target t = Lookup(db, table);
     return t && PackTable(*t.db, *t.handle);
 }
 
 bool RbSetKeyCounter(RbDb db, RbTable table, std::int32_t value) {
+    const EngineCall call;
     const Target t = Lookup(db, table);
     if (!t || !SetKeyCounter(*t.handle->obj, value)) {
         return false;
@@ -168,22 +202,26 @@ bool RbSetKeyCounter(RbDb db, RbTable table, std::int32_t value) {
 
 bool RbCreateDerivedTable(RbDb dbHandle, std::string_view catalog, std::string_view name,
                           std::string_view query) {
+    const EngineCall call;
     Database* db = Lookup(dbHandle);
     return db != nullptr && CreateDerivedTable(*db, catalog, name, query);
 }
 
 bool RbDropTable(RbDb dbHandle, std::string_view name) {
+    const EngineCall call;
     Database* db = Lookup(dbHandle);
     return db != nullptr && DropTable(*db, name);
 }
 
 bool RbCloseTable(RbDb dbHandle, RbTable table) {
+    const EngineCall call;
     // A handle on a dropped or replaced table closes as any other.
     Database* db = Lookup(dbHandle);
     return db != nullptr && FindHandle(*db, table) != nullptr && db->handles.erase(table) != 0;
 }
 
 bool RbCloseDatabase(RbDb dbHandle) {
+    const EngineCall call;
     Database* db = Lookup(dbHandle);
     if (db == nullptr) {
         return false;
@@ -198,51 +236,86 @@ bool RbCloseDatabase(RbDb dbHandle) {
 }
 
 bool RbBeginBatch(RbDb dbHandle) {
+    const EngineCall call;
     Database* db = Lookup(dbHandle);
     return db != nullptr && BeginBatch(*db);
 }
 
 bool RbEndBatch(RbDb dbHandle) {
+    const EngineCall call;
     Database* db = Lookup(dbHandle);
     return db != nullptr && EndBatch(*db);
 }
 
 bool RbCancelBatch(RbDb dbHandle) {
+    const EngineCall call;
     Database* db = Lookup(dbHandle);
     return db != nullptr && CancelBatch(*db);
 }
 
 RbBookmark RbGetBookmark(RbDb db, RbTable table) {
+    const EngineCall call;
     const Target t = Lookup(db, table);
     return t && t.handle->current ? t.handle->current->rid : 0;
 }
 
 bool RbGotoBookmark(RbDb db, RbTable table, RbBookmark bookmark) {
+    const EngineCall call;
     const Target t = Lookup(db, table);
     return t && GotoRow(*t.db, *t.handle, bookmark);
 }
 
 std::vector<std::string> RbFieldNames(RbDb db, RbTable table) {
+    const EngineCall call;
     const Target t = Lookup(db, table);
     return t ? FieldNames(*t.handle) : std::vector<std::string>();
 }
 
 std::string RbGetNote(RbDb db, RbTable table, std::string_view name) {
+    const EngineCall call;
     const Target t = Lookup(db, table);
     return t ? ReadNote(*t.db, *t.handle->obj, name).value_or(std::string()) : std::string();
 }
 
 bool RbSetNote(RbDb db, RbTable table, std::string_view name, std::string_view value) {
+    const EngineCall call;
     const Target t = Lookup(db, table);
     return t && SetNote(*t.db, *t.handle->obj, name, value);
 }
 
 bool RbCheckIntegrity(RbDb db, RbTable table) {
+    const EngineCall call;
     const Target t = Lookup(db, table);
     return t && CheckIntegrity(*t.db, *t.handle->obj);
 }
 
+std::vector<std::string> RbTableFiles(RbDb db, RbTable table) {
+    const EngineCall call;
+    const Target t = Lookup(db, table);
+    if (!t) {
+        return {};
+    }
+    if (t.handle->obj->derived) {
+        Fail("a derived table has no files of its own");
+        return {};
+    }
+    return TableFiles(*t.handle->obj);
+}
+
+bool RbCopyTableData(RbDb db, RbTable table, std::string& bytes) {
+    const EngineCall call;
+    const Target t = Lookup(db, table);
+    if (!t) {
+        return false;
+    }
+    if (t.handle->obj->derived) {
+        return Fail("a derived table has no file of its own");
+    }
+    return CopyTableData(*t.db, *t.handle->obj, bytes);
+}
+
 bool RbCheckQuery(RbDb dbHandle, std::string_view query) {
+    const EngineCall call;
     Database* db = Lookup(dbHandle);
     return db != nullptr && CheckQuery(*db, query);
 }
@@ -253,4 +326,19 @@ int RbCompareNoCase(std::string_view a, std::string_view b) {
 
 const std::string& RbLastError() {
     return lastError;
+}
+
+bool RbCloseForExit(std::chrono::steady_clock::time_point deadline) {
+    if (!engineLock.try_lock_until(deadline)) {
+        return false;
+    }
+    // The lock stays taken: no operation runs again before the process ends.
+    for (auto& [handle, db] : databases) {
+        if (db->inBatch) {
+            (void)CancelBatch(*db);
+        }
+        (void)CloseDatabase(*db);
+    }
+    databases.clear();
+    return true;
 }

@@ -10,6 +10,7 @@
 #include "transfer/Delimited.h"
 #include "transfer/TextFiles.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -76,6 +77,20 @@ std::string UnreadablePricesNamedText(const ImportOutcome& outcome) {
         text += " and " + Thousands(more) + " more";
     }
     return text;
+}
+
+// Keeps the values of a stored video's list fields, as stored.
+void NoteListValues(const std::vector<int>& columns, const std::vector<std::string>& values,
+                    std::map<int, std::set<std::string>>& listValues) {
+    for (std::size_t c = 0; c < values.size(); ++c) {
+        if (std::ranges::find(ImportListFields, columns[c]) == std::end(ImportListFields)) {
+            continue;
+        }
+        std::string value = StoredText(values[c]);
+        if (!value.empty()) {
+            listValues[columns[c]].insert(std::move(value));
+        }
+    }
 }
 
 } // namespace
@@ -178,6 +193,9 @@ ImportOutcome RunImport(const FieldSelection& selection, const std::filesystem::
         if (!saved.saved && !batch.Error().empty()) {
             break;
         }
+        if (saved.saved) {
+            NoteListValues(columns, read.values, outcome.listValues);
+        }
         if (!saved.saved && outcome.refused++ == 0) {
             outcome.refusal = saved.error;
         }
@@ -192,6 +210,34 @@ ImportOutcome RunImport(const FieldSelection& selection, const std::filesystem::
         outcome.reason = batch.Error();
     }
     return outcome;
+}
+
+ImportPreview PreviewImport(const FieldSelection& selection, const std::filesystem::path& file,
+                            int count) {
+    ImportPreview preview;
+    const std::vector<int> columns = TransferColumns(selection);
+    const auto title = std::ranges::find(columns, VideoField::Title);
+    const auto mediaNum = std::ranges::find(columns, VideoField::MediaNum);
+    TextFileReader reader;
+    if (title == columns.end() || mediaNum == columns.end() || !reader.Open(file)) {
+        return preview;
+    }
+    std::vector<TitleAndMedia> videos;
+    DelimitedReader records(reader, static_cast<int>(columns.size()));
+    DelimitedLine read;
+    while (static_cast<int>(videos.size()) < count && records.Next(read)) {
+        if (read.skipped) {
+            continue;
+        }
+        auto value = [&](auto column) {
+            const auto c = static_cast<std::size_t>(column - columns.begin());
+            return c < read.values.size() ? StoredText(read.values[c]) : std::string();
+        };
+        videos.push_back({value(title), value(mediaNum)});
+    }
+    preview.videos = static_cast<int>(videos.size());
+    preview.stored = CountStoredVideos(videos);
+    return preview;
 }
 
 std::string ImportMessage(const ImportOutcome& outcome, const std::filesystem::path& file) {

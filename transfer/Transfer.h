@@ -5,10 +5,13 @@
 // told afterwards.
 
 #include "core/Configuration.h"
+#include "core/FieldCatalogue.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,12 @@ struct UnreadablePrice {
     bool operator==(const UnreadablePrice&) const = default;
 };
 
+// The fields whose values the video form offers from lists: the pick lists of Category, Rating
+// and Personal Rating, the fixed choices of Record Speed and Laser Format.
+inline constexpr int ImportListFields[] = {VideoField::Category, VideoField::Rating,
+                                           VideoField::PersonalRate, VideoField::RecSpeed,
+                                           VideoField::LaserFormat};
+
 struct ImportOutcome {
     // Complete: the whole file was read and stored; else where the import stopped.
     enum Kind { Complete, ReadFailed, StoreFailed } kind = Complete;
@@ -58,6 +67,8 @@ struct ImportOutcome {
     // the first few (at most UnreadablePricesNamed).
     std::int64_t unreadablePrices = 0;
     std::vector<UnreadablePrice> firstUnreadablePrices;
+    // The values stored in each field of ImportListFields, as stored, empty ones left out.
+    std::map<int, std::set<std::string>> listValues;
 };
 inline constexpr std::size_t UnreadablePricesNamed = 5;
 
@@ -71,6 +82,17 @@ inline constexpr std::size_t UnreadablePricesNamed = 5;
 // batches (VideoBatch); when reading or storing fails, the videos stored so far stay.
 ImportOutcome RunImport(const FieldSelection& selection, const std::filesystem::path& file,
                         const TransferProgress& progress = {});
+
+// The first videos of an import file, read as the import reads them (up to count lines that add a
+// video), and how many of them RDEX2 holds already with the same Title and Media Number. Nothing
+// is read when the columns lack Title or Media Number, or when the file cannot be read.
+struct ImportPreview {
+    int videos = 0;
+    int stored = 0;
+};
+inline constexpr int ImportPreviewLines = 10;
+ImportPreview PreviewImport(const FieldSelection& selection, const std::filesystem::path& file,
+                            int count = ImportPreviewLines);
 
 // "Import Complete", with a sentence for lines that had more values than the columns, for List
 // Prices that could not be read (their number, and the first few with their lines) and for lines

@@ -2,6 +2,7 @@
 // runtime directory and ends when no conversation has been open for a while.
 
 #include "platform/PathNames.h"
+#include "platform/ProgramVersion.h"
 #include "setup/progman/ProgmanService.h"
 #include "setup/ProgmanProtocol.h"
 
@@ -15,9 +16,18 @@
 
 namespace {
 constexpr std::chrono::seconds IdleLimit(10);
+
+constexpr const char* UsageText =
+    "usage: progman\n"
+    "The program-group service of Reelvault Videos' SETUP: it listens on PROGMAN in the user's\n"
+    "runtime directory ($XDG_RUNTIME_DIR), writes the desktop menu entries of the groups SETUP\n"
+    "asks for, and ends when no conversation has been open for 10 seconds. SETUP starts it.\n";
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> answered = AnswerHelpOrVersion(argc, argv, "progman", UsageText)) {
+        return *answered;
+    }
     QCoreApplication app(argc, argv);
     // Holds no directory of the installer's (its medium can be unmounted at once).
     if (::chdir("/") != 0) {

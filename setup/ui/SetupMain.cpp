@@ -1,5 +1,6 @@
 #include "setup/ui/SetupMain.h"
 
+#include "core/ui/ApplicationStart.h"
 #include "platform/TerminationSignals.h"
 #include "setup/ui/DoInstall.h"
 #include "setup/ui/MainWindow.h"
@@ -30,7 +31,10 @@ void StopOnSignal() {
 
 int SetupMain(int argc, char** argv, const std::function<void(QWidget*)>& opened) {
     CatchTerminationSignals();
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = StartApplication(argc, argv, "setup");
+    if (!app) {
+        return 1;
+    }
     std::unique_ptr<QSocketNotifier> notifier;
     if (TerminationSignalDescriptor() >= 0) {
         notifier =
@@ -47,6 +51,6 @@ int SetupMain(int argc, char** argv, const std::function<void(QWidget*)>& opened
     if (opened) {
         opened(window);
     }
-    const int code = app.exec();
+    const int code = app->exec();
     return TerminationRequested() ? ExitStopped : code;
 }

@@ -16,7 +16,12 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include <atomic>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -41,6 +46,9 @@ private slots:
     void ViewerJumpsToTheKeywordsTopic();
     void UnknownKeywordShowsTheContentsWithANote();
     void MissingFileIsReported();
+    void DamagedFilesShowOnlyTheNote_data();
+    void DamagedFilesShowOnlyTheNote();
+    void TheViewerReadsNoFileThePageNames();
     void EveryContentsLinkHasItsTopic();
     void AnOpenViewerDoesNotKeepTheProgramRunning();
 };
@@ -120,6 +128,94 @@ void HelpTest::MissingFileIsReported() {
     QCOMPARE(boxes[0].caption, QString("Help"));
     QCOMPARE(boxes[0].icon, MsgIcon::Exclamation);
     QVERIFY(messages.Events().front().isBeep);
+}
+
+// A damaged help file (the fuzzing corpus keeps the two that held the program: the shipped file
+// with two bytes changed, which took seconds to lay out, and tables nested without end, which
+// never finished) is refused before the text widget gets it: the viewer shows only the note,
+// for the contents and every topic, and the next sound file is shown again.
+void HelpTest::DamagedFilesShowOnlyTheNote_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("two bytes changed") << "shipped-two-bytes-changed.html"
+                                       << "a \"<\" starts no tag (text writes it as &lt;)";
+    QTest::newRow("nested tables") << "nested-tables.html"
+                                   << "tables nest more than 2 deep";
+    QTest::newRow("too large") << ""
+                               << "it is larger than 512 KB";
+}
+
+void HelpTest::DamagedFilesShowOnlyTheNote() {
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    ScriptedMessageService messages;
+    ScratchDir dir;
+    const fs::path helpFile = dir.Path() / "Reel2.Hlp";
+    if (file.isEmpty()) {
+        // Its size alone refuses it; it is not read.
+        fs::resize_file(dir.Write("Reel2.Hlp", ""), std::uintmax_t{1} << 32);
+    } else {
+        dir.Write("Reel2.Hlp",
+                  FileBytes(fs::path(RV_FUZZ_CORPUS_DIR) / "help" / file.toStdString()));
+    }
+    CaShowHelp(helpFile, CaHelpKey, "Main Window");
+    QWidget* viewer = ViewerWindow();
+    QVERIFY(viewer != nullptr);
+    auto* browser = viewer->findChild<QTextBrowser*>("HelpViewer_Browser");
+    auto* note = viewer->findChild<QLabel*>("HelpViewer_Note");
+    const QString damaged = QString("The help file \"%1\" is damaged and cannot be shown: %2.")
+                                .arg(QString::fromStdString(helpFile.string()), reason);
+    QCOMPARE(note->text(), damaged);
+    QVERIFY(!note->isHidden());
+    QCOMPARE(browser->document()->isEmpty(), true);
+    QVERIFY(messages.Boxes().empty());
+
+    viewer->findChild<QPushButton*>("HelpViewer_Contents")->click();
+    CaShowHelp(helpFile, CaHelpContents, "");
+    QCOMPARE(note->text(), damaged);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    QVERIFY(SaveScreenshot(viewer, "ctlaid_help_damaged"));
+
+    CaShowHelp(fs::path(RV_DATA_DIR) / "Reel2.Hlp", CaHelpKey, "Main Window");
+    QVERIFY(note->isHidden());
+    QTRY_COMPARE(TopLine(browser), QString("Main Window"));
+}
+
+// Images and style sheets a page names are not loaded: a damaged page could name any file. A
+// pipe nobody writes to would hold the viewer; the probe here opens its writing end only when a
+// reader has opened it, and never does.
+void HelpTest::TheViewerReadsNoFileThePageNames() {
+    ScratchDir dir;
+    const fs::path pipe = dir.Path() / "pipe";
+    QCOMPARE(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string page = "<html><body background=\"" + pipe.string() +
+                             "\"><style>p { background-image: url(" + pipe.string() +
+                             ") }</style><p>Text</p><table background=\"" + pipe.string() +
+                             "\"><tr><td>Cell</td></tr></table></body></html>";
+    const fs::path helpFile = dir.Write("Reel2.Hlp", page);
+    std::atomic<bool> read{false};
+    std::atomic<bool> done{false};
+    std::thread probe([&] {
+        while (!done) {
+            const int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                read = true;
+                close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    CaShowHelp(helpFile, CaHelpContents, "");
+    QWidget* viewer = ViewerWindow();
+    QVERIFY(viewer != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    viewer->repaint();
+    QTest::qWait(200);
+    done = true;
+    probe.join();
+    QVERIFY(!read);
+    QVERIFY(viewer->findChild<QLabel*>("HelpViewer_Note")->isHidden());
+    QVERIFY(viewer->findChild<QTextBrowser*>("HelpViewer_Browser")->toPlainText().contains("Cell"));
 }
 
 void HelpTest::EveryContentsLinkHasItsTopic() {

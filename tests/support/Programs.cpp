@@ -24,12 +24,26 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     return result;
 }
 
-bool CatchesSignal(long long pid, int signal) {
+namespace {
+
+// Whether signal is in the mask field ("SigCgt", "SigBlk") of process pid's status.
+bool InSignalMask(long long pid, const std::string& field, int signal) {
     const std::string status = FileBytes("/proc/" + std::to_string(pid) + "/status");
-    const std::size_t at = status.find("SigCgt:\t");
+    const std::size_t at = status.find(field + ":\t");
     if (at == std::string::npos || signal < 1 || signal > 64) {
         return false;
     }
-    const unsigned long long caught = std::strtoull(status.c_str() + at + 8, nullptr, 16);
-    return (caught & (1ull << (signal - 1))) != 0;
+    const unsigned long long mask =
+        std::strtoull(status.c_str() + at + field.size() + 2, nullptr, 16);
+    return (mask & (1ull << (signal - 1))) != 0;
+}
+
+} // namespace
+
+bool CatchesSignal(long long pid, int signal) {
+    return InSignalMask(pid, "SigCgt", signal);
+}
+
+bool BlocksSignal(long long pid, int signal) {
+    return InSignalMask(pid, "SigBlk", signal);
 }

@@ -20,3 +20,6 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 // The process pid has a handler of its own for signal (its status's mask of caught signals): a
 // program that catches SIGTERM to shut down in order is far enough in its start to be sent it.
 bool CatchesSignal(long long pid, int signal);
+
+// The main thread of process pid holds signal blocked (its status's mask of blocked signals).
+bool BlocksSignal(long long pid, int signal);

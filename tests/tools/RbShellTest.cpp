@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -18,12 +19,15 @@ class RbShell : public ::testing::Test {
 protected:
     void SetUp() override { dir_.CopyShipped("Reel2.SC"); }
 
-    // Standard output of rbshell for the script; standard error into err, or discarded.
-    std::string Run(const std::string& script, std::string* err = nullptr) {
+    // Standard output of rbshell for the script; standard error into err, or discarded. Its exit
+    // code is exitCode: 1 when a command failed.
+    std::string Run(const std::string& script, int exitCode = 0,
+                    const std::string& options = std::string(), std::string* err = nullptr) {
         const fs::path input = dir_.Write("script.txt", script);
         const fs::path errors = dir_.Path() / "errors.txt";
-        const std::string command = std::string(RBSHELL) + " < " + input.string() + " 2>" +
-                                    (err != nullptr ? errors.string() : std::string("/dev/null"));
+        const std::string command =
+            std::string(RBSHELL) + " " + options + " < " + input.string() + " 2>" +
+            (err != nullptr ? errors.string() : std::string("/dev/null"));
         FILE* pipe = popen(command.c_str(), "r");
         std::string out;
         char buffer[4096];
@@ -31,7 +35,9 @@ protected:
         while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
             out.append(buffer, n);
         }
-        EXPECT_EQ(pclose(pipe), 0);
+        const int status = pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), exitCode) << script;
         if (err != nullptr) {
             *err = FileBytes(errors);
         }
@@ -68,7 +74,8 @@ TEST_F(RbShell, RunsEngineCallsAndPrintsOneResultPerLine) {
                      "Dump 1\n"
                      "CloseTable 2\n"
                      "DropTable VidSrch\n"
-                     "CloseDatabase\n");
+                     "CloseDatabase\n",
+            1); // the record of an unknown field failed
     EXPECT_EQ(out, "1\n1\n1\n1\n"
                    "1\n1\n0\n1\n1\nAirplane!\n1\n0\n12.5\n1\n1\n1\n2\n1\n"
                    "2\tAirplane\t\t\t\t\t\t\t\t1980" +
@@ -99,14 +106,14 @@ TEST_F(RbShell, ChecksTheIntegrityOfATableFile) {
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(conn);
-    EXPECT_EQ(Run(Open() + "CheckIntegrity 1\nCloseDatabase\n"), "1\n1\n1\n1\n0\n1\n");
+    EXPECT_EQ(Run(Open() + "CheckIntegrity 1\nCloseDatabase\n", 1), "1\n1\n1\n1\n0\n1\n");
 }
 
 // A handle of 0 is a failure, and its reason goes to standard error as a failed flag's does.
 TEST_F(RbShell, AFailedOpenSaysWhy) {
     std::string err;
     const std::string out =
-        Run(Open() + "OpenTable NoSuchTable\nSetOrder 1 NoSuchOrder\nCloseDatabase\n", &err);
+        Run(Open() + "OpenTable NoSuchTable\nSetOrder 1 NoSuchOrder\nCloseDatabase\n", 1, "", &err);
     EXPECT_EQ(out, "1\n1\n1\n1\n0\n0\n1\n");
     const std::size_t firstLine = err.find('\n');
     ASSERT_NE(firstLine, std::string::npos) << err;
@@ -123,7 +130,8 @@ TEST_F(RbShell, UnreadableLinesSayWhyAndTheShellGoesOn) {
                                 "SetOrder 1\n"
                                 "CloseDatabase now\n"
                                 "OpenTable NoSuchTable\n"
-                                "CloseDatabase\n");
+                                "CloseDatabase\n",
+                                1);
     EXPECT_EQ(out, "error: no database is open\n"
                    "1\n"
                    "error: unknown operation \"Frobnicate\"\n"
@@ -132,6 +140,48 @@ TEST_F(RbShell, UnreadableLinesSayWhyAndTheShellGoesOn) {
                    "error: CloseDatabase takes no arguments\n"
                    "0\n"
                    "1\n");
+}
+
+// The exit code says whether every command succeeded: a line that cannot be run and an engine
+// call that reports an error are failures; a move that finds no record is not. With
+// --exit-on-error (or -e) the shell stops at the first failure.
+TEST_F(RbShell, TheExitCodeSaysWhetherACommandFailed) {
+    struct Case {
+        const char* what;
+        std::string script;
+        std::string options;
+        int exitCode;
+        std::string out;
+    };
+    const std::string open = Open();
+    const Case cases[] = {
+        {"every command succeeds", open + "First 1\nNext 1\nLocate 1 Title = ^None^\n", "", 0,
+         "1\n1\n1\n1\n0\n0\n0\n"},
+        {"an unknown operation", "Bogus 1\n", "", 1, "error: unknown operation \"Bogus\"\n"},
+        {"an engine error, then more", open + "InsertRecord 1 Nonsense=^x^\nFirst 1\n", "", 1,
+         "1\n1\n1\n1\n0\n0\n"},
+        {"stops at the first failure", open + "InsertRecord 1 Nonsense=^x^\nFirst 1\n",
+         "--exit-on-error", 1, "1\n1\n1\n1\n0\n"},
+        {"-e stops too", "Bogus 1\nOpenDatabase VIDEO\n", "-e", 1,
+         "error: unknown operation \"Bogus\"\n"},
+        {"-e with nothing failing", open + "CloseDatabase\n", "-e", 0, "1\n1\n1\n1\n1\n"},
+        {"an unknown option", open, "--frobnicate", 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Run(c.script, c.exitCode, c.options), c.out);
+    }
+}
+
+// The usage names the exit codes and the option.
+TEST_F(RbShell, TheUsageTellsTheExitCodes) {
+    const std::string usage = Run("", 0, "--help");
+    EXPECT_NE(usage.find("-e, --exit-on-error  stop at the first command that fails"),
+              std::string::npos)
+        << usage;
+    EXPECT_NE(usage.find("Exit codes: 0 every command succeeded; 1 a command failed"),
+              std::string::npos);
+    EXPECT_NE(usage.find("  SetOrder TABLE ORDER\n"), std::string::npos);
 }
 
 } // namespace

@@ -8,7 +8,11 @@
 //   OpenTable RDEX2
 //   SetOrder 1 Year + Title
 //   Dump 1
+//
+// A command fails when its line cannot be run or the engine reports an error; the exit code is 1
+// when any failed, and --exit-on-error stops at the first.
 
+#include "platform/ProgramVersion.h"
 #include "relbase/Relbase.h"
 
 #include <charconv>
@@ -16,22 +20,24 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+
 struct Call {
-    std::size_t arguments;
+    std::string_view arguments; // their names, one word each
     std::function<std::string(const std::vector<std::string>&)> run;
 };
 
 RbDb currentDb = 0;
 
 std::string Flag(bool value) {
-    if (!value && !RbLastError().empty()) {
-        std::cerr << "rbshell: " << RbLastError() << '\n';
-    }
     return value ? "1" : "0";
 }
 
@@ -73,7 +79,7 @@ const std::map<std::string, Call>& Calls() {
     using Args = const std::vector<std::string>&;
     static const std::map<std::string, Call> calls = {
         {"OpenDatabase",
-         {1,
+         {"NAME",
           [](Args a) {
               RbDb db = RbOpenDatabase(a[0], 0);
               if (db != 0) {
@@ -81,55 +87,107 @@ const std::map<std::string, Call>& Calls() {
               }
               return HandleResult(db);
           }}},
-        {"AttachCatalog", {2, [](Args a) { return Flag(RbAttachCatalog(currentDb, a[0], a[1])); }}},
-        {"OpenCatalog", {1, [](Args a) { return Flag(RbOpenCatalog(currentDb, a[0])); }}},
-        {"OpenTable", {1, [](Args a) { return HandleResult(RbOpenTable(currentDb, a[0])); }}},
-        {"SetOrder", {2, [](Args a) { return Flag(RbSetOrder(currentDb, Handle(a[0]), a[1])); }}},
-        {"First", {1, [](Args a) { return Flag(RbFirst(currentDb, Handle(a[0]))); }}},
-        {"Last", {1, [](Args a) { return Flag(RbLast(currentDb, Handle(a[0]))); }}},
-        {"Next", {1, [](Args a) { return Flag(RbNext(currentDb, Handle(a[0]))); }}},
-        {"Prev", {1, [](Args a) { return Flag(RbPrev(currentDb, Handle(a[0]))); }}},
-        {"Locate", {2, [](Args a) { return Flag(RbLocate(currentDb, Handle(a[0]), a[1])); }}},
-        {"GetText", {2, [](Args a) { return RbGetText(currentDb, Handle(a[0]), a[1]); }}},
+        {"AttachCatalog",
+         {"CATALOG SCHEMAFILE",
+          [](Args a) { return Flag(RbAttachCatalog(currentDb, a[0], a[1])); }}},
+        {"OpenCatalog", {"CATALOG", [](Args a) { return Flag(RbOpenCatalog(currentDb, a[0])); }}},
+        {"OpenTable",
+         {"TABLENAME", [](Args a) { return HandleResult(RbOpenTable(currentDb, a[0])); }}},
+        {"SetOrder",
+         {"TABLE ORDER", [](Args a) { return Flag(RbSetOrder(currentDb, Handle(a[0]), a[1])); }}},
+        {"First", {"TABLE", [](Args a) { return Flag(RbFirst(currentDb, Handle(a[0]))); }}},
+        {"Last", {"TABLE", [](Args a) { return Flag(RbLast(currentDb, Handle(a[0]))); }}},
+        {"Next", {"TABLE", [](Args a) { return Flag(RbNext(currentDb, Handle(a[0]))); }}},
+        {"Prev", {"TABLE", [](Args a) { return Flag(RbPrev(currentDb, Handle(a[0]))); }}},
+        {"Locate",
+         {"TABLE CONDITION", [](Args a) { return Flag(RbLocate(currentDb, Handle(a[0]), a[1])); }}},
+        {"GetText",
+         {"TABLE FIELD", [](Args a) { return RbGetText(currentDb, Handle(a[0]), a[1]); }}},
         {"GetNumber",
-         {2,
+         {"TABLE FIELD",
           [](Args a) {
               char text[64];
               std::snprintf(text, sizeof text, "%.12g", RbGetNumber(currentDb, Handle(a[0]), a[1]));
               return std::string(text);
           }}},
         {"InsertRecord",
-         {2, [](Args a) { return Flag(RbInsertRecord(currentDb, Handle(a[0]), a[1])); }}},
+         {"TABLE ASSIGNMENTS",
+          [](Args a) { return Flag(RbInsertRecord(currentDb, Handle(a[0]), a[1])); }}},
         {"UpdateCurrent",
-         {2, [](Args a) { return Flag(RbUpdateCurrent(currentDb, Handle(a[0]), a[1])); }}},
+         {"TABLE ASSIGNMENTS",
+          [](Args a) { return Flag(RbUpdateCurrent(currentDb, Handle(a[0]), a[1])); }}},
         {"DeleteCurrent",
-         {1, [](Args a) { return Flag(RbDeleteCurrent(currentDb, Handle(a[0]))); }}},
-        {"PackTable", {1, [](Args a) { return Flag(RbPackTable(currentDb, Handle(a[0]))); }}},
+         {"TABLE", [](Args a) { return Flag(RbDeleteCurrent(currentDb, Handle(a[0]))); }}},
+        {"PackTable", {"TABLE", [](Args a) { return Flag(RbPackTable(currentDb, Handle(a[0]))); }}},
         {"CheckIntegrity",
-         {1, [](Args a) { return Flag(RbCheckIntegrity(currentDb, Handle(a[0]))); }}},
+         {"TABLE", [](Args a) { return Flag(RbCheckIntegrity(currentDb, Handle(a[0]))); }}},
         {"CreateDerivedTable",
-         {3, [](Args a) { return Flag(RbCreateDerivedTable(currentDb, a[0], a[1], a[2])); }}},
-        {"DropTable", {1, [](Args a) { return Flag(RbDropTable(currentDb, a[0])); }}},
-        {"CloseTable", {1, [](Args a) { return Flag(RbCloseTable(currentDb, Handle(a[0]))); }}},
-        {"CloseDatabase", {0, [](Args) { return Flag(RbCloseDatabase(currentDb)); }}},
-        {"Dump", {1, [](Args a) { return Dump(Handle(a[0])); }}},
+         {"CATALOG NAME QUERY",
+          [](Args a) { return Flag(RbCreateDerivedTable(currentDb, a[0], a[1], a[2])); }}},
+        {"DropTable", {"TABLENAME", [](Args a) { return Flag(RbDropTable(currentDb, a[0])); }}},
+        {"CloseTable",
+         {"TABLE", [](Args a) { return Flag(RbCloseTable(currentDb, Handle(a[0]))); }}},
+        {"CloseDatabase", {"", [](Args) { return Flag(RbCloseDatabase(currentDb)); }}},
+        {"Dump", {"TABLE", [](Args a) { return Dump(Handle(a[0])); }}},
     };
     return calls;
 }
 
-// The operation's result, or "error: " and why the line could not be run.
-std::string RunLine(const std::string& line) {
+std::size_t WordCount(std::string_view words) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < words.size(); ++count) {
+        const std::size_t blank = words.find(' ', at);
+        at = blank == std::string_view::npos ? words.size() : blank + 1;
+    }
+    return count;
+}
+
+std::string UsageText() {
+    std::string text =
+        "usage: rbshell [--exit-on-error]\n"
+        "Runs engine calls read from standard input, one a line, and prints the result of each\n"
+        "on one line of standard output (the reasons of failures on standard error). A line is\n"
+        "the operation's name without \"Rb\" and its arguments separated by single blanks, the\n"
+        "last argument taking the rest of the line; empty lines and lines that start with # are\n"
+        "skipped. TABLE is a handle OpenTable printed; the database is the one opened last.\n"
+        "\n"
+        "  -e, --exit-on-error  stop at the first command that fails\n"
+        "      --help           print this text and end\n"
+        "      --version        print the version and end\n"
+        "\n"
+        "Operations:\n";
+    for (const auto& [name, call] : Calls()) {
+        text +=
+            "  " + name + (call.arguments.empty() ? "" : " ") + std::string(call.arguments) + "\n";
+    }
+    text += "\n"
+            "Exit codes: 0 every command succeeded; 1 a command failed (a line that could not\n"
+            "be run, or an engine call that reported an error); 2 bad arguments.\n";
+    return text;
+}
+
+struct Outcome {
+    std::string text; // the result, or "error: " and why the line could not be run
+    bool failed = false;
+};
+
+Outcome Refused(std::string why) {
+    return {"error: " + std::move(why), true};
+}
+
+// Runs one line; it failed when it could not be run or the engine reported an error.
+Outcome RunLine(const std::string& line) {
     std::size_t blank = line.find(' ');
     const std::string name = line.substr(0, blank);
     auto it = Calls().find(name);
     if (it == Calls().end()) {
-        return "error: unknown operation \"" + name + "\"";
+        return Refused("unknown operation \"" + name + "\"");
     }
     std::vector<std::string> args;
     std::string rest = blank == std::string::npos ? std::string() : line.substr(blank + 1);
-    const std::size_t wanted = it->second.arguments;
+    const std::size_t wanted = WordCount(it->second.arguments);
     if (wanted == 0 && !rest.empty()) {
-        return "error: " + name + " takes no arguments";
+        return Refused(name + " takes no arguments");
     }
     for (std::size_t i = 0; i < wanted; ++i) {
         std::size_t next = rest.find(' ');
@@ -137,8 +195,8 @@ std::string RunLine(const std::string& line) {
             args.push_back(rest);
             rest.clear();
             if (i + 1 < wanted || args.back().empty()) {
-                return "error: " + name + " takes " + std::to_string(wanted) + " argument" +
-                       (wanted == 1 ? "" : "s");
+                return Refused(name + " takes " + std::to_string(wanted) + " argument" +
+                               (wanted == 1 ? "" : "s"));
             }
             break;
         }
@@ -146,18 +204,38 @@ std::string RunLine(const std::string& line) {
         rest = rest.substr(next + 1);
     }
     if (currentDb == 0 && name != "OpenDatabase") {
-        return "error: no database is open";
+        return Refused("no database is open");
     }
     try {
-        return it->second.run(args);
+        std::string result = it->second.run(args);
+        if (RbLastError().empty()) {
+            return {std::move(result), false};
+        }
+        std::cerr << "rbshell: " << RbLastError() << '\n';
+        return {std::move(result), true};
     } catch (const std::exception& e) {
-        return std::string("error: ") + e.what();
+        return Refused(e.what());
     }
 }
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const std::string usage = UsageText();
+    if (const std::optional<int> answered = AnswerHelpOrVersion(argc, argv, "rbshell", usage)) {
+        return *answered;
+    }
+    bool exitOnError = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        if (option == "-e" || option == "--exit-on-error") {
+            exitOnError = true;
+        } else {
+            std::cerr << "rbshell: unknown option \"" << option << "\"\n" << usage;
+            return ExitUsage;
+        }
+    }
+    bool anyFailed = false;
     std::string line;
     while (std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r') {
@@ -166,7 +244,14 @@ int main() {
         if (line.empty() || line[0] == '#') {
             continue;
         }
-        std::cout << RunLine(line) << '\n' << std::flush;
+        const Outcome outcome = RunLine(line);
+        std::cout << outcome.text << '\n' << std::flush;
+        if (outcome.failed) {
+            anyFailed = true;
+            if (exitOnError) {
+                break;
+            }
+        }
     }
-    return 0;
+    return anyFailed ? ExitFailed : 0;
 }

@@ -15,12 +15,14 @@
 #include "core/ProgramDir.h"
 #include "core/VideoDatabase.h"
 #include "platform/FileContents.h"
+#include "platform/ProgramVersion.h"
 #include "relbase/Relbase.h"
 #include "transfer/Transfer.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,12 +31,19 @@ namespace {
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
+constexpr const char* UsageText =
+    "usage: rvtransfer export DIR FILE\n"
+    "       rvtransfer import DIR FILE\n"
+    "Exports the catalogue in DIR to comma-separated text, or imports such a file into it, as\n"
+    "the Export and Import windows do, with the columns of DIR's Reel2.CFG, and prints the\n"
+    "number of videos written or read.\n"
+    "  DIR   the program directory (Reel2.SC, RDEX2, Reel2.CFG)\n"
+    "  FILE  the comma-separated text file to write or read\n"
+    "Exit codes: 0 done; 1 a failure (the database, the file, no videos to export); 2 bad\n"
+    "arguments.\n";
+
 int Usage(std::string_view problem) {
-    std::cerr << "rvtransfer: " << problem << "\n"
-              << "usage: rvtransfer export DIR FILE\n"
-              << "       rvtransfer import DIR FILE\n"
-              << "  DIR   the program directory (Reel2.SC, RDEX2, Reel2.CFG)\n"
-              << "  FILE  the comma-separated text file to write or read\n";
+    std::cerr << "rvtransfer: " << problem << "\n" << UsageText;
     return ExitUsage;
 }
 
@@ -59,6 +68,10 @@ Configuration Settings() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> answered =
+            AnswerHelpOrVersion(argc, argv, "rvtransfer", UsageText)) {
+        return *answered;
+    }
     if (argc != 4) {
         return Usage("wrong number of arguments");
     }
