@@ -1,33 +1,77 @@
 #include "ctlaid/DialogService.h"
 
+#include "ctlaid/FontChooser.h"
+#include "ctlaid/MessageService.h"
+
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
-#include <QFontDialog>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace {
 
-// Qt's own dialogs. The file dialog never changes the current directory (QFileDialog does not);
-// a name typed without a suffix gets the default one.
+constexpr const char* NoFolderText =
+    "%1\nThe folder does not exist.\nCheck the path and try again.";
+
+// A filter's one pattern "*.ext" gives the suffix of a name typed without one; others keep
+// fallback.
+QString SuffixOf(const QString& filter, const QString& fallback) {
+    static const QRegularExpression onePattern(QStringLiteral("\\(\\*\\.(\\w+)\\)$"));
+    const QRegularExpressionMatch match = onePattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : fallback;
+}
+
+// Qt's file dialog (the same on every desktop), which for a file to write also refuses a name
+// in a folder that does not exist, as it refuses a file that does not exist for reading.
+class FileDialog : public QFileDialog {
+public:
+    FileDialog(const FileDialogRequest& request)
+        : QFileDialog(request.owner, request.title, QDir::currentPath()) {
+        setOption(QFileDialog::DontUseNativeDialog);
+        setNameFilters(request.filters);
+        if (!request.filters.isEmpty()) {
+            selectNameFilter(request.filters.first());
+        }
+        setDefaultSuffix(SuffixOf(selectedNameFilter(), request.defaultSuffix));
+        connect(this, &QFileDialog::filterSelected, this,
+                [this, fallback = request.defaultSuffix](const QString& filter) {
+                    setDefaultSuffix(SuffixOf(filter, fallback));
+                });
+        setOption(QFileDialog::ReadOnly, false);
+        if (request.save) {
+            setAcceptMode(QFileDialog::AcceptSave);
+            setFileMode(QFileDialog::AnyFile);
+        } else {
+            setAcceptMode(QFileDialog::AcceptOpen);
+            setFileMode(QFileDialog::ExistingFile);
+        }
+    }
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (acceptMode() == QFileDialog::AcceptSave && !files.isEmpty()) {
+            const QFileInfo file(files.first());
+            if (!file.isDir() && !QFileInfo(file.absolutePath()).isDir()) {
+                Messages().Beep(BeepSound::Exclamation);
+                Messages().Show(
+                    {this,
+                     QString(NoFolderText).arg(QDir::toNativeSeparators(file.absoluteFilePath())),
+                     windowTitle(), MsgIcon::Exclamation, MsgButtons::Ok, MsgAnswer::Ok});
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
+// Qt's own dialogs. The file dialog never changes the current directory (QFileDialog does not).
 class QtDialogService : public DialogService {
 public:
     std::optional<QString> ChooseFile(const FileDialogRequest& request) override {
-        QFileDialog dialog(request.owner, request.title, QDir::currentPath());
-        dialog.setNameFilters(request.filters);
-        if (!request.filters.isEmpty()) {
-            dialog.selectNameFilter(request.filters.first());
-        }
-        dialog.setDefaultSuffix(request.defaultSuffix);
-        dialog.setOption(QFileDialog::ReadOnly, false);
-        if (request.save) {
-            dialog.setAcceptMode(QFileDialog::AcceptSave);
-            dialog.setFileMode(QFileDialog::AnyFile);
-        } else {
-            dialog.setAcceptMode(QFileDialog::AcceptOpen);
-            dialog.setFileMode(QFileDialog::ExistingFile);
-        }
+        FileDialog dialog(request);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return std::nullopt;
         }
@@ -35,18 +79,11 @@ public:
     }
 
     std::optional<QFont> ChooseFont(const FontDialogRequest& request) override {
-        QFont initial = request.initial;
-        initial.setPointSize(request.pointSize);
-        QFontDialog dialog(initial, request.owner);
-        if (request.scalableOnly) {
-            dialog.setOption(QFontDialog::ScalableFonts);
-        }
+        FontChooser dialog(request);
         if (dialog.exec() != QDialog::Accepted) {
             return std::nullopt;
         }
-        QFont chosen = dialog.selectedFont();
-        chosen.setPointSize(request.pointSize); // the size is not the user's to choose
-        return chosen;
+        return dialog.SelectedFont();
     }
 
     std::optional<QColor> ChooseColour(ColourDialogRequest& request) override {

@@ -28,7 +28,7 @@ constexpr std::size_t FontClipPrecisionOffset = 15;
 constexpr std::size_t FontQualityOffset = 16;
 constexpr std::size_t FontPitchAndFamilyOffset = 17;
 constexpr std::size_t FontFaceOffset = 18;
-constexpr std::size_t FontFaceSize = 32;
+constexpr std::size_t FontFaceSize = ReportFaceNameBytes + 1;
 static_assert(FontFaceOffset + FontFaceSize == ReportFontSize);
 
 // Item layout.

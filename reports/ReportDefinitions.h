@@ -41,9 +41,11 @@ struct ReportFont {
     std::uint8_t clipPrecision = 0;
     std::uint8_t quality = 0;
     std::uint8_t pitchAndFamily = 0;
-    std::string faceName; // at most 31 bytes
+    std::string faceName; // at most ReportFaceNameBytes bytes
     bool operator==(const ReportFont&) const = default;
 };
+// The bytes of a face name in the record, without its terminating zero.
+inline constexpr std::size_t ReportFaceNameBytes = 31;
 
 // One piece of a line: a field, a gap or a fixed text, 75 bytes.
 struct ReportItem {

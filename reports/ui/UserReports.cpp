@@ -432,11 +432,15 @@ void UserReports::SetWidth(int button, FitWay way) {
 }
 
 void UserReports::SelectFont() {
-    const std::optional<QFont> chosen =
-        ChooseFontDialog(this, CreateReportFont(definition_.font), FontPointSize);
+    // The dialog opens on the family that stands in for the stored face ("Courier New": Liberation
+    // Mono); unless the user picks another family, the stored face name stays.
+    const QFont shown = CreateReportFont(definition_.font);
+    const std::optional<QFont> chosen = ChooseFontDialog(this, shown, FontPointSize);
     if (chosen) {
         ReportFont& font = definition_.font;
-        font.faceName = CutToBytes(ToStdString(chosen->family()), 31);
+        if (chosen->family() != shown.family()) {
+            font.faceName = CutToBytes(ToStdString(chosen->family()), ReportFaceNameBytes);
+        }
         font.weight = static_cast<std::int16_t>(chosen->weight());
         font.italic = chosen->italic() ? 255 : 0;
         // The size held at the dialog's point size, in pixels of the screen's 96 per inch.

@@ -10,10 +10,12 @@
 #include "ctlaid/QtText.h"
 #include "platform/FileContents.h"
 #include "reports/ReportDefinitions.h"
+#include "reports/ui/ReportPainter.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -272,28 +274,50 @@ private slots:
         }
     }
 
+    // The font dialog opens on the family that stands in for the stored face (Courier New is not
+    // installed: Liberation Mono, fontconfig's match), in its style; OK without a change keeps
+    // the stored face, another family chosen is stored with its style.
+    void selectTakesTheFaceAndStyleOfTheFontDialog_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("unchanged") << "Liberation Mono" << 700 << false << "Courier New";
+        QTest::newRow("the stand-in made regular")
+            << "Liberation Mono" << 400 << false << "Courier New";
+        QTest::newRow("another family") << "Liberation Serif" << 400 << true << "Liberation Serif";
+    }
     void selectTakesTheFaceAndStyleOfTheFontDialog() {
+        QFETCH(QString, family);
+        QFETCH(int, weight);
+        QFETCH(bool, italic);
+        QFETCH(QString, stored);
         Modify(CompleteReport);
-        QFont chosen("Liberation Serif");
-        chosen.setItalic(true);
-        chosen.setWeight(QFont::Normal);
+        QFont chosen(family);
+        chosen.setItalic(italic);
+        chosen.setWeight(static_cast<QFont::Weight>(weight));
+        chosen.setPointSize(10);
         windows_->dialogs.AnswerFont(chosen);
         QTest::keyClick(Part("Title"), Qt::Key_S, Qt::AltModifier);
         const FontDialogRequest& request = windows_->dialogs.fontRequests.at(0);
         QCOMPARE(request.pointSize, 10);
         QVERIFY(request.scalableOnly);
-        QCOMPARE(request.initial.family(), QString("Courier New"));
-        QCOMPARE(Part<QLineEdit>("Font")->text(), QString("Liberation Serif"));
-        QVERIFY(Part<QCheckBox>("Italic")->isChecked());
-        QVERIFY(!Part<QCheckBox>("Bold")->isChecked());
+        QCOMPARE(request.initial.family(), QString("Liberation Mono"));
+        QCOMPARE(request.initial.weight(), QFont::Bold);
+        QVERIFY(!request.initial.italic());
+        QCOMPARE(Part<QLineEdit>("Font")->text(), stored);
+        QCOMPARE(Part<QCheckBox>("Italic")->isChecked(), italic);
+        QCOMPARE(Part<QCheckBox>("Bold")->isChecked(), weight >= 700);
         QCOMPARE(QApplication::focusWidget(), Part("Select"));
         QTest::mouseClick(Part("Update"), Qt::LeftButton);
         ReportDefinition saved;
         QVERIFY(ReadReportDefinition(CompleteReport - 1, saved));
-        QCOMPARE(saved.font.faceName, std::string("Liberation Serif"));
-        QCOMPARE(saved.font.italic, std::uint8_t(255));
-        QCOMPARE(saved.font.weight, std::int16_t(400));
+        QCOMPARE(saved.font.faceName, stored.toStdString());
+        QCOMPARE(saved.font.italic, std::uint8_t(italic ? 255 : 0));
+        QCOMPARE(saved.font.weight, std::int16_t(weight));
         QCOMPARE(saved.font.height, std::int16_t(-13));
+        // The report is drawn in the family the dialog showed.
+        QCOMPARE(QFontInfo(CreateReportFont(saved.font)).family(), family);
     }
 
     // A report designed here (two lines with a label and fields, totals on), saved, chosen and
