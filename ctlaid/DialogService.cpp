@@ -67,6 +67,47 @@ public:
     }
 };
 
+// What the print dialog may change on a printer.
+class PrinterSettings {
+public:
+    explicit PrinterSettings(const QPrinter& printer)
+        : format_(printer.outputFormat()), name_(printer.printerName()),
+          file_(printer.outputFileName()), layout_(printer.pageLayout()),
+          copies_(printer.copyCount()), collate_(printer.collateCopies()),
+          duplex_(printer.duplex()), colour_(printer.colorMode()), order_(printer.pageOrder()),
+          range_(printer.printRange()), fromPage_(printer.fromPage()), toPage_(printer.toPage()) {}
+
+    void PutBack(QPrinter& printer) const {
+        printer.setOutputFormat(format_);
+        if (format_ == QPrinter::NativeFormat) {
+            printer.setPrinterName(name_);
+        }
+        printer.setOutputFileName(file_);
+        printer.setPageLayout(layout_);
+        printer.setCopyCount(copies_);
+        printer.setCollateCopies(collate_);
+        printer.setDuplex(duplex_);
+        printer.setColorMode(colour_);
+        printer.setPageOrder(order_);
+        printer.setPrintRange(range_);
+        printer.setFromTo(fromPage_, toPage_);
+    }
+
+private:
+    QPrinter::OutputFormat format_;
+    QString name_;
+    QString file_;
+    QPageLayout layout_;
+    int copies_;
+    bool collate_;
+    QPrinter::DuplexMode duplex_;
+    QPrinter::ColorMode colour_;
+    QPrinter::PageOrder order_;
+    QPrinter::PrintRange range_;
+    int fromPage_;
+    int toPage_;
+};
+
 // Qt's own dialogs. The file dialog never changes the current directory (QFileDialog does not).
 class QtDialogService : public DialogService {
 public:
@@ -101,8 +142,14 @@ public:
     }
 
     bool SetUpPrinter(QWidget* owner, QPrinter& printer) override {
+        // Qt's dialog sets the printer as the user goes; a cancel puts back what it had.
+        const PrinterSettings before(printer);
         QPrintDialog dialog(&printer, owner);
-        return dialog.exec() == QDialog::Accepted;
+        if (dialog.exec() == QDialog::Accepted) {
+            return true;
+        }
+        before.PutBack(printer);
+        return false;
     }
 };
 
