@@ -1,6 +1,7 @@
 // Report pages on a real CUPS service with the cups-pdf queue "PDF" (scripts/cups-service starts
 // it for the tests): one job per page with its title, the whole-report pass, a stopped queue,
-// the printer chosen in Setup, and a cancelled page.
+// the printer chosen in Setup and Setup cancelled, a cancelled page, a printer that writes a
+// file, and no printer.
 
 #include "tests/reports/ReportWindows.h"
 
