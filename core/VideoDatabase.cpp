@@ -100,14 +100,15 @@ void SetVideoTableListener(VideoTableListener newListener) {
     listener = std::move(newListener);
 }
 
-bool OpenVideoDatabase() {
+bool OpenVideoDatabase(const std::filesystem::path& workDir) {
     const std::string schema = ProgramFile(SchemaFileName).string();
     state = {};
     state.videoDb = RbOpenDatabase(VideoDbName, 0);
     if (state.videoDb == 0) {
         return false;
     }
-    if (!RbAttachCatalog(state.videoDb, CatalogName, schema) ||
+    if ((!workDir.empty() && !RbSetWorkDirectory(state.videoDb, workDir.string())) ||
+        !RbAttachCatalog(state.videoDb, CatalogName, schema) ||
         !RbOpenCatalog(state.videoDb, CatalogName) ||
         (state.videoTable = RbOpenTable(state.videoDb, VideoTableName)) == 0) {
         (void)RbCloseDatabase(state.videoDb); // the failure to open is what is reported

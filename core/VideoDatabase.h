@@ -7,9 +7,11 @@
 // change and write of a video goes through the calls below, and each tells the listener (the
 // main window registers once) that the tables were rebound or that the videos changed.
 
+#include "platform/PrivateDirectory.h"
 #include "relbase/Relbase.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,16 +47,20 @@ struct VideoTableListener {
 void SetVideoTableListener(VideoTableListener listener);
 
 // Opens VIDEO, attaches and opens Reel2 from ProgramDir and opens RDEX2 ordered by title, out of
-// search mode. False when any step fails (the database is closed again).
-bool OpenVideoDatabase();
+// search mode. The work file of the derived tables is VIDEO.URP in ProgramDir, or in workDir when
+// one is given. False when any step fails (the database is closed again).
+bool OpenVideoDatabase(const std::filesystem::path& workDir = {});
 // Closes RDEX2, drops VidSrch when it exists, closes the database.
 void CloseVideoDatabase();
 
 // For the tools: the video database opened (OpenVideoDatabase) for the object's lifetime and
-// closed however the run ends.
+// closed however the run ends. Its work file is in a private directory of its own, so that the
+// search result a running program holds in the program directory's VIDEO.URP is never touched.
 class VideoDatabaseOpen {
 public:
-    VideoDatabaseOpen() : open_(OpenVideoDatabase()) {}
+    VideoDatabaseOpen()
+        : workDir_("rv-work-"),
+          open_(!workDir_.Path().empty() && OpenVideoDatabase(workDir_.Path())) {}
     ~VideoDatabaseOpen() {
         if (open_) {
             CloseVideoDatabase();
@@ -64,8 +70,11 @@ public:
     VideoDatabaseOpen& operator=(const VideoDatabaseOpen&) = delete;
 
     bool IsOpen() const { return open_; }
+    // Why the database could not be opened.
+    std::string Error() const { return workDir_.Path().empty() ? workDir_.Error() : RbLastError(); }
 
 private:
+    PrivateDirectory workDir_;
     bool open_;
 };
 

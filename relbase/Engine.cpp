@@ -232,6 +232,22 @@ bool RbCheckIntegrity(RbDb db, RbTable table) {
     return t && CheckIntegrity(*t.db, *t.handle->obj);
 }
 
+bool RbSetWorkDirectory(RbDb dbHandle, std::string_view dir) {
+    Database* db = Lookup(dbHandle);
+    if (db == nullptr) {
+        return false;
+    }
+    if (db->workAttached) {
+        return Fail("the work file of database " + db->name + " is open already");
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::path(dir), ec)) {
+        return Fail("no such directory for the work file: " + std::string(dir));
+    }
+    db->workDir = std::filesystem::path(dir);
+    return true;
+}
+
 bool RbCheckQuery(RbDb dbHandle, std::string_view query) {
     Database* db = Lookup(dbHandle);
     return db != nullptr && CheckQuery(*db, query);
