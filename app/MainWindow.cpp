@@ -29,7 +29,7 @@ constexpr QRect WindowPlace{0, 0, 640, 480};
 
 enum class Kind { Button, Grid };
 
-// In the order of the document's table; created in CreationOrder.
+// Each control's row; they are created in CreationOrder.
 constexpr ControlRow<Kind> Controls[] = {
     {CmdAddButton, "MainWindow_Add", Kind::Button, "&Add", 16, 9, 70, 30, 2, 13},
     {CmdCopyButton, "MainWindow_Copy", Kind::Button, "&Copy", 91, 9, 70, 30, 3, 13},
@@ -238,12 +238,12 @@ MainWindow::MainWindow() : keys_(controls_, AltKeys) {
     UpdateRecordCommands();
     grid_->setFocus();
     SetUpGrid();
-    SetVideoTableListener({[this] { TablesRebound(); }, [this] { VideosChanged(); }});
+    tables_ = SubscribeVideoTables([this](VideoTableChange change) { TablesChanged(change); });
+    settings_ = SubscribeSettings([this](SettingsChanges changes) { SettingsChanged(changes); });
     PlaceWindow(this, WindowPlace, WindowSizeKind::Outer);
 }
 
 MainWindow::~MainWindow() {
-    SetVideoTableListener({});
     if (instance == this) {
         instance = nullptr;
     }
@@ -401,15 +401,28 @@ void MainWindow::RefreshColours() {
     client_->repaint();
 }
 
-void MainWindow::TablesRebound() {
-    RefreshSearchCaption();
-    SetUpGrid();
+void MainWindow::TablesChanged(VideoTableChange change) {
+    switch (change) {
+    case VideoTableChange::TablesRebound:
+        RefreshSearchCaption();
+        SetUpGrid();
+        break;
+    case VideoTableChange::VideosChanged:
+        grid_->Reload(RowsPerPage());
+        break;
+    }
     UpdateRecordCommands();
 }
 
-void MainWindow::VideosChanged() {
-    grid_->Reload(RowsPerPage());
-    UpdateRecordCommands();
+void MainWindow::SettingsChanged(SettingsChanges changes) {
+    if (changes.Has(SettingsPart::GridColumns) || changes.Has(SettingsPart::PageSize)) {
+        SetUpGrid();
+        // The page size is painted on the client area.
+        client_->update();
+    }
+    if (changes.Has(SettingsPart::Colours)) {
+        RefreshColours();
+    }
 }
 
 void MainWindow::DeleteSelectedVideo() {

@@ -3,7 +3,9 @@
 // The main window: the grid browsing the video table page by page, twelve buttons, the menu and
 // the dispatch of every command.
 
+#include "core/Configuration.h"
 #include "core/ui/WindowKit.h"
+#include "core/VideoDatabase.h"
 
 #include <QMainWindow>
 
@@ -68,21 +70,11 @@ public:
 
     // Runs the command as its button or menu item does.
     void Command(int id);
-    // The windows of later parts register the commands that open them.
+    // The other windows register the commands that open them.
     void SetCommandHandler(int id, std::function<void()> handler);
 
-    // Defines the grid's columns from the viewer settings.
-    void SetUpGridColumns();
-    // Binds the grid to the browsed table and shows its first page.
-    void SetUpGrid();
     // Repaints the search indicator and enables End Search exactly in search mode.
     void RefreshSearchCaption();
-    // Enables the commands that need a video exactly while RDEX2 holds one.
-    void UpdateRecordCommands();
-    // Paints the window at once in the Main Window colour set as it is now.
-    void RefreshColours();
-
-    void DeleteSelectedVideo();
 
     // Closes the program's windows whatever is open (SIGTERM, SIGINT): every other window that
     // can close closes first (a report run ends, a pop-up gives its opener back), then this one,
@@ -97,15 +89,23 @@ protected:
 private:
     class Client;
 
-    // What the video tables' owner tells the window.
-    void TablesRebound();
-    void VideosChanged();
+    // Defines the grid's columns from the viewer settings.
+    void SetUpGridColumns();
+    // Binds the grid to the browsed table and shows its first page.
+    void SetUpGrid();
+    // Enables the commands that need a video exactly while RDEX2 holds one.
+    void UpdateRecordCommands();
+    // Paints the window at once in the Main Window colour set as it is now.
+    void RefreshColours();
+    void DeleteSelectedVideo();
+
+    // What the video tables' owner and the settings tell the window.
+    void TablesChanged(VideoTableChange change);
+    void SettingsChanged(SettingsChanges changes);
 
     void CreateControls();
     void CreateMenu();
     void Maintenance(int id);
-    void PageUp();
-    void PageDown();
     bool PageKey(QObject* watched, QKeyEvent* key);
 
     Client* client_ = nullptr;
@@ -114,4 +114,6 @@ private:
     KeyRules keys_;
     std::map<int, QAction*> actions_;
     std::map<int, std::function<void()>> handlers_;
+    VideoTableNotifier::Subscription tables_;
+    SettingsNotifier::Subscription settings_;
 };

@@ -83,11 +83,13 @@ ColourSet StoredColours(ColourTarget target) {
 }
 
 void StoreColours(const ColourSet& colours, ColourTarget target) {
-    auto& sets = Config().colourSets;
-    sets[SetOf(target)] = colours;
-    if (target == ColourTarget::All) {
-        for (ColourSet& set : sets) {
-            set = colours;
+    StoreSettings({SettingsPart::Colours}, SettingsWrite::Later, [&](Configuration& config) {
+        auto& sets = config.colourSets;
+        sets[SetOf(target)] = colours;
+        if (target == ColourTarget::All) {
+            for (ColourSet& set : sets) {
+                set = colours;
+            }
         }
-    }
+    });
 }

@@ -37,5 +37,6 @@ void ApplyThreeDPair(ColourSet& set, int index);
 ColourSet StoredColours(ColourTarget target);
 
 // Stores an edited set in the configuration record: in the target's set, or for All in Main
-// and then copied into the other four.
+// and then copied into the other four. The subscribers to the settings hear of it; the file
+// has it at its next write.
 void StoreColours(const ColourSet& colours, ColourTarget target);

@@ -10,36 +10,44 @@
 
 namespace {
 
-// The record's layout.
-constexpr std::size_t VersionOffset = 0;
-constexpr std::size_t VersionCapacity = 5;
-constexpr std::size_t ColourSetsOffset = 6;
+// The record's layout, each part after the one before: a text of capacity N takes N + 1 bytes, a
+// colour 4, a field's flag 1 and a field's number 2.
 constexpr std::size_t ColourSize = 4;
 constexpr std::size_t ColourSetSize = ColourRoleCount * ColourSize;
-constexpr std::size_t CustomColoursOffset = 166;
-constexpr std::size_t ExportUsedOffset = 230;
-constexpr std::size_t ExportOrderOffset = 258;
-constexpr std::size_t ExportSeparatorOffset = 314;
-constexpr std::size_t ImportUsedOffset = 317;
-constexpr std::size_t ImportOrderOffset = 345;
-constexpr std::size_t ImportSeparatorOffset = 401;
+constexpr std::size_t FieldFlagsSize = FieldCount;
+constexpr std::size_t FieldNumbersSize = 2 * FieldCount;
+constexpr std::size_t VersionCapacity = 5;
 constexpr std::size_t SeparatorCapacity = 2;
-constexpr std::size_t ViewerUsedOffset = 404;
-constexpr std::size_t ViewerOrderOffset = 432;
-constexpr std::size_t ViewerWidthOffset = 488;
-constexpr std::size_t RowsPerPageOffset = 544;
-constexpr std::size_t TopMarginOffset = 546;
-constexpr std::size_t LeftMarginOffset = 548;
 
-static_assert(ColourSetsOffset + ColourSetCount * ColourSetSize == CustomColoursOffset);
-static_assert(CustomColoursOffset + CustomColourCount * ColourSize == ExportUsedOffset);
-static_assert(LeftMarginOffset + 2 == ConfigurationSize);
+constexpr std::size_t VersionOffset = 0;
+constexpr std::size_t ColourSetsOffset = VersionOffset + VersionCapacity + 1;
+constexpr std::size_t CustomColoursOffset = ColourSetsOffset + ColourSetCount * ColourSetSize;
+constexpr std::size_t ExportUsedOffset = CustomColoursOffset + CustomColourCount * ColourSize;
+constexpr std::size_t ExportOrderOffset = ExportUsedOffset + FieldFlagsSize;
+constexpr std::size_t ExportSeparatorOffset = ExportOrderOffset + FieldNumbersSize;
+constexpr std::size_t ImportUsedOffset = ExportSeparatorOffset + SeparatorCapacity + 1;
+constexpr std::size_t ImportOrderOffset = ImportUsedOffset + FieldFlagsSize;
+constexpr std::size_t ImportSeparatorOffset = ImportOrderOffset + FieldNumbersSize;
+constexpr std::size_t ViewerUsedOffset = ImportSeparatorOffset + SeparatorCapacity + 1;
+constexpr std::size_t ViewerOrderOffset = ViewerUsedOffset + FieldFlagsSize;
+constexpr std::size_t ViewerWidthOffset = ViewerOrderOffset + FieldNumbersSize;
+constexpr std::size_t RowsPerPageOffset = ViewerWidthOffset + FieldNumbersSize;
+constexpr std::size_t TopMarginOffset = RowsPerPageOffset + 2;
+constexpr std::size_t LeftMarginOffset = TopMarginOffset + 2;
+constexpr std::size_t RecordEnd = LeftMarginOffset + 2;
+
+// The stored files' layout: another field count, another number of colours or a longer text
+// would make a record that files of this version cannot hold, so such a change stops here until
+// the record gets a new version with its own layout.
+static_assert(ExportUsedOffset == 230 && ImportUsedOffset == 317 && ViewerUsedOffset == 404 &&
+              RowsPerPageOffset == 544);
+static_assert(RecordEnd == ConfigurationSize, "the settings record is 550 bytes");
 
 constexpr Colour White{255, 255, 255};
 constexpr Colour Black{0, 0, 0};
 
 // clang-format off
-constexpr std::array<Colour, ColourRoleCount> DefaultColours = {{
+constexpr std::array<Colour, ColourRoleCount> DefaultColours = ExactArray<ColourRoleCount, Colour>({
     {192, 192, 192}, // Background
     {255, 0, 0},     // Major Titles
     Black,           // Minor Titles
@@ -48,7 +56,7 @@ constexpr std::array<Colour, ColourRoleCount> DefaultColours = {{
     Black,           // Radio & Check
     White,           // 3-D light
     {127, 127, 127}, // 3-D dark
-}};
+});
 
 struct ViewerDefault {
     bool used;
@@ -57,7 +65,7 @@ struct ViewerDefault {
 };
 
 // By field number 1..28.
-constexpr std::array<ViewerDefault, FieldCount> ViewerDefaults = {{
+constexpr std::array<ViewerDefault, FieldCount> ViewerDefaults = ExactArray<FieldCount, ViewerDefault>({
     {true, 4, 20},   // Title
     {true, 6, 12},   // Star1
     {true, 7, 12},   // Star2
@@ -86,7 +94,7 @@ constexpr std::array<ViewerDefault, FieldCount> ViewerDefaults = {{
     {false, 0, 0},   // ListPrice
     {false, 0, 0},   // OscarNom
     {false, 0, 0},   // OscarAward
-}};
+});
 // clang-format on
 
 void PutColour(RecordOut record, std::size_t offset, const Colour& colour) {
@@ -317,6 +325,28 @@ void WriteConfiguration() {
     ReplaceFileContents(
         ProgramFile(ConfigurationFileName),
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+namespace {
+
+SettingsNotifier& SettingsChangesNotifier() {
+    static SettingsNotifier notifier;
+    return notifier;
+}
+
+} // namespace
+
+SettingsNotifier::Subscription SubscribeSettings(std::function<void(SettingsChanges)> listener) {
+    return SettingsChangesNotifier().Subscribe(std::move(listener));
+}
+
+void StoreSettings(SettingsChanges changed, SettingsWrite write,
+                   const std::function<void(Configuration&)>& change) {
+    change(Config());
+    if (write == SettingsWrite::Now) {
+        WriteConfiguration();
+    }
+    SettingsChangesNotifier().Announce(changed);
 }
 
 std::vector<int> FieldsInOrder(const FieldArray<bool>& used,

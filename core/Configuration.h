@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/FieldCatalogue.h"
+#include "core/Notifier.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,7 +120,7 @@ ConfigurationBytes EncodeConfiguration(const Configuration& config);
 // The record as stored, whatever its values.
 Configuration DecodeConfiguration(const ConfigurationBytes& bytes);
 
-// Gives every value of a stored record that is outside its documented range the default's bytes:
+// Gives every value of a stored record that is outside its range the default's bytes:
 // a colour whose fourth byte is not 0, a flag other than 0 or 1, a page size outside
 // MinPageSize..MaxPageSize, the position (1..28) of a field that export or import takes, the
 // position (1..28) or width (1..MaxColumnWidth) of a shown grid column; a shown column that has
@@ -141,6 +144,44 @@ ConfigurationRead ReadConfiguration();
 // never leaves half a record behind. When it cannot be written nothing is stored and nothing is
 // said; the settings still apply for the run.
 void WriteConfiguration();
+
+// What a change of the settings touched.
+enum class SettingsPart : unsigned {
+    GridColumns = 1,   // the grid's fields, their positions and widths
+    PageSize = 2,      // the rows of a grid page
+    Colours = 4,       // the colour sets
+    ExportColumns = 8, // the fields of an export and their order
+    ImportColumns = 16,
+};
+class SettingsChanges {
+public:
+    constexpr SettingsChanges(std::initializer_list<SettingsPart> parts) {
+        for (const SettingsPart part : parts) {
+            bits_ |= static_cast<unsigned>(part);
+        }
+    }
+    constexpr bool Has(SettingsPart part) const {
+        return (bits_ & static_cast<unsigned>(part)) != 0;
+    }
+
+private:
+    unsigned bits_ = 0;
+};
+using SettingsNotifier = Notifier<SettingsChanges>;
+
+// Every subscriber hears every change stored with StoreSettings until its subscription is
+// destroyed; the main window (and any open window) follows the settings this way.
+SettingsNotifier::Subscription SubscribeSettings(std::function<void(SettingsChanges)> listener);
+
+// When a stored change reaches "Reel2.CFG": at once, or with the next write of the record (the
+// colour sets wait for the shut-down).
+enum class SettingsWrite { Now, Later };
+
+// The one way a window changes the settings while the program runs: change edits Config(), the
+// record is written when write says Now (WriteConfiguration), and then every subscriber hears
+// what changed.
+void StoreSettings(SettingsChanges changed, SettingsWrite write,
+                   const std::function<void(Configuration&)>& change);
 
 // The fields of a selection in position order: for each position p = 1..28 the lowest-numbered
 // used field whose order is p; positions that no used field takes are skipped.

@@ -1,7 +1,5 @@
 #include "core/FieldCatalogue.h"
 
-#include <algorithm>
-
 namespace {
 
 struct FieldRow {
@@ -12,7 +10,7 @@ struct FieldRow {
 };
 
 // clang-format off
-constexpr std::array<FieldRow, FieldCount + 1> Catalogue = {{
+constexpr std::array<FieldRow, FieldCount + 1> Catalogue = ExactArray<FieldCount + 1, FieldRow>({
     /*  0 */ {"",             "",                  "",                    0}, // no field 0
     // No.     name            label                own grid heading   capacity
     /*  1 */ {"Title",        "Title",             "",                   60},
@@ -43,19 +41,11 @@ constexpr std::array<FieldRow, FieldCount + 1> Catalogue = {{
     /* 26 */ {"ListPrice",    "List Price",        "List Price",          0},
     /* 27 */ {"OscarNom",     "Oscar Nominations", "Oscar Nominations", 110},
     /* 28 */ {"OscarAward",   "Oscar Awards",      "Oscar Awards",      110},
-}};
+});
 // clang-format on
 
 const FieldRow& Row(int field) {
     return Catalogue[IsFieldNumber(field) ? static_cast<std::size_t>(field) : 0];
-}
-
-// Database names are ASCII; the comparison does not depend on the locale.
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    return std::ranges::equal(a, b, [&](char x, char y) {
-        return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
-    });
 }
 
 } // namespace
@@ -70,23 +60,10 @@ std::string_view GridHeading(int field) {
     return row.heading.empty() ? row.name : row.heading;
 }
 
-bool HasOwnGridHeading(int field) {
-    return !Row(field).heading.empty();
-}
-
 int FieldCapacity(int field) {
     return Row(field).capacity;
 }
 
 bool IsNumericField(int field) {
     return field == VideoField::ListPrice;
-}
-
-std::optional<int> FindField(std::string_view name) {
-    for (int field = 1; field <= FieldCount; ++field) {
-        if (EqualIgnoringCase(Catalogue[static_cast<std::size_t>(field)].name, name)) {
-            return field;
-        }
-    }
-    return std::nullopt;
 }

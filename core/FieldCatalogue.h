@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
 #include <string_view>
 
 // The video record: 28 data fields numbered 1..28 plus the key RDEXKey. The field number is the
@@ -14,6 +13,37 @@ inline constexpr int FieldCount = 28;
 
 constexpr bool IsFieldNumber(int field) {
     return field >= 1 && field <= FieldCount;
+}
+
+// An array of exactly Count entries, made from a braced list: a list with an entry missing or one
+// too many fails to compile (an std::array would fill a missing one with zeros), so a table of
+// one entry a field cannot fall out of step with FieldCount.
+template <std::size_t Count, typename T, std::size_t N>
+constexpr std::array<T, Count> ExactArray(T (&&entries)[N]) {
+    static_assert(N == Count, "the table needs exactly one entry for each place");
+    std::array<T, Count> values{};
+    for (std::size_t i = 0; i < N; ++i) {
+        values[i] = entries[i];
+    }
+    return values;
+}
+
+// True when order holds every field number 1..28 exactly once.
+template <std::size_t N>
+constexpr bool IsOrderOfEveryField(const std::array<int, N>& order) {
+    if (N != static_cast<std::size_t>(FieldCount)) {
+        return false;
+    }
+    for (int field = 1; field <= FieldCount; ++field) {
+        int seen = 0;
+        for (const int entry : order) {
+            seen += entry == field ? 1 : 0;
+        }
+        if (seen != 1) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // A value for each field number 1..28. Only field numbers reach it: any other number reads as
@@ -91,16 +121,11 @@ inline constexpr FieldColumn FieldLabels{FieldColumn::Column::Label};
 // The heading the grid shows over the field's column: its own heading where it has one
 // ("Actor 1", "Play Time", ...), else the database name.
 std::string_view GridHeading(int field);
-// Whether the grid must be told a heading for the field (GridHeading differs from the name).
-bool HasOwnGridHeading(int field);
 
 // Length in characters of the field's text; 0 for the numeric ListPrice.
 int FieldCapacity(int field);
 // ListPrice is the only numeric field: read with RbGetNumber, written unquoted.
 bool IsNumericField(int field);
-
-// The field number of a database name, compared without regard to case.
-std::optional<int> FindField(std::string_view name);
 
 // The key field, assigned by the engine and never written by the program.
 inline constexpr std::string_view KeyFieldName = "RDEXKey";

@@ -34,7 +34,7 @@ private:
 };
 
 // The order of the pairs written by the input window.
-inline constexpr std::array<int, FieldCount> InputWindowFieldOrder = {
+inline constexpr std::array<int, FieldCount> InputWindowFieldOrder = ExactArray<FieldCount, int>({
     VideoField::Title,        VideoField::Star1,         VideoField::Star2,
     VideoField::Star3,        VideoField::Star4,         VideoField::Producer,
     VideoField::Director,     VideoField::KeyWords,      VideoField::OscarNom,
@@ -45,10 +45,11 @@ inline constexpr std::array<int, FieldCount> InputWindowFieldOrder = {
     VideoField::ListPrice,    VideoField::Miscellaneous, VideoField::RecSpeed,
     VideoField::Rating,       VideoField::LaserFormat,   VideoField::Category,
     VideoField::PersonalRate,
-};
+});
+static_assert(IsOrderOfEveryField(InputWindowFieldOrder));
 
 // The order of the pairs written by the conversion of the old database.
-inline constexpr std::array<int, FieldCount> ConversionFieldOrder = {
+inline constexpr std::array<int, FieldCount> ConversionFieldOrder = ExactArray<FieldCount, int>({
     VideoField::Title,        VideoField::Star1,       VideoField::Star2,
     VideoField::Star3,        VideoField::Star4,       VideoField::Producer,
     VideoField::Director,     VideoField::ReleasedBy,  VideoField::Year,
@@ -59,4 +60,5 @@ inline constexpr std::array<int, FieldCount> ConversionFieldOrder = {
     VideoField::Content,      VideoField::KeyWords,    VideoField::LaserFormat,
     VideoField::ListPrice,    VideoField::OscarNom,    VideoField::Miscellaneous,
     VideoField::OscarAward,
-};
+});
+static_assert(IsOrderOfEveryField(ConversionFieldOrder));

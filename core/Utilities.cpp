@@ -260,16 +260,6 @@ std::string TrimBlanks(std::string_view text) {
     return Cut(text.substr(first, last - first + 1));
 }
 
-std::string PadRight(std::string_view text, int length) {
-    const std::size_t have = CountChars(text);
-    const std::size_t want = ClampCount(length);
-    return Cut(std::string(text) + (have < want ? Blanks(want - have) : std::string()));
-}
-
-std::string PadLeft(std::string_view text, int length) {
-    return AlignRight(std::string(text), ClampCount(length));
-}
-
 std::string CentreText(std::string_view text, int width) {
     const std::size_t have = CountChars(text);
     const std::size_t want = ClampCount(width);

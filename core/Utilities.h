@@ -27,10 +27,6 @@ std::string FormatGroupedNumber(double value, int width, int decimals, std::stri
 // text without leading and trailing blanks; only the blank character counts.
 std::string TrimBlanks(std::string_view text);
 
-// text followed by blanks up to length characters (unchanged if already as long).
-std::string PadRight(std::string_view text, int length);
-// Blanks before text up to length characters.
-std::string PadLeft(std::string_view text, int length);
 // text centred in width: (width - length) / 2 blanks in front, then blanks up to width;
 // unchanged if not shorter than width.
 std::string CentreText(std::string_view text, int width);

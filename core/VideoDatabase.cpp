@@ -13,18 +13,17 @@ namespace {
 constexpr std::size_t KeyConditionChars = 80;
 
 VideoDatabaseState state;
-VideoTableListener listener;
+VideoTableNotifier& Changes() {
+    static VideoTableNotifier changes;
+    return changes;
+}
 
 void TablesRebound() {
-    if (listener.tablesRebound) {
-        listener.tablesRebound();
-    }
+    Changes().Announce(VideoTableChange::TablesRebound);
 }
 
 void VideosChanged() {
-    if (listener.videosChanged) {
-        listener.videosChanged();
-    }
+    Changes().Announce(VideoTableChange::VideosChanged);
 }
 
 // Closing a handle or dropping a table fails only when it is gone already, which is what the
@@ -96,8 +95,9 @@ const VideoDatabaseState& VideoData() {
     return state;
 }
 
-void SetVideoTableListener(VideoTableListener newListener) {
-    listener = std::move(newListener);
+VideoTableNotifier::Subscription
+SubscribeVideoTables(std::function<void(VideoTableChange)> listener) {
+    return Changes().Subscribe(std::move(listener));
 }
 
 bool OpenVideoDatabase(const std::filesystem::path& workDir) {
@@ -139,8 +139,23 @@ void ReopenVideoTable() {
     TablesRebound();
 }
 
+void RebindVideoTables() {
+    TablesRebound();
+}
+
 RbTable BrowsedTable() {
     return state.searchMode ? state.searchTable : state.videoTable;
+}
+
+BrowsedTableReader::BrowsedTableReader()
+    : table_(RbOpenTable(state.videoDb, state.searchMode ? SearchTableName : VideoTableName)) {
+    OrderByTitle(table_);
+}
+
+BrowsedTableReader::~BrowsedTableReader() {
+    if (table_ != 0) {
+        CloseQuietly(table_);
+    }
 }
 
 SearchOutcome DeriveSearchResult(std::string_view query, std::string_view second) {

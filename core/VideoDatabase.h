@@ -4,9 +4,10 @@
 // the video table RDEX2 and, while a search result is browsed, the derived table VidSrch.
 //
 // This file is the one owner and the one writer of that state: every reopen, derivation, mode
-// change and write of a video goes through the calls below, and each tells the listener (the
-// main window registers once) that the tables were rebound or that the videos changed.
+// change and write of a video goes through the calls below, and each tells the subscribers (the
+// main window among them) that the tables were rebound or that the videos changed.
 
+#include "core/Notifier.h"
 #include "platform/PrivateDirectory.h"
 #include "relbase/Relbase.h"
 
@@ -36,15 +37,14 @@ struct VideoDatabaseState {
 // The one connection of the process, to read.
 const VideoDatabaseState& VideoData();
 
-// Who hears of the tables' changes: tablesRebound after the handles were replaced or the
-// browsed table changed (a grid bound to the old handles must bind again), videosChanged after
-// a video was written or deleted (the shown page is read again). Either may be empty.
-struct VideoTableListener {
-    std::function<void()> tablesRebound;
-    std::function<void()> videosChanged;
-};
-// Replaces the listener; an empty one stops the notifications.
-void SetVideoTableListener(VideoTableListener listener);
+// What the tables' owner announces: TablesRebound after the handles were replaced or the
+// browsed table changed (a grid bound to the old handles must bind again), VideosChanged after
+// a video was written or deleted (the shown page is read again).
+enum class VideoTableChange { TablesRebound, VideosChanged };
+using VideoTableNotifier = Notifier<VideoTableChange>;
+// Every subscriber hears every change until its subscription is destroyed.
+VideoTableNotifier::Subscription
+SubscribeVideoTables(std::function<void(VideoTableChange)> listener);
 
 // Opens VIDEO, attaches and opens Reel2 from ProgramDir and opens RDEX2 ordered by title, out of
 // search mode. The work file of the derived tables is VIDEO.URP in ProgramDir, or in workDir when
@@ -81,8 +81,27 @@ private:
 // Closes and opens RDEX2 again, ordered by title; in search mode VidSrch too.
 void ReopenVideoTable();
 
+// Tells the subscribers TablesRebound without changing a handle: a grid binds to the browsed
+// table again and shows its first page.
+void RebindVideoTables();
+
 // The table the grid shows: VidSrch in search mode, else RDEX2.
 RbTable BrowsedTable();
+
+// A handle of its own on the browsed table, ordered by title, for a reader that must not move
+// the grid's current record; closed with the object. Table() is 0 when it could not be opened.
+class BrowsedTableReader {
+public:
+    BrowsedTableReader();
+    ~BrowsedTableReader();
+    BrowsedTableReader(const BrowsedTableReader&) = delete;
+    BrowsedTableReader& operator=(const BrowsedTableReader&) = delete;
+
+    RbTable Table() const { return table_; }
+
+private:
+    RbTable table_ = 0;
+};
 
 enum class SearchOutcome {
     NoCriteria,   // nothing to search for; the database was not touched
@@ -138,7 +157,7 @@ InsertVideoBatch(const std::function<bool(std::string& record, std::string& erro
 
 // Inserts many videos as InsertVideo does, in transactions of RowsPerTransaction rows each, so
 // that a kill or a power cut loses at most the rows of the transaction under way: the videos
-// before it stay, with consecutive keys. The listener hears videosChanged once, when the batch
+// before it stay, with consecutive keys. The subscribers hear VideosChanged once, when the batch
 // is finished, and only when a video was stored. Only one batch is open at a time.
 class VideoBatch {
 public:
@@ -153,7 +172,7 @@ public:
     // Inserts a new video from a record assignment string; saved is false and error says why
     // when the engine refused it. After a failed commit nothing more is inserted.
     SaveResult Insert(std::string_view record);
-    // Commits the rows under way and tells the listener; false when a commit failed (Error()).
+    // Commits the rows under way and tells the subscribers; false when a commit failed (Error()).
     bool Finish();
     // The videos committed so far.
     std::int64_t Stored() const { return stored_; }

@@ -191,6 +191,12 @@ std::shared_ptr<TableObject> FindDerived(Database& db, std::string_view name) {
     return obj;
 }
 
+std::shared_ptr<TableObject> FindTable(Database& db, std::string_view name) {
+    // A catalogue table that cannot be opened is not looked for among the derived ones: the
+    // reason it failed is the error.
+    return IsCatalogTable(db, name) ? FindCatalogTable(db, name) : FindDerived(db, name);
+}
+
 bool BeforeWrite(Database& db, TableObject& obj) {
     if (obj.aliasOf && !Materialize(db, obj)) {
         return false;

@@ -14,6 +14,9 @@ namespace relbase {
 // earlier one.
 std::shared_ptr<TableObject> FindDerived(Database& db, std::string_view name);
 
+// A catalogue table of any open catalogue (opened on first use) or else a derived table.
+std::shared_ptr<TableObject> FindTable(Database& db, std::string_view name);
+
 // Before obj is written: a derived table that reads another's rows gets its own, and so does
 // every derived table that reads obj's rows.
 bool BeforeWrite(Database& db, TableObject& obj);

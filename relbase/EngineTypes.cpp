@@ -2,8 +2,6 @@
 
 namespace relbase {
 
-std::string lastError;
-
 std::map<RbDb, std::unique_ptr<Database>> databases;
 
 namespace {
@@ -21,11 +19,6 @@ Handle NextHandle(Handle& last, const Map& used) {
 }
 
 } // namespace
-
-bool Fail(std::string why) {
-    lastError = std::move(why);
-    return false;
-}
 
 RbDb AddDatabase(std::unique_ptr<Database> db) {
     const RbDb handle = NextHandle(lastDbHandle, databases);

@@ -8,7 +8,8 @@
 // "<database>.URP". Rows carry a row id (rid), a deletion mark (del) and the columns c0 (the key)
 // to cN (the fields in catalogue order).
 
-#include "relbase/KeyCounter.h"
+#include "relbase/CounterFile.h"
+#include "relbase/LastError.h"
 #include "relbase/Query.h"
 #include "relbase/Relbase.h"
 #include "relbase/Schema.h"
@@ -27,25 +28,6 @@
 #include <vector>
 
 namespace relbase {
-
-// Why the last failed call failed (RbLastError).
-extern std::string lastError;
-
-// Sets the last error; false, for returning it.
-bool Fail(std::string why);
-
-// Keeps the last error as it was when made: what fails during a cleanup or a tolerated step
-// within its scope is not the call's error.
-class ErrorKept {
-public:
-    ErrorKept() : kept_(lastError) {}
-    ~ErrorKept() { lastError = std::move(kept_); }
-    ErrorKept(const ErrorKept&) = delete;
-    ErrorKept& operator=(const ErrorKept&) = delete;
-
-private:
-    std::string kept_;
-};
 
 using Value = SqlValue;
 

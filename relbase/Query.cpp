@@ -107,40 +107,28 @@ private:
     }
 
     std::optional<Expr> ParseOr(int depth) {
-        auto first = ParseAnd(depth);
-        if (!first) {
-            return std::nullopt;
-        }
-        Expr node{Expr::Kind::Or, {std::move(*first)}, {}, {}};
-        while (true) {
-            SkipBlanks();
-            if (!AcceptWord(".OR.")) {
-                break;
-            }
-            auto next = ParseAnd(depth);
-            if (!next) {
-                return std::nullopt;
-            }
-            node.children.push_back(std::move(*next));
-        }
-        if (node.children.size() == 1) {
-            return std::move(node.children.front());
-        }
-        return node;
+        return ParseJoined(Expr::Kind::Or, ".OR.", depth, &Parser::ParseAnd);
     }
 
     std::optional<Expr> ParseAnd(int depth) {
-        auto first = ParseFactor(depth);
+        return ParseJoined(Expr::Kind::And, ".AND.", depth, &Parser::ParseFactor);
+    }
+
+    // Operands joined by the word (".OR.", ".AND."): one operand stands as it is, more become a
+    // node of the kind.
+    std::optional<Expr> ParseJoined(Expr::Kind kind, std::string_view word, int depth,
+                                    std::optional<Expr> (Parser::*operand)(int)) {
+        auto first = (this->*operand)(depth);
         if (!first) {
             return std::nullopt;
         }
-        Expr node{Expr::Kind::And, {std::move(*first)}, {}, {}};
+        Expr node{kind, {std::move(*first)}, {}, {}};
         while (true) {
             SkipBlanks();
-            if (!AcceptWord(".AND.")) {
+            if (!AcceptWord(word)) {
                 break;
             }
-            auto next = ParseFactor(depth);
+            auto next = (this->*operand)(depth);
             if (!next) {
                 return std::nullopt;
             }

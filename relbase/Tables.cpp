@@ -2,7 +2,7 @@
 
 #include "platform/FileContents.h"
 #include "platform/PathNames.h"
-#include "relbase/Derived.h"
+#include "relbase/KeyCounter.h"
 #include "relbase/SqliteCalls.h"
 
 #include <charconv>
@@ -361,7 +361,7 @@ bool IsCatalogTable(const Database& db, std::string_view name) {
     return false;
 }
 
-std::shared_ptr<TableObject> FindTable(Database& db, std::string_view name) {
+std::shared_ptr<TableObject> FindCatalogTable(Database& db, std::string_view name) {
     for (auto& [key, catalog] : db.catalogs) {
         if (!catalog.open) {
             continue;
@@ -370,7 +370,7 @@ std::shared_ptr<TableObject> FindTable(Database& db, std::string_view name) {
             return OpenCatalogTable(db, catalog, *def);
         }
     }
-    return FindDerived(db, name);
+    return nullptr;
 }
 
 std::string CreateRowsSql(const std::string& qualified, const TableDef& def) {

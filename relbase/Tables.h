@@ -20,8 +20,8 @@ bool OpenCatalog(Database& db, std::string_view catalogName);
 const Catalog* FindOpenCatalog(Database& db, std::string_view name);
 bool IsCatalogTable(const Database& db, std::string_view name);
 
-// A catalogue table of any open catalogue, opened on first use, or a derived table.
-std::shared_ptr<TableObject> FindTable(Database& db, std::string_view name);
+// A table of any open catalogue, opened on first use; nullptr when no open catalogue has it.
+std::shared_ptr<TableObject> FindCatalogTable(Database& db, std::string_view name);
 
 // The SQL creating a table of rows laid out for def.
 std::string CreateRowsSql(const std::string& qualified, const TableDef& def);

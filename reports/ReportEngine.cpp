@@ -84,10 +84,6 @@ std::vector<ReportCell> LineCells(const ReportLine& line, ValueOf value, bool sh
 
 } // namespace
 
-std::string_view ReportSortName(ReportSort sort) {
-    return RowOf(sort).name;
-}
-
 std::optional<ReportSort> FindReportSort(std::string_view name) {
     for (const SortRow& row : SortTable) {
         if (row.name == name) {

@@ -25,9 +25,7 @@
 // The six sort choices of the report chooser.
 enum class ReportSort { Title, Year, Category, Rating, PersonalRate, MediaNum };
 
-// "Title", "Year", "Category", "Rating", "PersonalRate", "MediaNum".
-std::string_view ReportSortName(ReportSort sort);
-// The sort choice of one of the names above.
+// The sort choice named "Title", "Year", "Category", "Rating", "PersonalRate" or "MediaNum".
 std::optional<ReportSort> FindReportSort(std::string_view name);
 // The print table's order: "Title", "Year + Title", ..., "MediaNum + CounterStart".
 std::string_view ReportSortOrder(ReportSort sort);

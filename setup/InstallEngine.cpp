@@ -3,7 +3,6 @@
 #include "core/Utilities.h"
 #include "platform/ProgramStart.h"
 #include "platform/TextEncoding.h"
-#include "setup/ProgramGroup.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -5,6 +5,7 @@
 // files and has the program group created.
 
 #include "setup/InstallCommands.h"
+#include "setup/ProgramGroup.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -13,8 +14,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-class GroupConversation;
 
 // Files are copied in blocks of this size; each started block of a file is one unit.
 inline constexpr std::size_t InstallBlockSize = 16384;
@@ -41,12 +40,7 @@ public:
 // error has been shown; both windows close).
 enum class AfterEntry { NextEntry, Finish, Abort };
 
-struct ProgramItem {
-    std::string commandLine;
-    std::string description;
-};
-
-class InstallEngine {
+class InstallEngine : public GroupProgress {
 public:
     // settings holds the checked source and destination, without a trailing "/".
     InstallEngine(const InstallSettings& settings, InstallDisplay& display);
@@ -63,8 +57,8 @@ public:
     // message. Does nothing after a copy error.
     void FinishInstallation(GroupConversation* conversation);
 
-    void AddStatusLine(std::string_view text);
-    void CountUnitDone();
+    void AddStatusLine(std::string_view text) override;
+    void CountUnitDone() override;
 
     const std::vector<std::string>& StatusLines() const { return statusLines_; }
     int TotalUnits() const { return totalUnits_; }

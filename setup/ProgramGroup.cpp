@@ -10,7 +10,7 @@ constexpr const char* AddingProgramText = "Adding Program To Group";
 } // namespace
 
 GroupOutcome CreateProgramGroup(const std::string& groupName, const std::vector<ProgramItem>& items,
-                                GroupConversation* conversation, InstallEngine& engine) {
+                                GroupConversation* conversation, GroupProgress& progress) {
     if (groupName.empty()) {
         return GroupNotNamed;
     }
@@ -20,27 +20,27 @@ GroupOutcome CreateProgramGroup(const std::string& groupName, const std::vector<
     if (!conversation->Initiate()) {
         return GroupNoConversation;
     }
-    engine.AddStatusLine(CreatingGroupText);
+    progress.AddStatusLine(CreatingGroupText);
     const std::string groupCommand = CreateGroupCommand(groupName);
     if (!FitsInMessage(groupCommand)) {
         conversation->Terminate();
         return GroupCommandUnsendable;
     }
     bool accepted = conversation->Execute(groupCommand);
-    engine.CountUnitDone();
+    progress.CountUnitDone();
     if (!accepted) {
         conversation->Terminate();
         return GroupRefused;
     }
     for (auto item = items.begin(); accepted && item != items.end(); ++item) {
-        engine.AddStatusLine(AddingProgramText);
+        progress.AddStatusLine(AddingProgramText);
         const std::string itemCommand = AddItemCommand(item->commandLine, item->description);
         if (!FitsInMessage(itemCommand)) {
             conversation->Terminate();
             return GroupCommandUnsendable;
         }
         accepted = conversation->Execute(itemCommand);
-        engine.CountUnitDone();
+        progress.CountUnitDone();
     }
     conversation->Terminate();
     return accepted ? GroupMade : GroupItemRefused;

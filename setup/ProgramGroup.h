@@ -3,10 +3,24 @@
 // The program group made at the end of the installation: a conversation with the program-group
 // service that executes one command for the group and one for each program item.
 
-#include "setup/InstallEngine.h"
-
 #include <string>
+#include <string_view>
 #include <vector>
+
+struct ProgramItem {
+    std::string commandLine;
+    std::string description;
+};
+
+// Where the making of the group shows its progress: the installation's status lines and units.
+class GroupProgress {
+public:
+    virtual void AddStatusLine(std::string_view text) = 0;
+    virtual void CountUnitDone() = 0;
+
+protected:
+    ~GroupProgress() = default;
+};
 
 // SETUP's side of a conversation with the program-group service.
 class GroupConversation {
@@ -35,4 +49,4 @@ enum GroupOutcome : int {
 // available), adding the status lines and counting a unit for the group and for each item
 // executed. Its outcome.
 GroupOutcome CreateProgramGroup(const std::string& groupName, const std::vector<ProgramItem>& items,
-                                GroupConversation* conversation, InstallEngine& engine);
+                                GroupConversation* conversation, GroupProgress& progress);

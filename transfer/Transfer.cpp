@@ -34,8 +34,10 @@ ExportOutcome RunExport(const FieldSelection& selection, const std::filesystem::
                         const TransferProgress& progress) {
     ExportOutcome outcome;
     const RbDb db = VideoData().videoDb;
-    const RbTable table = BrowsedTable();
-    if (!RbFirst(db, table)) {
+    // A handle of its own: the grid's current record stays where it is.
+    const BrowsedTableReader reader;
+    const RbTable table = reader.Table();
+    if (table == 0 || !RbFirst(db, table)) {
         outcome.kind = ExportOutcome::NoRecords;
         return outcome;
     }

@@ -32,24 +32,14 @@ constexpr QRect ProgLogoRect{39, 18, 320, 100};
 constexpr const char* MyLogoFile = ":/logos/MyLogo.png";
 constexpr QRect MyLogoRect{28, 204, 51, 52};
 
-// Painted texts, each centred on one line: text, font height and weight, place.
-struct PaintedText {
-    const char* text; // nullptr: the version line
-    int fontHeight;
-    int fontWeight;
-    QRect place;
-};
+// Painted texts, each centred on one line in black; the first (no text) is the version line.
+constexpr int OneLine = Qt::AlignCenter | Qt::TextSingleLine;
 constexpr const char* VersionText = "Version ";
 constexpr PaintedText Texts[] = {
-    {nullptr, 19, BoldWeight, {QPoint(103, 119), QPoint(277, 142)}},
-    {"\u00a9 Reelvault Videos. All rights reserved.",
-     13,
-     BoldWeight,
-     {QPoint(39, 148), QPoint(358, 172)}},
-    {"Made with the Qt toolkit and the SQLite database engine.",
-     11,
-     NormalWeight,
-     {QPoint(39, 172), QPoint(358, 196)}},
+    {nullptr, 103, 119, 278, 143, OneLine, 19, BoldWeight},
+    {"\u00a9 Reelvault Videos. All rights reserved.", 39, 148, 359, 173, OneLine, 13, BoldWeight},
+    {"Made with the Qt toolkit and the SQLite database engine.", 39, 172, 359, 197, OneLine, 11,
+     NormalWeight},
 };
 
 class AboutScreen : public PopUpWindow {
@@ -101,7 +91,7 @@ void AboutScreen::paintEvent(QPaintEvent*) {
         const QString text = t.text != nullptr
                                  ? ToQString(t.text)
                                  : ToQString(VersionText) + ToQString(ConfigurationVersion);
-        painter.drawText(t.place, Qt::AlignCenter | Qt::TextSingleLine, text);
+        painter.drawText(RectOf(t), t.flags, text);
     }
     painter.drawPixmap(MyLogoRect, myLogo_);
 }

@@ -61,7 +61,7 @@ constexpr int ListFont = 12;
 constexpr int SampleFont = 12;
 constexpr int EditBoxFont = 13;
 
-// In the order of the document's table, which is the order of creation.
+// In creation order.
 constexpr ControlRow<Kind> Controls[] = {
     {BackgroundId, "SetColors_Background", Kind::ColourButton, "&Background", 17, 44, 116, 30, 1,
      ButtonFont},
@@ -104,40 +104,19 @@ constexpr AltKey AltKeys[] = {
 
 constexpr const char* SampleEditText = "Sample Text";
 
-// Painted texts: text, font height, role of its colour, place, alignment.
-struct PaintedText {
-    const char* text;
-    int fontHeight;
-    ColourRole colour;
-    QRect place;
-    Qt::Alignment alignment;
-};
+// Painted texts, each on one line.
+constexpr int OneLine = Qt::TextSingleLine;
 constexpr PaintedText Texts[] = {
-    {"3D Colors",
-     13,
-     ColourRole::MinorTitles,
-     {QPoint(19, 182), QPoint(79, 202)},
-     Qt::AlignRight | Qt::AlignVCenter},
-    {"Predefined Color Sets",
-     13,
-     ColourRole::MinorTitles,
-     {QPoint(45, 227), QPoint(189, 245)},
-     Qt::AlignCenter},
-    {"Set Up Colors",
-     21,
-     ColourRole::MajorTitles,
-     {QPoint(61, 12), QPoint(220, 40)},
-     Qt::AlignCenter},
-    {"Other Samples",
-     16,
-     ColourRole::MajorTitles,
-     {QPoint(291, 32), QPoint(414, 52)},
-     Qt::AlignCenter},
-    {"Edit Box",
-     13,
-     ColourRole::MinorTitles,
-     {QPoint(315, 138), QPoint(400, 159)},
-     Qt::AlignCenter},
+    {"3D Colors", 19, 182, 80, 203, Qt::AlignRight | Qt::AlignVCenter | OneLine, 13, BoldWeight,
+     ColourRole::MinorTitles},
+    {"Predefined Color Sets", 45, 227, 190, 246, Qt::AlignCenter | OneLine, 13, BoldWeight,
+     ColourRole::MinorTitles},
+    {"Set Up Colors", 61, 12, 221, 41, Qt::AlignCenter | OneLine, 21, BoldWeight,
+     ColourRole::MajorTitles},
+    {"Other Samples", 291, 32, 415, 53, Qt::AlignCenter | OneLine, 16, BoldWeight,
+     ColourRole::MajorTitles},
+    {"Edit Box", 315, 138, 401, 160, Qt::AlignCenter | OneLine, 13, BoldWeight,
+     ColourRole::MinorTitles},
 };
 constexpr QRect ThreeDFrame{QPoint(8, 170), QPoint(225, 216)};     // raised, thickness 2
 constexpr QRect SetsFrame{QPoint(26, 225), QPoint(212, 282)};      // sunken, thickness 1
@@ -159,7 +138,6 @@ private:
     void ChooseScheme(int index);
     void Ok();
 
-    MainWindow& main_;
     ColourTarget target_;
     ColourSet working_; // the set being edited
 };
@@ -169,7 +147,7 @@ SetColors::SetColors(MainWindow& main, const Opening& opening)
                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint,
                   AltKeys),
-      main_(main), target_(opening.target), working_(StoredColours(opening.target)) {
+      target_(opening.target), working_(StoredColours(opening.target)) {
     setWindowTitle(ToQString(opening.caption));
     setAutoFillBackground(true);
     // The size lock: the window keeps its size whatever asks it to change.
@@ -275,7 +253,7 @@ void SetColors::paintEvent(QPaintEvent*) {
     for (const PaintedText& t : Texts) {
         painter.setPen(WindowColour(working_, t.colour));
         painter.setFont(ArialBold(t.fontHeight));
-        painter.drawText(t.place, t.alignment | Qt::TextSingleLine, t.text);
+        painter.drawText(RectOf(t), t.flags, t.text);
     }
     const QColor light = WindowColour(working_, ColourRole::Light3D);
     const QColor dark = WindowColour(working_, ColourRole::Dark3D);
@@ -306,10 +284,8 @@ void SetColors::ChooseScheme(int index) {
 }
 
 void SetColors::Ok() {
+    // The main window repaints itself in its set when it hears of the change.
     StoreColours(working_, target_);
-    if (target_ == ColourTarget::Main || target_ == ColourTarget::All) {
-        main_.RefreshColours();
-    }
     CaCloseWindow(this);
 }
 

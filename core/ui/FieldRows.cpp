@@ -30,10 +30,6 @@ bool FittingEdit::Fits(const QString& text) const {
     return fontMetrics().horizontalAdvance(text) <= contents.width() - 2 * TextInset;
 }
 
-QRect RectOf(const PaintedText& t) {
-    return QRect(t.left, t.top, t.right - t.left, t.bottom - t.top);
-}
-
 QPalette FieldRowsPalette(const QPalette& base, ColourSetOf set) {
     QPalette p = ColouredPalette(
         base, set,

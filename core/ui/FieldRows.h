@@ -46,16 +46,7 @@ bool CreateFieldRows(QWidget* window, std::span<const ControlRow<Kind>> rows,
 // ("SetViewer_UseCol[I]" gives "SetViewer_UseCol[3]").
 QString FieldControlName(const char* rowName, int field);
 
-// A check box whose mark only the window sets: a click anywhere on the control reports itself
-// and changes nothing.
-class WindowMarkedCheckBox : public QCheckBox {
-public:
-    using QCheckBox::QCheckBox;
-
-protected:
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-    void nextCheckState() override {}
-};
+using WindowMarkedCheckBox = MarkedByWindow<QCheckBox>;
 
 // The check box of a field's row, captioned with the field's label.
 WindowMarkedCheckBox* CreateFieldCheckBox(QWidget* window, int field);
@@ -69,13 +60,7 @@ public:
     bool Fits(const QString& text) const;
 };
 
-// A text painted in a rectangle given as left, top, right and bottom of the window system
-// (right and bottom just outside the rectangle).
-struct PaintedText {
-    const char* text;
-    int left, top, right, bottom;
-};
-QRect RectOf(const PaintedText& t);
+// The painted texts of these windows are centred and wrapped.
 inline constexpr int PaintedTextFlags = Qt::AlignCenter | Qt::TextWordWrap;
 
 // The window's palette in the set's colours: Background behind everything, entry boxes in Edit

@@ -4,6 +4,20 @@
 
 #include <QCloseEvent>
 #include <QHideEvent>
+#include <QMainWindow>
+
+namespace {
+
+// The window and its client area: an update of a main window alone leaves its central widget as
+// it was.
+void RepaintCompletely(QWidget* window) {
+    window->update();
+    if (auto* main = qobject_cast<QMainWindow*>(window); main != nullptr && main->centralWidget()) {
+        main->centralWidget()->update();
+    }
+}
+
+} // namespace
 
 PopUpWindow::PopUpWindow(QWidget* opener, OpenerWhileOpen whileOpen, const char* name,
                          Qt::WindowFlags flags, std::span<const AltKey> altKeys, EnterPresses enter)
@@ -37,6 +51,8 @@ void PopUpWindow::closeEvent(QCloseEvent* event) {
     Closing();
     if (opener_ != nullptr && whileOpen_ == OpenerWhileOpen::Disabled) {
         opener_->setEnabled(true);
+    } else if (opener_ != nullptr) {
+        RepaintCompletely(opener_);
     }
     closing_ = true;
     event->accept();

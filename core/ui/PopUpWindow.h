@@ -7,7 +7,8 @@
 // (CaAttachToOpener); closing enables the opener again, and once the pop-up is hidden the opener
 // is activated, so that it has the keyboard again (every pop-up does that). A pop-up
 // that leaves its opener enabled is the opener's Qt child, so it is disabled with the opener
-// while another pop-up holds the opener disabled. Every pop-up deletes itself when it closes,
+// while another pop-up holds the opener disabled, and it asks the opener to repaint completely
+// when it closes. Every pop-up deletes itself when it closes,
 // and a window disabled by its pop-up refuses to close, so that the window manager's close
 // button cannot throw away what the pop-up or the window holds.
 
@@ -38,6 +39,9 @@ protected:
                 EnterPresses enter = EnterPresses::PushButtons);
 
     QWidget* Opener() const { return opener_; }
+    // The window's control with the id, and the same as a button (nullptr when it is none).
+    QWidget* Control(int id) const { return controls_.Get(id); }
+    QAbstractButton* ButtonOf(int id) const { return controls_.Button(id); }
     void SetCreated(bool created) { created_ = created; }
 
     // The window's own work when it closes, before the opener takes the focus again.

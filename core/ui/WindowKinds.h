@@ -1,6 +1,6 @@
 #pragma once
 
-// The registry of window kinds, filled in the documented order at start-up, and the checks that a
+// The registry of window kinds, filled in a fixed order at start-up, and the checks that a
 // window or control was created. Tests make a kind's registration or a creation fail by its name.
 
 #include <string>

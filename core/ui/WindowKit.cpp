@@ -23,11 +23,11 @@
 
 namespace {
 
-// Gives its window the documented size again whenever the window manager's frame changes.
+// Gives its window its size again whenever the window manager's frame changes.
 class WindowSizer : public QObject {
 public:
-    WindowSizer(QWidget* window, QSize documented, WindowSizeKind kind)
-        : QObject(window), window_(window), documented_(documented), kind_(kind) {
+    WindowSizer(QWidget* window, QSize size, WindowSizeKind kind)
+        : QObject(window), window_(window), size_(size), kind_(kind) {
         Apply();
         window->installEventFilter(this);
     }
@@ -46,11 +46,11 @@ protected:
 private:
     void Apply() {
         frame_ = FrameMargins(window_);
-        SizeWindow(window_, documented_, kind_, frame_);
+        SizeWindow(window_, size_, kind_, frame_);
     }
 
     QWidget* window_;
-    QSize documented_;
+    QSize size_;
     WindowSizeKind kind_;
     QMargins frame_;
 };
@@ -156,11 +156,11 @@ QPalette EntryPalette(const QPalette& window, const ColourSet& set) {
         {{QPalette::Base, ColourRole::EditBackground}, {QPalette::Text, ColourRole::EditText}});
 }
 
-QSize ClientSizeFor(QSize documented, WindowSizeKind kind, const QMargins& frame) {
+QSize ClientSizeFor(QSize size, WindowSizeKind kind, const QMargins& frame) {
     const int height = kind == WindowSizeKind::FixedClientHeight
-                           ? documented.height()
-                           : documented.height() - frame.top() - frame.bottom();
-    return {documented.width() - frame.left() - frame.right(), height};
+                           ? size.height()
+                           : size.height() - frame.top() - frame.bottom();
+    return {size.width() - frame.left() - frame.right(), height};
 }
 
 QMargins FrameMargins(const QWidget* window) {
@@ -170,8 +170,8 @@ QMargins FrameMargins(const QWidget* window) {
             frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
-void SizeWindow(QWidget* window, QSize documented, WindowSizeKind kind, const QMargins& frame) {
-    const QSize client = ClientSizeFor(documented, kind, frame);
+void SizeWindow(QWidget* window, QSize size, WindowSizeKind kind, const QMargins& frame) {
+    const QSize client = ClientSizeFor(size, kind, frame);
     if (kind == WindowSizeKind::Outer) {
         window->resize(client);
     } else {
@@ -179,9 +179,9 @@ void SizeWindow(QWidget* window, QSize documented, WindowSizeKind kind, const QM
     }
 }
 
-void PlaceWindow(QWidget* window, QRect documented, WindowSizeKind kind) {
-    window->move(documented.topLeft());
-    new WindowSizer(window, documented.size(), kind);
+void PlaceWindow(QWidget* window, QRect place, WindowSizeKind kind) {
+    window->move(place.topLeft());
+    new WindowSizer(window, place.size(), kind);
 }
 
 QValidator::State OneLineValidator::validate(QString& input, int& position) const {
@@ -357,4 +357,8 @@ bool RefuseCloseWhileDisabled(QWidget* window, QCloseEvent* event) {
     }
     event->ignore();
     return true;
+}
+
+QRect RectOf(const PaintedText& t) {
+    return QRect(t.left, t.top, t.right - t.left, t.bottom - t.top);
 }

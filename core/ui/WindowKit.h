@@ -6,6 +6,7 @@
 
 #include "core/Configuration.h"
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QKeyEvent>
 #include <QMargins>
@@ -22,7 +23,6 @@
 #include <span>
 #include <utility>
 
-class QAbstractButton;
 class QCloseEvent;
 class QLineEdit;
 class QObject;
@@ -61,33 +61,63 @@ QPalette EntryPalette(const QPalette& window, const ColourSet& set);
 
 // --- Place and size --------------------------------------------------------------------------
 
-// How a window's documented size counts.
+// How a window's size counts.
 enum class WindowSizeKind {
     Outer,             // the frame (caption and borders included) has the size; it can be resized
     FixedOuter,        // the frame has the size; without a sizing border the size is locked
     FixedClientHeight, // the frame has the width, the client area the height; the size is locked
 };
 
-// The size of the client area (the widget's own geometry) that gives a window the documented size
+// The size of the client area (the widget's own geometry) that gives a window the size
 // inside a frame of these margins.
-QSize ClientSizeFor(QSize documented, WindowSizeKind kind, const QMargins& frame);
+QSize ClientSizeFor(QSize size, WindowSizeKind kind, const QMargins& frame);
 
 // The window manager's frame around window's client area; none before the window is shown, and
 // none on platforms without a window manager.
 QMargins FrameMargins(const QWidget* window);
 
-// Gives window the documented size inside a frame of these margins, as kind counts it.
-void SizeWindow(QWidget* window, QSize documented, WindowSizeKind kind, const QMargins& frame);
+// Gives window the size inside a frame of these margins, as kind counts it.
+void SizeWindow(QWidget* window, QSize size, WindowSizeKind kind, const QMargins& frame);
 
-// Puts window's frame at the documented rectangle's top-left corner and gives the window the
-// documented size. The frame is known once the window is shown (and may change when a window
-// manager takes it): the size is then given again with the frame as it is.
-void PlaceWindow(QWidget* window, QRect documented, WindowSizeKind kind);
+// Puts window's frame at the place's top-left corner and gives the window the place's size.
+// The frame is known once the window is shown (and may change when a window manager takes it):
+// the size is then given again with the frame as it is.
+void PlaceWindow(QWidget* window, QRect place, WindowSizeKind kind);
 
 // --- Controls --------------------------------------------------------------------------------
 
 inline constexpr int BoldWeight = 700;
 inline constexpr int NormalWeight = 400;
+
+// --- Painted texts ---------------------------------------------------------------------------
+
+// A row of a window's table of the texts it paints: the place as left, top, right and bottom of
+// the window system (right and bottom just outside the rectangle), the alignment, and the pixel
+// height and weight of its Arial font and the role of its colour where the window paints it so.
+struct PaintedText {
+    const char* text;
+    int left, top, right, bottom;
+    int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    int fontHeight = 0;
+    int fontWeight = BoldWeight;
+    ColourRole colour = ColourRole::MinorTitles;
+};
+QRect RectOf(const PaintedText& t);
+
+// A radio button or check box whose mark only the window sets: a click anywhere on the control
+// reports itself and changes nothing.
+template <typename ButtonBase>
+class MarkedByWindow : public ButtonBase {
+public:
+    MarkedByWindow(const QString& caption, QWidget* parent) : ButtonBase(caption, parent) {
+        this->setAutoExclusive(false);
+    }
+
+protected:
+    void nextCheckState() override {}
+    // The whole control answers a click, not only its mark and caption.
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
 
 // A drop-down list's own height; its row in a table gives the height with the dropped-down part.
 inline constexpr int DropDownClosedHeight = 20;

@@ -292,12 +292,6 @@ constexpr int RightMiddle = Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLi
 constexpr int LeftMiddle = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
 constexpr int Wrapped = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
-struct PaintedText {
-    const char* text;
-    int left, top, right, bottom;
-    int flags;
-    int height;
-};
 constexpr PaintedText Texts[] = {
     {"Video Particulars", 64, 11, 383, 31, Centred, HeadingHeight},
     {"Title", 15, 34, 44, 54, LeftTop, 12},
@@ -359,21 +353,6 @@ constexpr Line Lines[] = {{267, 179, 12, 179}, {446, 33, 626, 33}};
 
 // --- Helpers ---------------------------------------------------------------------------------
 
-// A radio button or check box whose mark only the window sets: a click reports itself and
-// changes nothing.
-template <typename ButtonBase>
-class MarkedByWindow : public ButtonBase {
-public:
-    MarkedByWindow(const QString& caption, QWidget* parent) : ButtonBase(caption, parent) {
-        this->setAutoExclusive(false);
-    }
-
-protected:
-    void nextCheckState() override {}
-    // The whole control answers a click, not only its mark and caption.
-    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
-};
-
 // The multi-line entry box, with the character limit a single-line box has.
 class TextArea : public QPlainTextEdit {
 public:
@@ -424,8 +403,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QWidget* Control(int id) const { return controls_.Get(id); }
-    QAbstractButton* ButtonOf(int id) const { return controls_.Button(id); }
 
     QWidget* CreateControl(const ControlRow<Kind>& row);
     void FillList(int id, ListSource source);
@@ -891,12 +868,11 @@ bool EditATitle::eventFilter(QObject* watched, QEvent* event) {
 void EditATitle::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     for (const PaintedText& t : Texts) {
-        const bool heading = t.height == HeadingHeight;
-        painter.setFont(ArialBold(t.height));
+        const bool heading = t.fontHeight == HeadingHeight;
+        painter.setFont(ArialBold(t.fontHeight));
         painter.setPen(
             WindowColour(Colours, heading ? ColourRole::MajorTitles : ColourRole::MinorTitles));
-        painter.drawText(QRect(QPoint(t.left, t.top), QPoint(t.right - 1, t.bottom - 1)), t.flags,
-                         ToQString(t.text));
+        painter.drawText(RectOf(t), t.flags, ToQString(t.text));
     }
     const QColor light = WindowColour(Colours, ColourRole::Light3D);
     const QColor dark = WindowColour(Colours, ColourRole::Dark3D);

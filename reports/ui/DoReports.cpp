@@ -51,7 +51,7 @@ constexpr int SortFontHeight = 13;
 constexpr int ListFontHeight = 12;
 constexpr int BigButtonFontHeight = 16;
 
-// In the order of the document's table, which is the order of creation.
+// In creation order.
 constexpr ControlRow<Kind> Controls[] = {
     {SortRatingId, "DoReports_SortRating", Kind::Sort, "Rating", 19, 97, 80, 20, 0, SortFontHeight},
     {SortCategoryId, "DoReports_SortCategory", Kind::Sort, "Category", 19, 75, 80, 20, 0,

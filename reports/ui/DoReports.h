@@ -7,23 +7,21 @@
 #include "core/ui/PopUpWindow.h"
 #include "reports/ReportDefinitions.h"
 #include "reports/ReportEngine.h"
+#include "reports/ui/UserReports.h"
 
 class MainWindow;
 class QListWidget;
 
-class DoReports : public PopUpWindow {
+class DoReports : public PopUpWindow, public ReportEditorOpener {
 public:
     explicit DoReports(MainWindow& main);
 
-    // The definition the engine and the editor work on.
-    ReportDefinition& Definition() { return definition_; }
-    // The definition is a blank new one, not yet in the file.
-    bool NewReport() const { return newReport_; }
-    // The selected list position: 0 is "<NEW REPORT>", p >= 1 record p - 1 of Reel2.CFR; -1 when
-    // nothing is selected.
-    int SelectedPosition() const;
-    // Lists "<NEW REPORT>" and the names of the file afresh and selects position.
-    void ListReports(int position);
+    // The definition the engine and the editor work on, and the list (ReportEditorOpener).
+    QWidget& Window() override { return *this; }
+    ReportDefinition& Definition() override { return definition_; }
+    bool NewReport() const override { return newReport_; }
+    int SelectedPosition() const override;
+    void ListReports(int position) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,7 +9,6 @@
 #include "ctlaid/MessageService.h"
 #include "ctlaid/QtText.h"
 #include "platform/TextEncoding.h"
-#include "reports/ui/DoReports.h"
 #include "reports/ui/EditARepLine.h"
 #include "reports/ui/LinePreview.h"
 #include "reports/ui/ReportPainter.h"
@@ -70,7 +69,7 @@ constexpr int NameLimit = 30;
 constexpr int HeadingLimit = 80;
 constexpr int NumLinesLimit = 2;
 
-// In the order of the document's table, which is the order of creation.
+// In creation order.
 constexpr ControlRow<Kind> Controls[] = {
     {Width120Id, "UserReports_120Chars", Kind::Choice, "120 characters per line", 17, 100, 186, 19,
      0, ControlFontHeight},
@@ -225,15 +224,13 @@ void FitTo90(ReportLine& line, FitWay way) {
 
 class UserReports : public PopUpWindow {
 public:
-    explicit UserReports(DoReports& chooser);
+    explicit UserReports(ReportEditorOpener& chooser);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QWidget* Control(int id) const { return controls_.Get(id); }
-    QAbstractButton* ButtonOf(int id) const { return controls_.Button(id); }
     QWidget* CreateControl(const ControlRow<Kind>& row);
     void Load();
     void UpdateEnabledStates();
@@ -251,15 +248,15 @@ private:
     bool HandleKey(QObject* watched, QKeyEvent* key);
     void MoveFocus(int from, bool forward);
 
-    DoReports& chooser_;
+    ReportEditorOpener& chooser_;
     ReportDefinition& definition_;
     std::string openingName_;
     int lineCount_ = 0;       // the last number of lines accepted
     int rememberedLines_ = 0; // the number the box held when it got the focus
 };
 
-UserReports::UserReports(DoReports& chooser)
-    : PopUpWindow(&chooser, OpenerWhileOpen::Disabled, WindowName,
+UserReports::UserReports(ReportEditorOpener& chooser)
+    : PopUpWindow(&chooser.Window(), OpenerWhileOpen::Disabled, WindowName,
                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint,
                   AltKeys, EnterPresses::AllButtons),
@@ -638,6 +635,6 @@ void UserReports::paintEvent(QPaintEvent*) {
 
 } // namespace
 
-void OpenUserReports(DoReports& chooser) {
+void OpenUserReports(ReportEditorOpener& chooser) {
     OpenPopUp<UserReports>(WindowName, chooser);
 }

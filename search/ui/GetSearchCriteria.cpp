@@ -59,7 +59,7 @@ enum class Kind { Entry, List, Button };
 constexpr int FieldFontHeight = 12;
 constexpr int ButtonFontHeight = 16;
 
-// In the order of the document's table; created in CreationOrder.
+// Each control's row; they are created in CreationOrder.
 constexpr ControlRow<Kind> Controls[] = {
     {TitleId, "GetSearchCriteria_Title", Kind::Entry, "", 124, 14, 340, 20, 1, FieldFontHeight, 60},
     {Actor1Id, "GetSearchCriteria_Actor1", Kind::Entry, "", 124, 38, 200, 20, 2, FieldFontHeight,
@@ -210,7 +210,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QWidget* Control(int id) const { return controls_.Get(id); }
     QWidget* CreateControl(const ControlRow<Kind>& row);
     void FillLists();
     void ShowCriteria();

@@ -38,7 +38,7 @@ enum class Kind { UseCol, ColOrder, ColWidth, PageSize, Button };
 // position 3 i + tabOrder; its left is that of the left half.
 constexpr int FieldTabStep = 3;
 
-// In the order of the document's table.
+// The controls of every field's row, placed in its row by FieldControl.
 constexpr ControlRow<Kind> FieldControls[] = {
     {0, "SetViewer_UseCol[I]", Kind::UseCol, "", 10, 0, 120, 20, -2, ControlFontHeight},
     {30, "SetViewer_ColOrder[X]", Kind::ColOrder, "", 133, 0, 34, 20, -1, ControlFontHeight},
@@ -75,7 +75,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void Closing() override;
 
 private:
     QWidget* CreateControl(const ControlRow<Kind>& row, int field);
@@ -85,7 +84,6 @@ private:
     void Accept();
     void Report(const ViewerProblem& problem);
 
-    MainWindow& main_;
     QFont controlFont_ = ArialBold(ControlFontHeight);
     QFont headingFont_ = ArialBold(HeadingFontHeight);
     FieldArray<WindowMarkedCheckBox*> useCol_;
@@ -97,8 +95,7 @@ private:
 SetViewer::SetViewer(MainWindow& main)
     : PopUpWindow(&main, OpenerWhileOpen::Enabled, WindowName,
                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      main_(main) {
+                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(WindowTitle);
     setAutoFillBackground(true);
     PlaceWindow(this, WindowPlace, WindowSizeKind::FixedClientHeight);
@@ -193,9 +190,12 @@ void SetViewer::Accept() {
         Report(*problem);
         return;
     }
-    StoreViewerEntries(entries, Config().viewer, Config().rowsPerPage);
-    WriteConfiguration();
-    main_.SetUpGrid();
+    // The main window hears of the new columns and page size: it sets its grid up again and
+    // repaints the page size it shows.
+    StoreSettings({SettingsPart::GridColumns, SettingsPart::PageSize}, SettingsWrite::Now,
+                  [&entries](Configuration& config) {
+                      StoreViewerEntries(entries, config.viewer, config.rowsPerPage);
+                  });
     CaCloseWindow(this);
 }
 
@@ -236,12 +236,6 @@ void SetViewer::paintEvent(QPaintEvent*) {
     CaDraw3DFrame(&painter, PageSizeFrame.left(), PageSizeFrame.top(), PageSizeFrame.right(),
                   PageSizeFrame.bottom(), 1, WindowColour(Colours, ColourRole::Dark3D),
                   WindowColour(Colours, ColourRole::Light3D));
-}
-
-void SetViewer::Closing() {
-    // The main window paints itself again completely (the page size it shows among it): its
-    // client area, which an update of the main window alone leaves as it was.
-    main_.centralWidget()->update();
 }
 
 } // namespace

@@ -35,7 +35,7 @@ enum class Kind { Entry, Button };
 
 constexpr int EntryLimit = 70;
 
-// In the order of the document's table; created in CreationOrder.
+// Each control's row; they are created in CreationOrder.
 constexpr ControlRow<Kind> Controls[] = {
     {SourceId, "MainWindow_Source", Kind::Entry, "", 92, 132, 196, 24, 1, 13, EntryLimit},
     {DestinationId, "MainWindow_Destination", Kind::Entry, "", 92, 158, 196, 24, 2, 13, EntryLimit},

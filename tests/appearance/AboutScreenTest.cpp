@@ -1,12 +1,12 @@
 // The about window over the main window of a real catalogue.
 
 #include "tests/support/Controls.h"
-#include "tests/support/ProgramFixture.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/WindowsFixture.h"
 
-#include "appearance/ui/AboutScreen.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
+#include "appearance/ui/AboutScreen.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -17,19 +17,13 @@ class AboutScreenTest : public QObject {
 
 private slots:
     void init() {
-        fixture_ = std::make_unique<ProgramFixture>();
-        QVERIFY(StartUp());
-        main_ = std::make_unique<MainWindow>();
-        InstallAboutScreen(*main_);
-        main_->SetCommandHandler(CmdAddButton, [this] { ++adds_; });
-        main_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+        QVERIFY(windows_.Start([this](MainWindow& main) {
+            InstallAboutScreen(main);
+            main.SetCommandHandler(CmdAddButton, [this] { ++adds_; });
+        }));
     }
     void cleanup() {
-        main_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ShutDown();
-        fixture_.reset();
+        windows_.Stop();
         adds_ = 0;
     }
 
@@ -72,17 +66,17 @@ private slots:
     void theMainWindowWaitsAndEnterCloses() {
         QWidget* about = Open();
         QVERIFY(about != nullptr);
-        QVERIFY(!main_->isEnabled());
-        QTest::mouseClick(main_->Button(CmdAddButton), Qt::LeftButton);
-        QTest::keyClick(main_.get(), Qt::Key_A, Qt::AltModifier);
+        QVERIFY(!windows_.main->isEnabled());
+        QTest::mouseClick(windows_.main->Button(CmdAddButton), Qt::LeftButton);
+        QTest::keyClick(windows_.main.get(), Qt::Key_A, Qt::AltModifier);
         QCOMPARE(adds_, 0);
-        main_->close();
-        QVERIFY(main_->isVisible());
+        windows_.main->close();
+        QVERIFY(windows_.main->isVisible());
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(FindWindow("AboutScreen") == nullptr);
-        QVERIFY(main_->isEnabled());
-        QTest::mouseClick(main_->Button(CmdAddButton), Qt::LeftButton);
+        QVERIFY(windows_.main->isEnabled());
+        QTest::mouseClick(windows_.main->Button(CmdAddButton), Qt::LeftButton);
         QCOMPARE(adds_, 1);
     }
 
@@ -91,18 +85,17 @@ private slots:
         QVERIFY(about != nullptr);
         QTest::mouseClick(FindControl<QPushButton>(about, "AboutScreen_OK"), Qt::LeftButton);
         QVERIFY(FindWindow("AboutScreen") == nullptr);
-        QVERIFY(main_->isEnabled());
+        QVERIFY(windows_.main->isEnabled());
     }
 
 private:
     QWidget* Open() {
-        main_->Command(CmdHelpAbout);
+        windows_.main->Command(CmdHelpAbout);
         QWidget* about = FindWindow("AboutScreen");
         return WaitUntilActive(about) ? about : nullptr;
     }
 
-    std::unique_ptr<ProgramFixture> fixture_;
-    std::unique_ptr<MainWindow> main_;
+    WindowsFixture windows_;
     int adds_ = 0;
 };
 

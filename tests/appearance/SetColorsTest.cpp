@@ -1,14 +1,14 @@
 // The colour window over the main window of a real catalogue, with the colour dialog scripted.
 
 #include "tests/support/Controls.h"
-#include "tests/support/ProgramFixture.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/ScriptedDialogService.h"
+#include "tests/support/WindowsFixture.h"
 
-#include "appearance/ColourSchemes.h"
-#include "appearance/ui/SetColors.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
+#include "appearance/ColourSchemes.h"
+#include "appearance/ui/SetColors.h"
 #include "core/Configuration.h"
 #include "core/ProgramDir.h"
 #include "core/ui/WindowKit.h"
@@ -46,24 +46,19 @@ class SetColorsTest : public QObject {
 
 private slots:
     void init() {
-        fixture_ = std::make_unique<ProgramFixture>();
+        windows_.Directory();
         dialogs_ = std::make_unique<ScriptedDialogService>();
-        QVERIFY(StartUp());
-        main_ = std::make_unique<MainWindow>();
-        InstallSetColors(*main_);
-        InstallEditATitle(*main_);
-        main_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+        QVERIFY(windows_.Start([](MainWindow& main) {
+            InstallSetColors(main);
+            InstallEditATitle(main);
+        }));
     }
     void cleanup() {
         if (QWidget* w = FindWindow("SetColors")) {
             w->close();
         }
-        main_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ShutDown();
+        windows_.Stop();
         dialogs_.reset();
-        fixture_.reset();
     }
 
     void controlsStandWhereTheyShould() {
@@ -72,7 +67,7 @@ private slots:
         QCOMPARE(w->frameGeometry().topLeft(), QPoint(20, 20));
         QCOMPARE(OuterWidthClientHeight(w), QSize(450, 300));
         QCOMPARE(w->minimumSize(), w->maximumSize());
-        QVERIFY(!main_->isEnabled());
+        QVERIFY(!windows_.main->isEnabled());
 
         struct Expected {
             const char* name;
@@ -171,7 +166,7 @@ private slots:
         QCOMPARE(Pixel(w, {5, 5}), Cyan);
         Click(w, "SetColors_Ok");
         QVERIFY(FindWindow("SetColors") == nullptr);
-        QVERIFY(main_->isEnabled());
+        QVERIFY(windows_.main->isEnabled());
         for (int s = 0; s < ColourSetCount; ++s) {
             const auto which = static_cast<ColourSetOf>(s);
             QCOMPARE(Config().colourSets[which],
@@ -180,7 +175,7 @@ private slots:
     }
 
     void allWindowsOceanBlueRepaintsTheMainWindowAtOnce() {
-        const QColor before = Pixel(main_->centralWidget(), MainBackgroundSpot);
+        const QColor before = Pixel(windows_.main->centralWidget(), MainBackgroundSpot);
         QCOMPARE(before, QColor(192, 192, 192));
         QWidget* w = Open(CmdColorAll);
         QVERIFY(w != nullptr);
@@ -193,8 +188,8 @@ private slots:
             QCOMPARE(set, SchemeColours(OceanBlue));
         }
         // Painted already: no event is processed before the grab.
-        QCOMPARE(Pixel(main_->centralWidget(), MainBackgroundSpot), Cyan);
-        SaveScreenshot(main_.get(), "main-window-ocean-blue");
+        QCOMPARE(Pixel(windows_.main->centralWidget(), MainBackgroundSpot), Cyan);
+        SaveScreenshot(windows_.main.get(), "main-window-ocean-blue");
     }
 
     void cancelAndCloseStoreNothing_data() {
@@ -218,9 +213,9 @@ private slots:
             w->close();
         }
         QVERIFY(FindWindow("SetColors") == nullptr);
-        QVERIFY(main_->isEnabled());
+        QVERIFY(windows_.main->isEnabled());
         QCOMPARE(Config().colourSets, before);
-        QCOMPARE(Pixel(main_->centralWidget(), MainBackgroundSpot), QColor(192, 192, 192));
+        QCOMPARE(Pixel(windows_.main->centralWidget(), MainBackgroundSpot), QColor(192, 192, 192));
     }
 
     void aLightEdgeNotPureWhiteOpensWithGrayAndBlack() {
@@ -358,8 +353,8 @@ private slots:
         QVERIFY(w != nullptr);
         PickScheme(w, OceanBlue);
         Click(w, "SetColors_Ok");
-        QCOMPARE(Pixel(main_->centralWidget(), MainBackgroundSpot), QColor(192, 192, 192));
-        main_->Command(CmdAddButton);
+        QCOMPARE(Pixel(windows_.main->centralWidget(), MainBackgroundSpot), QColor(192, 192, 192));
+        windows_.main->Command(CmdAddButton);
         QWidget* input = FindWindow("EditATitle");
         QVERIFY(WaitUntilActive(input));
         QCOMPARE(Pixel(input, InputBackgroundSpot), Cyan);
@@ -372,7 +367,7 @@ private slots:
 
 private:
     QWidget* Open(int command) {
-        main_->Command(command);
+        windows_.main->Command(command);
         QWidget* w = FindWindow("SetColors");
         return WaitUntilActive(w) ? w : nullptr;
     }
@@ -397,9 +392,8 @@ private:
     static void PickScheme(QWidget* w, int index) { PickByKeys(w, "SetColors_Sets", index); }
     static void PickThreeD(QWidget* w, int index) { PickByKeys(w, "SetColors_3D", index); }
 
-    std::unique_ptr<ProgramFixture> fixture_;
+    WindowsFixture windows_;
     std::unique_ptr<ScriptedDialogService> dialogs_;
-    std::unique_ptr<MainWindow> main_;
 };
 
 QTEST_MAIN(SetColorsTest)

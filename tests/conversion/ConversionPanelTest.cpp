@@ -3,13 +3,13 @@
 
 #include "tests/support/Catalogue.h"
 #include "tests/support/OldDatabase.h"
-#include "tests/support/ProgramFixture.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/WindowsFixture.h"
 
-#include "conversion/OldDatabase.h"
-#include "conversion/ui/ConversionPanel.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
+#include "conversion/OldDatabase.h"
+#include "conversion/ui/ConversionPanel.h"
 #include "core/ProgramDir.h"
 #include "core/VideoDatabase.h"
 #include "ctlaid/CtlGrid.h"
@@ -55,39 +55,35 @@ class ConversionPanelTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { fixture_ = std::make_unique<ProgramFixture>(); }
-    void cleanup() {
-        main_.reset();
-        ShutDown();
-        fixture_.reset();
-    }
+    void init() { windows_.Directory(); }
+    void cleanup() { windows_.Stop(); }
 
     void convertsAfterTheFirstPaintWithTheCounterMoving() {
-        QVERIFY(WriteOldDatabase(fixture_->Path(), 1500, NumberedVideo));
+        QVERIFY(WriteOldDatabase(windows_.fixture->Path(), 1500, NumberedVideo));
         Start();
         QVERIFY(Program().conversionPending);
-        QVERIFY(!main_->Button(CmdEditButton)->isEnabled());
+        QVERIFY(!windows_.main->Button(CmdEditButton)->isEnabled());
         PaintRecorder paints;
         Show();
-        QTRY_COMPARE(fixture_->messages.Boxes().size(), std::size_t(1));
+        QTRY_COMPARE(windows_.fixture->messages.Boxes().size(), std::size_t(1));
 
-        ExpectWarning(fixture_->messages, main_.get(),
+        ExpectWarning(windows_.fixture->messages, windows_.main.get(),
                       "Old database now converted to new database format.", "Update Status");
         QVERIFY(paints.clientPaintedFirst);
         QVERIFY2(paints.numbers.size() >= 2, "painted at the first video and at the end");
         QCOMPARE(paints.numbers.front(), 1);
         QCOMPARE(paints.numbers.back(), 1500);
         QVERIFY(std::is_sorted(paints.numbers.begin(), paints.numbers.end()));
-        QVERIFY(main_->findChild<QWidget*>("ConversionPanel") == nullptr);
+        QVERIFY(windows_.main->findChild<QWidget*>("ConversionPanel") == nullptr);
         QVERIFY(!Program().conversionPending);
 
         // The grid shows the converted videos and the record commands are enabled.
         QCOMPARE(CountRows(VideoData().videoDb, VideoTableName), 1500);
-        QVERIFY(main_->Grid()->Sync());
+        QVERIFY(windows_.main->Grid()->Sync());
         QCOMPARE(RbGetText(VideoData().videoDb, BrowsedTable(), "Title"), "Old video 100000");
         for (int id :
              {CmdEditButton, CmdCopyButton, CmdDeleteButton, CmdSearchButton, CmdReportsButton}) {
-            QVERIFY(main_->Button(id)->isEnabled());
+            QVERIFY(windows_.main->Button(id)->isEnabled());
         }
         for (const char* name : OldDatabaseFiles) {
             QVERIFY2(!fs::exists(ProgramFile(name)), name);
@@ -95,31 +91,31 @@ private slots:
     }
 
     void anEmptyOldTableGoesWithoutAWord() {
-        QVERIFY(WriteOldDatabase(fixture_->Path(), 0, NumberedVideo));
+        QVERIFY(WriteOldDatabase(windows_.fixture->Path(), 0, NumberedVideo));
         Start();
         PaintRecorder paints;
         Show();
         QTRY_VERIFY(!fs::exists(ProgramFile("RDEX.DBF")));
-        QVERIFY(fixture_->messages.Events().empty());
+        QVERIFY(windows_.fixture->messages.Events().empty());
         QVERIFY(paints.numbers.empty());
-        QVERIFY(!main_->Button(CmdEditButton)->isEnabled());
+        QVERIFY(!windows_.main->Button(CmdEditButton)->isEnabled());
     }
 
     // The keys of RDEX2 run out halfway: the message says why, nothing was added and the old
     // database stays for the next start.
     void aFailedConversionSaysWhyAndKeepsTheOldDatabase() {
-        QVERIFY(WriteOldDatabase(fixture_->Path(), 10, NumberedVideo));
+        QVERIFY(WriteOldDatabase(windows_.fixture->Path(), 10, NumberedVideo));
         Start();
         WriteKeyCounter(ProgramFile("RDEX2.DBB"), INT32_MAX - 5);
         Show();
-        QTRY_COMPARE(fixture_->messages.Boxes().size(), std::size_t(1));
-        ExpectWarning(fixture_->messages, main_.get(),
+        QTRY_COMPARE(windows_.fixture->messages.Boxes().size(), std::size_t(1));
+        ExpectWarning(windows_.fixture->messages, windows_.main.get(),
                       "The old database could not be converted: the key counter is exhausted\n\n"
                       "Nothing was added to the video database, and the old database was kept "
                       "as it is, to be converted at the next start.",
                       "Update Status");
         QCOMPARE(CountRows(VideoData().videoDb, VideoTableName), 0);
-        QVERIFY(!main_->Button(CmdEditButton)->isEnabled());
+        QVERIFY(!windows_.main->Button(CmdEditButton)->isEnabled());
         for (const char* name : OldDatabaseFiles) {
             QVERIFY2(fs::exists(ProgramFile(name)), name);
         }
@@ -127,21 +123,21 @@ private slots:
 
     // An old database that cannot be read is named once and left alone.
     void anUnreadableOldDatabaseIsNamedOnce() {
-        QVERIFY(WriteOldDatabase(fixture_->Path(), 3, NumberedVideo));
-        QVERIFY(WriteWholeFile(fixture_->Path() / "REELDEX.SC", "TABLE\n"));
+        QVERIFY(WriteOldDatabase(windows_.fixture->Path(), 3, NumberedVideo));
+        QVERIFY(WriteWholeFile(windows_.fixture->Path() / "REELDEX.SC", "TABLE\n"));
         Start();
         Show();
-        QTRY_COMPARE(fixture_->messages.Boxes().size(), std::size_t(1));
-        const MessageRequest box = fixture_->messages.Boxes().front();
+        QTRY_COMPARE(windows_.fixture->messages.Boxes().size(), std::size_t(1));
+        const MessageRequest box = windows_.fixture->messages.Boxes().front();
         QCOMPARE(box.caption, QString("Update Status"));
         QVERIFY2(box.text.startsWith("An old database was found in \"" +
                                      QString::fromStdString(ProgramFile("REELDEX.SC").string()) +
                                      "\", but it could not be read, so it was left as it is."),
                  qPrintable(box.text));
-        main_->repaint();
-        main_->Grid()->repaint();
+        windows_.main->repaint();
+        windows_.main->Grid()->repaint();
         QTest::qWait(50);
-        QCOMPARE(fixture_->messages.Boxes().size(), std::size_t(1));
+        QCOMPARE(windows_.fixture->messages.Boxes().size(), std::size_t(1));
         QCOMPARE(FileBytes(ProgramFile("REELDEX.SC")), std::string("TABLE\n"));
         QVERIFY(fs::exists(ProgramFile("RDEX.DBF")));
     }
@@ -151,35 +147,31 @@ private slots:
         QVERIFY(!Program().conversionPending);
         Show();
         QTest::qWait(50);
-        QVERIFY(fixture_->messages.Events().empty());
+        QVERIFY(windows_.fixture->messages.Events().empty());
     }
 
     void thePanelLooksAsItShould() {
         Start();
         Show();
-        ConversionPanel panel(main_->centralWidget());
+        ConversionPanel panel(windows_.main->centralWidget());
         panel.show();
         panel.ShowNumber(12345, true);
         QCOMPARE(panel.geometry(), QRect(150, 180, 240, 110));
         const QImage image = panel.grab().toImage();
         QCOMPARE(image.pixelColor(0, 0), QColor(Qt::black));
         QCOMPARE(image.pixelColor(120, 60), QColor(Qt::white));
-        SaveScreenshot(main_.get(), "conversion-panel");
+        SaveScreenshot(windows_.main.get(), "conversion-panel");
     }
 
 private:
     void Start() {
-        QVERIFY(StartUp());
-        main_ = std::make_unique<MainWindow>();
-        InstallConversion(*main_);
+        QVERIFY(windows_.StartProgram());
+        windows_.main = std::make_unique<MainWindow>();
+        InstallConversion(*windows_.main);
     }
-    void Show() {
-        main_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-    }
+    void Show() { QVERIFY(windows_.ShowMain(InstallConversion)); }
 
-    std::unique_ptr<ProgramFixture> fixture_;
-    std::unique_ptr<MainWindow> main_;
+    WindowsFixture windows_;
 };
 
 QTEST_MAIN(ConversionPanelTest)

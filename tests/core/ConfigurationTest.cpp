@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The expected record, built at the documented offsets.
+// The expected record, built at the record's offsets.
 class Expected {
 public:
     void Byte(std::size_t offset, int value) { bytes_[offset] = static_cast<std::uint8_t>(value); }
@@ -65,6 +67,13 @@ protected:
     void SetUp() override { SetDefaultConfiguration(Config()); }
 
     fs::path File() const { return dir_.Path() / "Reel2.CFG"; }
+    // The record as the file holds it.
+    Configuration Stored() const {
+        const std::string bytes = FileBytes(File());
+        ConfigurationBytes record{};
+        std::copy_n(bytes.begin(), std::min(bytes.size(), record.size()), record.begin());
+        return DecodeConfiguration(record);
+    }
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir_.Path())) {
@@ -258,6 +267,33 @@ TEST_F(ConfigurationFileTest, MissingOrShortFileGivesDefaultsWrittenBack) {
     }
 }
 
+TEST_F(ConfigurationFileTest, StoredChangesAreWrittenWhenAskedAndEverySubscriberHearsThem) {
+    std::vector<std::string> heard;
+    const auto listener = [&heard](const char* who) {
+        return [&heard, who](SettingsChanges changes) {
+            heard.push_back(std::string(who) +
+                            (changes.Has(SettingsPart::PageSize) ? " page" : "") +
+                            (changes.Has(SettingsPart::Colours) ? " colours" : ""));
+        };
+    };
+    const SettingsNotifier::Subscription main = SubscribeSettings(listener("main"));
+    std::optional<SettingsNotifier::Subscription> other(SubscribeSettings(listener("other")));
+
+    StoreSettings({SettingsPart::PageSize}, SettingsWrite::Now,
+                  [](Configuration& config) { config.rowsPerPage = 20; });
+    EXPECT_EQ(Config().rowsPerPage, 20);
+    EXPECT_EQ(Stored().rowsPerPage, 20);
+
+    other.reset();
+    StoreSettings({SettingsPart::Colours}, SettingsWrite::Later, [](Configuration& config) {
+        config.colourSets[ColourSetOf::MainWindow][ColourRole::Background] = {1, 2, 3};
+    });
+    // The colours wait for the next write of the record.
+    EXPECT_EQ(Stored().colourSets[ColourSetOf::MainWindow][ColourRole::Background],
+              Defaults().colourSets[ColourSetOf::MainWindow][ColourRole::Background]);
+    EXPECT_EQ(heard, (std::vector<std::string>{"main page", "other page", "main colours"}));
+}
+
 TEST_F(ConfigurationFileTest, RecordOfAnotherVersionIsRead) {
     Configuration stored = Defaults();
     stored.version = "1.99";
@@ -303,7 +339,7 @@ void PutInt16(ConfigurationBytes& bytes, std::size_t offset, int value) {
     bytes[offset + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
 }
 
-// One value out of its documented range, and the settings read instead.
+// One value out of its range, and the settings read instead.
 struct DamageCase {
     const char* what;
     std::function<void(ConfigurationBytes&)> damage;

@@ -44,28 +44,18 @@ TEST(FieldCatalogueTest, NumbersOutsideTheCatalogueReadAsNothing) {
         EXPECT_EQ(FieldNames[field], "");
         EXPECT_EQ(FieldLabels[field], "");
         EXPECT_EQ(GridHeading(field), "");
-        EXPECT_FALSE(HasOwnGridHeading(field));
         EXPECT_EQ(FieldCapacity(field), 0);
     }
 }
 
-TEST(FieldCatalogueTest, EveryNameIsFoundAgainWithoutRegardToCase) {
+TEST(FieldCatalogueTest, EveryFieldHasItsOwnNameAndALabel) {
     std::set<std::string_view> names;
     for (int field = 1; field <= FieldCount; ++field) {
         names.insert(FieldNames[field]);
-        EXPECT_EQ(FindField(FieldNames[field]), field);
-        std::string upper(FieldNames[field]);
-        for (char& c : upper) {
-            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-        }
-        EXPECT_EQ(FindField(upper), field) << upper;
         EXPECT_FALSE(FieldLabels[field].empty());
         EXPECT_LE(FieldLabels[field].size(), 20u);
     }
     EXPECT_EQ(names.size(), 28u);
-    EXPECT_EQ(FindField("RDEXKey"), std::nullopt);
-    EXPECT_EQ(FindField("Title "), std::nullopt);
-    EXPECT_EQ(FindField(""), std::nullopt);
 }
 
 // The main window tells the grid the headings of exactly these fields; the others show the name.
@@ -79,10 +69,7 @@ TEST(FieldCatalogueTest, GridHeadings) {
         VideoField::OscarAward};
     for (int field = 1; field <= FieldCount; ++field) {
         SCOPED_TRACE(FieldNames[field]);
-        EXPECT_EQ(HasOwnGridHeading(field), ownHeadings.contains(field));
-        if (!ownHeadings.contains(field)) {
-            EXPECT_EQ(GridHeading(field), FieldNames[field]);
-        }
+        EXPECT_EQ(GridHeading(field) != FieldNames[field], ownHeadings.contains(field));
     }
     EXPECT_EQ(GridHeading(VideoField::RunTime), "Play Time");
     EXPECT_EQ(GridHeading(VideoField::PersonalRate), "Pers Rating");

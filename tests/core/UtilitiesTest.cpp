@@ -76,7 +76,6 @@ TEST(UtilitiesTest, ResultsAreCutTo255Characters) {
     EXPECT_EQ(FormatNumber(1, 1, 255), "1." + std::string(253, '0'));
     EXPECT_EQ(FormatThousands(1, 300, 0), std::string(254, ' ') + "1");
     EXPECT_EQ(TrimBlanks(" " + std::string(300, 'a')), std::string(255, 'a'));
-    EXPECT_EQ(PadRight(std::string(300, 'a'), 10), std::string(255, 'a'));
     EXPECT_EQ(RepeatChar("-", 300), std::string(255, '-'));
     EXPECT_EQ(CountChars(RepeatChar("é", 300)), 255u);
 }
@@ -99,18 +98,11 @@ TEST(UtilitiesTest, TrimBlanksRemovesOnlyBlanksAtTheEnds) {
     }
 }
 
-TEST(UtilitiesTest, PaddingAndCentringCountCharacters) {
+TEST(UtilitiesTest, CentringCountsCharacters) {
     struct Case {
         std::string text, expected;
     };
     const Case cases[] = {
-        {PadRight("abc", 6), "abc   "},
-        {PadRight("abcdef", 3), "abcdef"},
-        {PadRight("", 2), "  "},
-        {PadRight("é", 3), "é  "},
-        {PadLeft("abc", 6), "   abc"},
-        {PadLeft("abcdef", 3), "abcdef"},
-        {PadLeft("€", 2), " €"},
         {CentreText("abc", 8), "  abc   "},
         {CentreText("abc", 9), "   abc   "},
         {CentreText("abcdefgh", 8), "abcdefgh"},

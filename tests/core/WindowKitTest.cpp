@@ -8,15 +8,15 @@
 namespace {
 
 struct SizeCase {
-    QSize documented;
+    QSize size;
     WindowSizeKind kind;
     QMargins frame;
     QSize client;
 };
 
-TEST(WindowKitTest, ClientSizeTakesTheFrameFromWhatTheDocumentsCount) {
+TEST(WindowKitTest, ClientSizeTakesTheFrameFromTheWindowSize) {
     const SizeCase cases[] = {
-        // No window manager: the client area has the documented size.
+        // No window manager: the client area has the whole size.
         {{640, 480}, WindowSizeKind::Outer, {}, {640, 480}},
         {{310, 240}, WindowSizeKind::FixedOuter, {}, {310, 240}},
         {{640, 460}, WindowSizeKind::FixedClientHeight, {}, {640, 460}},
@@ -28,7 +28,7 @@ TEST(WindowKitTest, ClientSizeTakesTheFrameFromWhatTheDocumentsCount) {
         {{610, 409}, WindowSizeKind::FixedClientHeight, {1, 20, 2, 1}, {607, 409}},
     };
     for (const SizeCase& c : cases) {
-        EXPECT_EQ(ClientSizeFor(c.documented, c.kind, c.frame), c.client);
+        EXPECT_EQ(ClientSizeFor(c.size, c.kind, c.frame), c.client);
     }
 }
 

@@ -4,8 +4,8 @@
 #include "core/ui/WindowKinds.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/Controls.h"
-#include "tests/support/ProgramFixture.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/WindowsFixture.h"
 
 #include "app/MainWindow.h"
 #include "app/Program.h"
@@ -124,23 +124,21 @@ class EditATitleTest : public QObject {
 
 private slots:
     void init() {
-        fixture_ = std::make_unique<ProgramFixture>();
-        QVERIFY(WriteWholeFile(fixture_->Path() / "CATEGORY.LST", "Drama\r\nComedy\r\naction\r\n"));
-        QVERIFY(WriteWholeFile(fixture_->Path() / "RATING.LST", "PG\r\nG\r\nR\r\n"));
-        QVERIFY(WriteWholeFile(fixture_->Path() / "PERSRATE.LST", "Good\r\nExcellent\r\n"));
-        QVERIFY(WriteWholeFile(fixture_->Path() / "OSCAR.LST",
+        windows_.Directory();
+        QVERIFY(WriteWholeFile(windows_.fixture->Path() / "CATEGORY.LST",
+                               "Drama\r\nComedy\r\naction\r\n"));
+        QVERIFY(WriteWholeFile(windows_.fixture->Path() / "RATING.LST", "PG\r\nG\r\nR\r\n"));
+        QVERIFY(WriteWholeFile(windows_.fixture->Path() / "PERSRATE.LST", "Good\r\nExcellent\r\n"));
+        QVERIFY(WriteWholeFile(windows_.fixture->Path() / "OSCAR.LST",
                                "Best Picture\r\nBest Director\r\nBest Actor\r\n"));
-        QVERIFY(StartUp());
+        QVERIFY(windows_.StartProgram());
     }
     void cleanup() {
-        main_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        windows_.Stop();
         QVERIFY(InputWindow() == nullptr);
-        ShutDown();
-        fixture_.reset();
     }
 
-    void addShowsTheEmptyFormAsDocumented() {
+    void addShowsTheEmptyForm() {
         OpenMain();
         QWidget* w = Open(CmdAddButton);
         QVERIFY(w != nullptr);
@@ -253,10 +251,10 @@ private slots:
         QCOMPARE(OuterWidthClientHeight(w), QSize(640, 460));
     }
 
-    void updateWithNothingTypedStoresTheDocumentedRecord() {
+    void updateWithNothingTypedStoresTheEmptyRecord() {
         OpenMain();
-        QVERIFY(!main_->Button(CmdEditButton)->isEnabled());
-        QVERIFY(!main_->MenuCommand(CmdReports)->isEnabled());
+        QVERIFY(!windows_.main->Button(CmdEditButton)->isEnabled());
+        QVERIFY(!windows_.main->MenuCommand(CmdReports)->isEnabled());
         QVERIFY(Open(CmdFileAdd) != nullptr);
         QTest::keyClick(Edit("Title"), Qt::Key_U, Qt::AltModifier);
         QVERIFY(InputWindow() == nullptr);
@@ -271,15 +269,15 @@ private slots:
                               "", "",      "Color", "Stereo", "VHS", "",     "", "", "0", "0",
                               "", "Movie", "",      "",       "",    "0.00", "", ""}));
         // The main window takes input again; the record commands come back; the grid shows it.
-        QVERIFY(main_->isEnabled());
+        QVERIFY(windows_.main->isEnabled());
         for (int id :
              {CmdEditButton, CmdCopyButton, CmdDeleteButton, CmdSearchButton, CmdReportsButton}) {
-            QVERIFY(main_->Button(id)->isEnabled());
+            QVERIFY(windows_.main->Button(id)->isEnabled());
         }
         for (int id : {CmdFileEdit, CmdFileCopy, CmdFileDelete, CmdReports}) {
-            QVERIFY(main_->MenuCommand(id)->isEnabled());
+            QVERIFY(windows_.main->MenuCommand(id)->isEnabled());
         }
-        QCOMPARE(main_->Grid()->RowCount(), 1);
+        QCOMPARE(windows_.main->Grid()->RowCount(), 1);
 
         // A second empty video gets another key.
         QVERIFY(Open(CmdAddButton) != nullptr);
@@ -311,7 +309,7 @@ private slots:
         const QString copy = after[0] == before[0] ? after[1] : after[0];
         QVERIFY(copy.split('|')[0] != QString::fromStdString(key));
         QCOMPARE(copy.split('|').mid(1), before[0].split('|').mid(1));
-        QCOMPARE(main_->Grid()->RowCount(), 2);
+        QCOMPARE(windows_.main->Grid()->RowCount(), 2);
     }
 
     void editRewritesTheSelectedVideo() {
@@ -319,7 +317,7 @@ private slots:
         const std::string casablanca = AddVideo(Casablanca);
         OpenMain();
         // A double click on the second row edits that video.
-        CtlGrid* grid = main_->Grid();
+        CtlGrid* grid = windows_.main->Grid();
         const int titleColumn = static_cast<int>(grid->Headings().indexOf("Title"));
         QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(1, titleColumn).center());
         QTest::mouseDClick(grid, Qt::LeftButton, {}, grid->CellRect(1, titleColumn).center());
@@ -354,7 +352,7 @@ private slots:
         const std::string casablanca = AddVideo("Title=^Casablanca^,Year=^1942^");
         QVERIFY(EnterSearch("RDEX2 RESTRICT (Year=^1985^ .OR. Year=^1942^)"));
         OpenMain();
-        CtlGrid* grid = main_->Grid();
+        CtlGrid* grid = windows_.main->Grid();
         QCOMPARE(grid->RowCount(), 2);
         grid->SelectRow(1);
         QVERIFY(Open(CmdEditButton) != nullptr);
@@ -384,7 +382,7 @@ private slots:
         QVERIFY(LocateVideoByKey(v.videoTable, brazil));
         QVERIFY(RbDeleteCurrent(v.videoDb, v.videoTable));
         OpenMain();
-        QCOMPARE(main_->Grid()->RowCount(), 1);
+        QCOMPARE(windows_.main->Grid()->RowCount(), 1);
         const QStringList before = Catalogue();
         struct Case {
             int command;
@@ -395,17 +393,17 @@ private slots:
                    "This video is no longer in the database, so it cannot be edited."},
               Case{CmdFileCopy,
                    "This video is no longer in the database, so it cannot be copied."}}) {
-            fixture_->messages.Clear();
-            main_->Grid()->SelectRow(0);
-            main_->Command(c.command);
+            windows_.fixture->messages.Clear();
+            windows_.main->Grid()->SelectRow(0);
+            windows_.main->Command(c.command);
             QVERIFY(InputWindow() == nullptr);
-            QVERIFY(main_->isEnabled());
-            const auto boxes = fixture_->messages.Boxes();
+            QVERIFY(windows_.main->isEnabled());
+            const auto boxes = windows_.fixture->messages.Boxes();
             QCOMPARE(boxes.size(), std::size_t{1});
             QCOMPARE(boxes[0].text, QString(c.text));
             QCOMPARE(boxes[0].caption, QString("Error"));
             QCOMPARE(boxes[0].icon, MsgIcon::Exclamation);
-            QVERIFY(fixture_->messages.Events()[0].isBeep);
+            QVERIFY(windows_.fixture->messages.Events()[0].isBeep);
         }
         QCOMPARE(Catalogue(), before);
     }
@@ -436,7 +434,7 @@ private slots:
             {"ListPrice", "", price, ""},
         };
         for (const Case& c : cases) {
-            fixture_->messages.Clear();
+            windows_.fixture->messages.Clear();
             QLineEdit* box = Edit(c.box);
             box->setFocus();
             QCOMPARE(Focused(), QString(c.box));
@@ -444,7 +442,7 @@ private slots:
             QTest::keyClick(box, Qt::Key_Tab);
             QCoreApplication::processEvents();
             QCOMPARE(box->text(), QString(c.shown));
-            const auto boxes = fixture_->messages.Boxes();
+            const auto boxes = windows_.fixture->messages.Boxes();
             if (c.message == nullptr) {
                 QVERIFY2(boxes.empty(), c.typed);
                 QVERIFY(Focused() != QString(c.box));
@@ -455,28 +453,28 @@ private slots:
             QCOMPARE(boxes[0].caption, QString("Error"));
             QCOMPARE(boxes[0].icon, MsgIcon::Exclamation);
             QCOMPARE(boxes[0].owner, InputWindow());
-            QCOMPARE(fixture_->messages.Events()[0].sound, BeepSound::Exclamation);
+            QCOMPARE(windows_.fixture->messages.Events()[0].sound, BeepSound::Exclamation);
             QCOMPARE(Focused(), QString(c.box));
             QCOMPARE(box->selectedText(), QString(c.typed));
         }
         // A click elsewhere is a move too.
-        fixture_->messages.Clear();
+        windows_.fixture->messages.Clear();
         Edit("Year")->setFocus();
         Edit("Year")->setText("x");
         QTest::mouseClick(Edit("Title"), Qt::LeftButton);
         QCoreApplication::processEvents();
-        QCOMPARE(fixture_->messages.Boxes().size(), std::size_t{1});
+        QCOMPARE(windows_.fixture->messages.Boxes().size(), std::size_t{1});
         QCOMPARE(Focused(), QString("Year"));
 
         // Update with a bad price still in its box (Alt+U from the box) saves nothing.
         Edit("Year")->setText("1999");
         Edit("ListPrice")->setFocus();
         Edit("ListPrice")->setText("abc");
-        fixture_->messages.Clear();
+        windows_.fixture->messages.Clear();
         QTest::keyClick(Edit("ListPrice"), Qt::Key_U, Qt::AltModifier);
         QVERIFY(InputWindow() != nullptr);
-        QCOMPARE(fixture_->messages.Boxes().size(), std::size_t{1});
-        QCOMPARE(fixture_->messages.Boxes()[0].text, QString(price));
+        QCOMPARE(windows_.fixture->messages.Boxes().size(), std::size_t{1});
+        QCOMPARE(windows_.fixture->messages.Boxes()[0].text, QString(price));
         QCOMPARE(Focused(), QString("ListPrice"));
         QVERIFY(Catalogue().isEmpty());
         // Typed as an exponent and saved at once, the amount is stored as the box shows it.
@@ -553,7 +551,8 @@ private slots:
         QCOMPARE(Focused(), QString("VHS"));
         QTest::keyClick(Button("VHS"), Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(Focused(), QString("SelOscarAward"));
-        // Saved, the unknown content is lost, as documented; no choice comes out of nowhere.
+        // Saved, the unknown content is lost, as the form keeps only its own choices; no choice
+        // comes out of nowhere.
         QTest::keyClick(Button("SelOscarAward"), Qt::Key_U, Qt::AltModifier);
         QCOMPARE(Catalogue()[0].split('|')[22], QString());
     }
@@ -748,13 +747,13 @@ private slots:
         QTest::keyClicks(edit, "9y5");
         if (press == "alt+u from the title") {
             Edit("Title")->setFocus();
-            fixture_->messages.Clear();
+            windows_.fixture->messages.Clear();
         }
         update();
         // The check that leaving the box posted finds the focus back in it and asks nothing more.
         QCoreApplication::processEvents();
-        QCOMPARE(fixture_->messages.Boxes().size(), std::size_t{1});
-        ExpectWarning(fixture_->messages, w, message, "Error");
+        QCOMPARE(windows_.fixture->messages.Boxes().size(), std::size_t{1});
+        ExpectWarning(windows_.fixture->messages, w, message, "Error");
         QCOMPARE(Focused(), box);
         QCOMPARE(edit->selectedText(), QString("9y5"));
         QVERIFY(InputWindow() != nullptr);
@@ -763,10 +762,10 @@ private slots:
         // Corrected, the same press saves.
         edit->selectAll();
         QTest::keyClicks(edit, "95");
-        fixture_->messages.Clear();
+        windows_.fixture->messages.Clear();
         update();
         QCoreApplication::processEvents();
-        QVERIFY(fixture_->messages.Boxes().empty());
+        QVERIFY(windows_.fixture->messages.Boxes().empty());
         QVERIFY(InputWindow() == nullptr);
         QCOMPARE(Catalogue().size(), 1);
     }
@@ -827,9 +826,9 @@ private slots:
         QWidget* w = Open(CmdAddButton);
         QVERIFY(w != nullptr);
         // The main window takes no input while the input window is open.
-        QVERIFY(!main_->isEnabled());
-        QTest::mouseClick(main_->Button(CmdAddButton), Qt::LeftButton);
-        QTest::keyClick(main_->Grid(), Qt::Key_A, Qt::AltModifier);
+        QVERIFY(!windows_.main->isEnabled());
+        QTest::mouseClick(windows_.main->Button(CmdAddButton), Qt::LeftButton);
+        QTest::keyClick(windows_.main->Grid(), Qt::Key_A, Qt::AltModifier);
         QCOMPARE(InputWindows(), 1);
 
         // Alt+L empties the form, from any control.
@@ -843,8 +842,8 @@ private slots:
         QTest::keyClick(Button("Beta"), Qt::Key_H, Qt::AltModifier);
         Button("Help")->setFocus();
         QTest::keyClick(Button("Help"), Qt::Key_Return);
-        QCOMPARE(fixture_->help.Requests().size(), std::size_t{2});
-        for (const auto& request : fixture_->help.Requests()) {
+        QCOMPARE(windows_.fixture->help.Requests().size(), std::size_t{2});
+        for (const auto& request : windows_.fixture->help.Requests()) {
             QCOMPARE(request.command, int(CaHelpKey));
             QCOMPARE(request.keyword, std::string("Video Input Window"));
             QCOMPARE(request.helpFile, ProgramFile("Reel2.Hlp"));
@@ -855,16 +854,16 @@ private slots:
         QTest::keyClicks(Edit("Title"), "Vertigo");
         QTest::keyClick(Edit("Title"), Qt::Key_C, Qt::AltModifier);
         QVERIFY(InputWindow() == nullptr);
-        QVERIFY(main_->isEnabled());
+        QVERIFY(windows_.main->isEnabled());
         QVERIFY(Catalogue().isEmpty());
-        QVERIFY(fixture_->messages.Boxes().empty());
+        QVERIFY(windows_.fixture->messages.Boxes().empty());
 
         // The system close command does the same.
         w = Open(CmdAddButton);
         QVERIFY(w != nullptr);
         QTest::keyClicks(Edit("Title"), "Vertigo");
         w->close();
-        QVERIFY(main_->isEnabled());
+        QVERIFY(windows_.main->isEnabled());
         QVERIFY(Catalogue().isEmpty());
     }
 
@@ -939,21 +938,21 @@ private slots:
         OpenMain();
         for (const char* name :
              {"EditATitle", "EditATitle_Rating", "EditATitle_Title", "EditATitle_Clear"}) {
-            fixture_->messages.Clear();
-            fixture_->exitCodes.clear();
+            windows_.fixture->messages.Clear();
+            windows_.fixture->exitCodes.clear();
             InjectCreationFailure(name);
-            main_->Command(CmdAddButton);
+            windows_.main->Command(CmdAddButton);
             ClearCreationFailures();
             QVERIFY(InputWindow() == nullptr);
-            QVERIFY(main_->isEnabled());
-            const auto boxes = fixture_->messages.Boxes();
+            QVERIFY(windows_.main->isEnabled());
+            const auto boxes = windows_.fixture->messages.Boxes();
             QCOMPARE(boxes.size(), std::size_t{1});
             const QString expected = QString(name) == "EditATitle"
                                          ? "Could not create window \"EditATitle\""
                                          : QString("Error creating window \"%1\"").arg(name);
             QCOMPARE(boxes[0].text, expected);
             QCOMPARE(boxes[0].caption, QString("System Error"));
-            QCOMPARE(fixture_->exitCodes, std::vector<int>({0}));
+            QCOMPARE(windows_.fixture->exitCodes, std::vector<int>({0}));
         }
     }
 
@@ -964,15 +963,10 @@ private slots:
     }
 
 private:
-    void OpenMain() {
-        main_ = std::make_unique<MainWindow>();
-        InstallEditATitle(*main_);
-        main_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-    }
+    void OpenMain() { QVERIFY(windows_.ShowMain(InstallEditATitle)); }
 
     QWidget* Open(int command) {
-        main_->Command(command);
+        windows_.main->Command(command);
         return WaitActive();
     }
 
@@ -982,8 +976,7 @@ private:
         return WaitUntilActive(w) ? w : nullptr;
     }
 
-    std::unique_ptr<ProgramFixture> fixture_;
-    std::unique_ptr<MainWindow> main_;
+    WindowsFixture windows_;
 };
 
 QTEST_MAIN(EditATitleTest)

@@ -3,8 +3,8 @@
 
 #include "core/ui/WindowKinds.h"
 #include "tests/support/Controls.h"
-#include "tests/support/ProgramFixture.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/WindowsFixture.h"
 
 #include "app/MainWindow.h"
 #include "app/Program.h"
@@ -88,23 +88,17 @@ class MaintainListsTest : public QObject {
 
 private slots:
     void init() {
-        fixture_ = std::make_unique<ProgramFixture>();
-        QVERIFY(StartUp());
-        main_ = std::make_unique<MainWindow>();
-        InstallMaintainLists(*main_);
-        main_->SetCommandHandler(CmdAddButton, [this] { ++mainAdds_; });
-        main_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+        QVERIFY(windows_.Start([this](MainWindow& main) {
+            InstallMaintainLists(main);
+            main.SetCommandHandler(CmdAddButton, [this] { ++mainAdds_; });
+        }));
     }
     void cleanup() {
         if (QWidget* w = FindWindow("MaintainLists")) {
             w->close();
         }
-        main_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ShutDown();
+        windows_.Stop();
         ClearCreationFailures();
-        fixture_.reset();
         mainAdds_ = 0;
     }
 
@@ -168,7 +162,7 @@ private slots:
         QCOMPARE(ItemTexts(List("MaintainLists_TopicList")),
                  (QStringList{"* Poor", "** Fair", "*** Good", "**** Very Good", "***** Classic"}));
 
-        // The focus starts in the Category box; Tab goes round in the documented order.
+        // The focus starts in the Category box; Tab goes round in its order.
         QCOMPARE(QApplication::focusWidget(),
                  window_->findChild<QWidget*>("MaintainLists_Catalog"));
         QStringList order;
@@ -191,8 +185,8 @@ private slots:
 
     void theOpenerTakesNoInputWhileItIsOpen() {
         Open();
-        QVERIFY(!main_->isEnabled());
-        QTest::mouseClick(main_->Button(CmdAddButton), Qt::LeftButton);
+        QVERIFY(!windows_.main->isEnabled());
+        QTest::mouseClick(windows_.main->Button(CmdAddButton), Qt::LeftButton);
         QTest::keyClick(window_->findChild<QWidget*>("MaintainLists_Catalog"), Qt::Key_A,
                         Qt::AltModifier);
         QCOMPARE(mainAdds_, 0);
@@ -201,15 +195,15 @@ private slots:
         // Cancel, Ok and the system close all give the opener back.
         Click("MaintainLists_Cancel");
         QVERIFY(FindWindow("MaintainLists") == nullptr);
-        QVERIFY(main_->isEnabled());
+        QVERIFY(windows_.main->isEnabled());
         Open();
         Click("MaintainLists_Ok");
         QVERIFY(FindWindow("MaintainLists") == nullptr);
-        QVERIFY(main_->isEnabled());
+        QVERIFY(windows_.main->isEnabled());
         Open();
         window_->close();
-        QVERIFY(main_->isEnabled());
-        QTest::mouseClick(main_->Button(CmdAddButton), Qt::LeftButton);
+        QVERIFY(windows_.main->isEnabled());
+        QTest::mouseClick(windows_.main->Button(CmdAddButton), Qt::LeftButton);
         QCOMPARE(mainAdds_, 1);
     }
 
@@ -242,7 +236,7 @@ private slots:
         QCOMPARE(Selected(list), added);
         QCOMPARE(Entry(c.entry)->text(), QString());
         QCOMPARE(QApplication::focusWidget(), Entry(c.entry));
-        QVERIFY(fixture_->messages.Events().empty());
+        QVERIFY(windows_.fixture->messages.Events().empty());
     }
 
     void addRefusesAnEmptyEntry_data() {
@@ -302,12 +296,12 @@ private slots:
         QCOMPARE(list->count(), c.maximum);
         QCOMPARE(Entry(c.entry)->text(), QString("One more"));
 
-        fixture_->messages.Answer(MsgAnswer::Yes);
+        windows_.fixture->messages.Answer(MsgAnswer::Yes);
         Click(c.remove);
         QCOMPARE(list->count(), c.maximum - 1);
-        fixture_->messages.Clear();
+        windows_.fixture->messages.Clear();
         Click(c.add);
-        QVERIFY(fixture_->messages.Events().empty());
+        QVERIFY(windows_.fixture->messages.Events().empty());
         QCOMPARE(list->count(), c.maximum);
         QCOMPARE(Selected(list), QString("One more"));
     }
@@ -328,7 +322,7 @@ private slots:
 
         // No (the default answer) keeps the list.
         Click(c.remove);
-        const auto& events = fixture_->messages.Events();
+        const auto& events = windows_.fixture->messages.Events();
         QCOMPARE(events.size(), std::size_t(2));
         QVERIFY(events[0].isBeep);
         QCOMPARE(events[0].sound, BeepSound::Question);
@@ -343,7 +337,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), window_->findChild<QWidget*>(c.remove));
 
         // Yes deletes the selected item; the one after it is selected.
-        fixture_->messages.Answer(MsgAnswer::Yes);
+        windows_.fixture->messages.Answer(MsgAnswer::Yes);
         Click(c.remove);
         QStringList after = before;
         after.removeAt(1);
@@ -352,10 +346,10 @@ private slots:
 
         // Emptied, the list has nothing to delete.
         while (list->count() > 0) {
-            fixture_->messages.Answer(MsgAnswer::Yes);
+            windows_.fixture->messages.Answer(MsgAnswer::Yes);
             Click(c.remove);
         }
-        fixture_->messages.Clear();
+        windows_.fixture->messages.Clear();
         Click(c.remove);
         ExpectWarning(c.nothingToDelete, c.emptyCaption);
         QCOMPARE(QApplication::focusWidget(), window_->findChild<QWidget*>(c.remove));
@@ -374,13 +368,13 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
                           list->visualItemRect(list->item(2)).center());
         QCOMPARE(Selected(list), QString("R"));
-        fixture_->messages.Answer(MsgAnswer::Yes);
+        windows_.fixture->messages.Answer(MsgAnswer::Yes);
         Click("MaintainLists_DeleteRating");
         QCOMPARE(ItemTexts(list), (QStringList{"G", "PG"}));
         QCOMPARE(Selected(list), QString("PG"));
-        fixture_->messages.Answer(MsgAnswer::Yes);
+        windows_.fixture->messages.Answer(MsgAnswer::Yes);
         Click("MaintainLists_DeleteRating");
-        fixture_->messages.Answer(MsgAnswer::Yes);
+        windows_.fixture->messages.Answer(MsgAnswer::Yes);
         Click("MaintainLists_DeleteRating");
         QCOMPARE(list->count(), 0);
     }
@@ -405,7 +399,7 @@ private slots:
         Type("MaintainLists_Catalog", "Drama");
         Click("MaintainLists_AddCountry");
         categories->setCurrentRow(0);
-        fixture_->messages.Answer(MsgAnswer::Yes);
+        windows_.fixture->messages.Answer(MsgAnswer::Yes);
         Click("MaintainLists_DeleteCategory");
         Type("MaintainLists_Oscar", "Best Dance Direction");
         Click("MaintainLists_AddOscar");
@@ -415,7 +409,7 @@ private slots:
         const QStringList expectedOscars = ItemTexts(List("MaintainLists_OscarList"));
 
         Click("MaintainLists_Ok");
-        QCOMPARE(fixture_->messages.Boxes().size(), std::size_t(1)); // the delete question
+        QCOMPARE(windows_.fixture->messages.Boxes().size(), std::size_t(1)); // the delete question
         QCOMPARE(FileBytes(ProgramFile("CATEGORY.LST")), FileOf(expectedCategories));
         QCOMPARE(FileBytes(ProgramFile("OSCAR.LST")), FileOf(expectedOscars));
         // The shipped Rating file is in its own order; it is written in the list's order.
@@ -436,9 +430,9 @@ private slots:
         OpenFrom(&opener, [&] { ran = true; });
         Type("MaintainLists_Catalog", "Anime");
         Click("MaintainLists_AddCountry");
-        fixture_->messages.Answer(MsgAnswer::Yes);
+        windows_.fixture->messages.Answer(MsgAnswer::Yes);
         Click("MaintainLists_DeleteOscar");
-        fixture_->messages.Answer(MsgAnswer::Yes);
+        windows_.fixture->messages.Answer(MsgAnswer::Yes);
         Click("MaintainLists_DeleteTopic");
         Click("MaintainLists_Cancel");
         QVERIFY(FindWindow("MaintainLists") == nullptr);
@@ -453,29 +447,29 @@ private slots:
     // A file that cannot be written is reported with its list's message; the others are saved.
     void unwritableFileIsReportedAndTheOthersSaved() {
         fs::remove(ProgramFile("OSCAR.LST"));
-        fs::create_directory(fixture_->Path() / "OSCAR.LST");
+        fs::create_directory(windows_.fixture->Path() / "OSCAR.LST");
         Open();
         Type("MaintainLists_Catalog", "Anime");
         Click("MaintainLists_AddCountry");
         Click("MaintainLists_Ok");
         ExpectWarning("Unable to save Oscars to disk.", "Disk Error");
-        QVERIFY(fs::is_directory(fixture_->Path() / "OSCAR.LST"));
+        QVERIFY(fs::is_directory(windows_.fixture->Path() / "OSCAR.LST"));
         const std::string categories = FileBytes(ProgramFile("CATEGORY.LST"));
         QVERIFY(categories.find("Animation\r\nAnime\r\n") != std::string::npos);
         QVERIFY(FindWindow("MaintainLists") == nullptr);
-        QVERIFY(main_->isEnabled());
+        QVERIFY(windows_.main->isEnabled());
     }
 
     // The files are written in the order Category, Personal Rating, Oscar, Rating.
     void everyUnwritableFileIsReportedInOrder() {
         for (const char* file : ListFiles) {
             fs::remove(ProgramFile(file));
-            fs::create_directory(fixture_->Path() / file);
+            fs::create_directory(windows_.fixture->Path() / file);
         }
         Open();
         Click("MaintainLists_Ok");
         QStringList texts;
-        for (const MessageRequest& box : fixture_->messages.Boxes()) {
+        for (const MessageRequest& box : windows_.fixture->messages.Boxes()) {
             texts << box.text;
             QCOMPARE(box.caption, QString("Disk Error"));
             QCOMPARE(box.owner, window_);
@@ -489,10 +483,10 @@ private slots:
     void helpShowsTheListMaintenanceTopic() {
         Open();
         Click("MaintainLists_Help");
-        QCOMPARE(fixture_->help.Requests().size(), std::size_t(1));
-        QCOMPARE(fixture_->help.Requests()[0].helpFile, ProgramFile("Reel2.Hlp"));
-        QCOMPARE(fixture_->help.Requests()[0].command, int(CaHelpKey));
-        QCOMPARE(fixture_->help.Requests()[0].keyword, std::string("List Maintenance"));
+        QCOMPARE(windows_.fixture->help.Requests().size(), std::size_t(1));
+        QCOMPARE(windows_.fixture->help.Requests()[0].helpFile, ProgramFile("Reel2.Hlp"));
+        QCOMPARE(windows_.fixture->help.Requests()[0].command, int(CaHelpKey));
+        QCOMPARE(windows_.fixture->help.Requests()[0].keyword, std::string("List Maintenance"));
         QVERIFY(FindWindow("MaintainLists") == window_);
         QVERIFY(FileBytes(ProgramFile("Reel2.Hlp")).find("<a name=\"List Maintenance\">") !=
                 std::string::npos);
@@ -534,9 +528,9 @@ private slots:
     }
 
     void theMenuCommandOpensIt() {
-        main_->Command(CmdEditLists);
+        windows_.main->Command(CmdEditLists);
         QVERIFY(FindWindow("MaintainLists") != nullptr);
-        QVERIFY(!main_->isEnabled());
+        QVERIFY(!windows_.main->isEnabled());
     }
 
     void aWindowOrControlThatCannotBeCreatedIsFatal_data() {
@@ -551,23 +545,23 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, text);
         InjectCreationFailure(name.toStdString());
-        QVERIFY(OpenMaintainLists(main_.get()) == nullptr);
-        const std::vector<MessageRequest> boxes = fixture_->messages.Boxes();
+        QVERIFY(OpenMaintainLists(windows_.main.get()) == nullptr);
+        const std::vector<MessageRequest> boxes = windows_.fixture->messages.Boxes();
         QCOMPARE(boxes.size(), std::size_t(1));
         QCOMPARE(boxes[0].text, text);
         QCOMPARE(boxes[0].caption, QString("System Error"));
-        QCOMPARE(fixture_->exitCodes, std::vector<int>{0});
+        QCOMPARE(windows_.fixture->exitCodes, std::vector<int>{0});
         QVERIFY(FindWindow("MaintainLists") == nullptr);
         if (name.contains('_')) { // a window that could not be made ends the program anyway
-            QVERIFY(main_->isEnabled());
+            QVERIFY(windows_.main->isEnabled());
         }
     }
 
 private:
-    void Open() { OpenFrom(main_.get(), {}); }
+    void Open() { OpenFrom(windows_.main.get(), {}); }
 
     void OpenFrom(QWidget* opener, std::function<void()> afterOk) {
-        fixture_->messages.Clear();
+        windows_.fixture->messages.Clear();
         window_ = OpenMaintainLists(opener, std::move(afterOk));
         QVERIFY(window_ != nullptr);
         QVERIFY(WaitUntilActive(window_));
@@ -589,11 +583,10 @@ private:
 
     // The last events: an exclamation beep, then the box owned by the window.
     void ExpectWarning(const char* text, const char* caption) {
-        ::ExpectWarning(fixture_->messages, window_, text, caption);
+        ::ExpectWarning(windows_.fixture->messages, window_, text, caption);
     }
 
-    std::unique_ptr<ProgramFixture> fixture_;
-    std::unique_ptr<MainWindow> main_;
+    WindowsFixture windows_;
     QWidget* window_ = nullptr;
     int mainAdds_ = 0;
 };

@@ -44,7 +44,7 @@ protected:
     CatalogueFixture catalogue_;
 };
 
-TEST_F(VideoFormTest, TheEmptyFormIsStoredAsDocumented) {
+TEST_F(VideoFormTest, TheEmptyFormIsStoredWithItsDefaults) {
     const VideoForm empty = EmptyVideoForm();
     EXPECT_EQ(VideoFormRecord(empty), std::string(EmptyRecord));
 

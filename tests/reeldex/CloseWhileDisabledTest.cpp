@@ -6,6 +6,7 @@
 #include "tests/support/Controls.h"
 #include "tests/support/WindowsFixture.h"
 
+#include "app/main/EveryWindow.h"
 #include "core/VideoDatabase.h"
 
 #include <QApplication>
@@ -41,7 +42,7 @@ class CloseWhileDisabledTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(windows_.Start()); }
+    void init() { QVERIFY(windows_.Start(InstallEveryWindow)); }
     void cleanup() { windows_.Stop(); }
 
     void theOpenerStaysOpenWhileItsPopUpIsOpen_data() {

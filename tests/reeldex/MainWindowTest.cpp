@@ -99,7 +99,7 @@ private slots:
         auto* grid = window_->findChild<CtlGrid*>("MainWindow_ListBox3");
         QVERIFY(grid != nullptr);
         QCOMPARE(grid->font().pixelSize(), 12);
-        // The outer size is the documented one; the grid, PgUp and PgDn follow the client
+        // The outer size is the window's own; the grid, PgUp and PgDn follow the client
         // area's size, whose right and bottom edges are its width and height.
         QCOMPARE(window_->frameGeometry(), QRect(0, 0, 640, 480));
         const QSize client = window_->centralWidget()->size();
@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(window_->findChild<QPushButton*>("MainWindow_PageDown")->geometry(),
                  QRect(client.width() - 57, client.height() - 31, 40, 23));
 
-        // Tab goes round in the documented order, the grid first.
+        // Tab goes round in its order, the grid first.
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
         const char* tabOrder[] = {"MainWindow_Add",     "MainWindow_Copy",   "MainWindow_Edit",
                                   "MainWindow_Delete",  "MainWindow_Search", "MainWindow_EndSearch",
@@ -230,9 +230,9 @@ private slots:
         QCOMPARE(opened, 10);
     }
 
-    // In a frame of no side borders whose caption and menu take 40 pixels, as the documents
-    // count them, the grid and PgDn stand exactly where the documents put them.
-    void theDocumentedFrameGivesTheDocumentedPlaces() {
+    // In a frame of no side borders whose caption and menu take 40 pixels, as the earlier
+    // platform counted them, the grid and PgDn stand exactly at their places.
+    void aFrameOfFortyPixelsGivesTheGridAndPgDnTheirPlaces() {
         Open();
         const QMargins frame(0, 40 - window_->menuBar()->height(), 0, 0);
         SizeWindow(window_.get(), {640, 480}, WindowSizeKind::Outer, frame);

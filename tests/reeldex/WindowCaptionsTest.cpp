@@ -1,4 +1,4 @@
-// Every caption of every window of REELDEX and SETUP fits its control, in the documented fonts
+// Every caption of every window of REELDEX and SETUP fits its control, in their fonts
 // and sizes.
 
 #include "setup/ui/MainWindow.h"
@@ -7,6 +7,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/WindowsFixture.h"
 
+#include "app/main/EveryWindow.h"
 #include <QApplication>
 #include <QListWidget>
 #include <QPointer>
@@ -76,7 +77,7 @@ private slots:
         QFETCH(QStringList, clicks);
         QFETCH(QString, window);
         windows_.emplace();
-        QVERIFY(windows_->Start());
+        QVERIFY(windows_->Start(InstallEveryWindow));
         MainWindow& main = *windows_->main;
         QVERIFY(ReportWindows::Add({{"Star Wars", "Science Fiction", "A-1", "1977", "19.95"}}));
         if (command != 0) {

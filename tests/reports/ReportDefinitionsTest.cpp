@@ -39,7 +39,7 @@ ReportItem Item(std::string name, int code, int width, std::string label = "") {
             std::move(label)};
 }
 
-// The items of the documented report lists.
+// The items of the standard reports' lines.
 ReportItem F(int width) {
     return Item("<FILLER>", 0, width);
 }

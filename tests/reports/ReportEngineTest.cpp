@@ -10,10 +10,22 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// text with blanks after it (Padded) or before it (PaddedLeft) up to width characters.
+std::string Padded(std::string_view text, std::size_t width) {
+    const std::size_t chars = CountChars(text);
+    return std::string(text) + std::string(chars < width ? width - chars : 0, ' ');
+}
+
+std::string PaddedLeft(std::string_view text, std::size_t width) {
+    const std::size_t chars = CountChars(text);
+    return std::string(chars < width ? width - chars : 0, ' ') + std::string(text);
+}
 
 namespace fs = std::filesystem;
 
@@ -82,7 +94,7 @@ struct Expect {
         return *this;
     }
     Expect& Headings() {
-        lines.push_back("Media Number  " + PadRight("Title", 60) + "  Year");
+        lines.push_back("Media Number  " + Padded("Title", 60) + "  Year");
         return Rule();
     }
     Expect& Rule(int width = 90) {
@@ -90,13 +102,12 @@ struct Expect {
         return *this;
     }
     Expect& Entry(const std::string& media, const std::string& title, const std::string& year) {
-        lines.push_back(PadRight(media, 12) + "  " + PadRight(title, 60) + "  " + year);
+        lines.push_back(Padded(media, 12) + "  " + Padded(title, 60) + "  " + year);
         return *this;
     }
     Expect& Totals(const std::string& count, const std::string& money, int width = 90) {
         Rule(width);
-        lines.push_back("TOTALS:      Quantity: " + PadRight(count, 12) +
-                        "    List Price: " + money);
+        lines.push_back("TOTALS:      Quantity: " + Padded(count, 12) + "    List Price: " + money);
         return *this;
     }
     Expect& Totals(int count, const std::string& money, int width = 90) {
@@ -250,6 +261,10 @@ struct LayoutCase {
     std::function<void(ReportDefinition&)> change; // nullptr: the standard report
     std::function<std::vector<Page>()> expected;
 };
+// Test lists name a case by its name.
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 void AddHeading(ReportDefinition& d) {
     d.headings[0] = "Catalogue";
@@ -433,7 +448,7 @@ TEST_F(ReportEngineTest, LongValuesAreCutAndLabelsKeepTheirFirstCharacters) {
         const Page page = SplitPages(ComposeToFile(run)).at(0);
         const std::string sixty = CutToChars(longTitle, 60);
         EXPECT_EQ(page.at(0),
-                  "Café Étoile Cate" + std::string("Scien") + " " + PadRight(sixty, 70) + "  |");
+                  "Café Étoile Cate" + std::string("Scien") + " " + Padded(sixty, 70) + "  |");
         EXPECT_EQ(CountChars(page.at(0)), 12u + 4 + 5 + 1 + 70 + 3);
     });
 }
@@ -469,6 +484,9 @@ struct PagingCase {
     ReportSort sort;
     std::vector<int> groups;
 };
+void PrintTo(const PagingCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const PagingCase PagingCases[] = {
     {"TotalsAtTheFootTitleOnTheNextPage",
@@ -741,9 +759,9 @@ TEST_F(ReportEngineTest, NationalFormatsFromWinIniInMoneyAndCounts) {
 
     Run(StandardReport::Complete, ReportSort::Title, [&](ReportRun& run) {
         const Page page = SplitPages(ComposeToFile(run)).at(0);
-        EXPECT_EQ(page.at(5), PadLeft("Counter Start:", 14) + " " + PadRight("", 10) +
-                                  PadLeft("Counter Stop:", 15) + " " + PadRight("", 10) +
-                                  PadLeft("List Price:", 13) + " " + PadRight("DM1.234,50", 20));
+        EXPECT_EQ(page.at(5), PaddedLeft("Counter Start:", 14) + " " + Padded("", 10) +
+                                  PaddedLeft("Counter Stop:", 15) + " " + Padded("", 10) +
+                                  PaddedLeft("List Price:", 13) + " " + Padded("DM1.234,50", 20));
     });
 }
 
@@ -882,6 +900,19 @@ struct StandardCase {
     ReportSort sort;
     const char* file;
 };
+// "Report1ByMediaNum": the report's number and the name of its sort choice.
+std::string CaseName(const StandardCase& c) {
+    std::string sort;
+    for (const char* name : {"Title", "Year", "Category", "Rating", "PersonalRate", "MediaNum"}) {
+        if (FindReportSort(name) == c.sort) {
+            sort = name;
+        }
+    }
+    return "Report" + std::to_string(c.report) + "By" + sort;
+}
+void PrintTo(const StandardCase& c, std::ostream* out) {
+    *out << CaseName(c);
+}
 
 const StandardCase StandardCases[] = {
     {StandardReport::TitleAndMediaNumber, ReportSort::MediaNum, "title-and-media-number.txt"},
@@ -921,9 +952,6 @@ TEST_P(StandardReportTest, RunsToTheEndAndItsFirstPageIsTheExpectedFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Standard, StandardReportTest, ::testing::ValuesIn(StandardCases),
-                         [](const auto& info) {
-                             std::string name = ReportSortName(info.param.sort).data();
-                             return "Report" + std::to_string(info.param.report) + "By" + name;
-                         });
+                         [](const auto& info) { return CaseName(info.param); });
 
 } // namespace

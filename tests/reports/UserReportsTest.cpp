@@ -135,7 +135,7 @@ private slots:
         QVERIFY(Part("ColHead")->isEnabled());
         QVERIFY(Part("EditLine1")->isEnabled());
         QVERIFY(!Part("EditLine2")->isEnabled());
-        // Tab goes round the documented cycle, passing over what is disabled.
+        // Tab goes round its cycle, passing over what is disabled.
         QStringList tabbed;
         for (int i = 0; i < 16; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -4,8 +4,8 @@
 #include "core/ui/WindowKinds.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/Controls.h"
-#include "tests/support/ProgramFixture.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/WindowsFixture.h"
 
 #include "app/MainWindow.h"
 #include "app/Program.h"
@@ -66,27 +66,21 @@ class GetSearchCriteriaTest : public QObject {
 
 private slots:
     void init() {
-        fixture_ = std::make_unique<ProgramFixture>();
-        QVERIFY(WriteWholeFile(fixture_->Path() / "CATEGORY.LST",
+        windows_.Directory();
+        QVERIFY(WriteWholeFile(windows_.fixture->Path() / "CATEGORY.LST",
                                "Drama\r\nComedy\r\naction\r\nScience Fiction\r\n"));
-        QVERIFY(WriteWholeFile(fixture_->Path() / "RATING.LST", "PG\r\nG\r\nR\r\n"));
-        QVERIFY(WriteWholeFile(fixture_->Path() / "PERSRATE.LST", "Good\r\nExcellent\r\n"));
-        QVERIFY(StartUp());
+        QVERIFY(WriteWholeFile(windows_.fixture->Path() / "RATING.LST", "PG\r\nG\r\nR\r\n"));
+        QVERIFY(WriteWholeFile(windows_.fixture->Path() / "PERSRATE.LST", "Good\r\nExcellent\r\n"));
+        QVERIFY(windows_.StartProgram());
         const VideoDatabaseState& v = VideoData();
         for (const char* video : Videos) {
             QVERIFY(RbInsertRecord(v.videoDb, v.videoTable, video));
         }
-        main_ = std::make_unique<MainWindow>();
-        InstallGetSearchCriteria(*main_);
-        main_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+        QVERIFY(windows_.ShowMain(InstallGetSearchCriteria));
     }
     void cleanup() {
-        main_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        windows_.Stop();
         QVERIFY(SearchWindow() == nullptr);
-        ShutDown();
-        fixture_.reset();
     }
 
     void controlsStandWhereTheyShould() {
@@ -145,7 +139,7 @@ private slots:
                 QCOMPARE(button->font().pixelSize(), 16);
             }
         }
-        // Created in the documented order.
+        // Created in their order.
         QStringList created;
         for (QObject* child : w->children()) {
             if (child->objectName().startsWith("GetSearchCriteria_")) {
@@ -188,9 +182,9 @@ private slots:
         QCOMPARE(OuterWidthClientHeight(w), QSize(610, 409));
 
         // The main window takes no input meanwhile.
-        QVERIFY(!main_->isEnabled());
-        QTest::mouseClick(main_->Button(CmdHelpButton), Qt::LeftButton);
-        QVERIFY(fixture_->help.Requests().empty());
+        QVERIFY(!windows_.main->isEnabled());
+        QTest::mouseClick(windows_.main->Button(CmdHelpButton), Qt::LeftButton);
+        QVERIFY(windows_.fixture->help.Requests().empty());
 
         QTest::keyClicks(Edit("Title"), "star");
         QTest::keyClicks(Edit("Actor1"), "Ford");
@@ -231,13 +225,13 @@ private slots:
 
     void aControlThatCannotBeCreatedIsFatal() {
         InjectCreationFailure("GetSearchCriteria_Summary");
-        QTest::mouseClick(main_->Button(CmdSearchButton), Qt::LeftButton);
+        QTest::mouseClick(windows_.main->Button(CmdSearchButton), Qt::LeftButton);
         ClearCreationFailures();
-        const auto boxes = fixture_->messages.Boxes();
+        const auto boxes = windows_.fixture->messages.Boxes();
         QCOMPARE(boxes.size(), 1u);
         QCOMPARE(boxes[0].text, QString("Error creating window \"GetSearchCriteria_Summary\""));
         QCOMPARE(boxes[0].caption, QString("System Error"));
-        QCOMPARE(fixture_->exitCodes, std::vector<int>{0});
+        QCOMPARE(windows_.fixture->exitCodes, std::vector<int>{0});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(SearchWindow() == nullptr);
     }
@@ -250,18 +244,18 @@ private slots:
         QTest::keyClicks(Edit("Actor1"), "Ford");
         QTest::keyClick(Edit("Actor1"), Qt::Key_O, Qt::AltModifier);
         QVERIFY(SearchWindow() == nullptr);
-        QVERIFY(main_->isEnabled());
+        QVERIFY(windows_.main->isEnabled());
         QVERIFY(VideoData().searchMode);
-        QVERIFY(main_->Button(CmdEndSearchButton)->isEnabled());
+        QVERIFY(windows_.main->Button(CmdEndSearchButton)->isEnabled());
         QCOMPARE(GridTitles(), QStringList({"Star Wars", "The Star Chamber"}));
-        QVERIFY(fixture_->messages.Events().empty());
+        QVERIFY(windows_.fixture->messages.Events().empty());
         QTest::qWait(20);
-        SaveScreenshot(main_.get(), "main-window-search-mode");
+        SaveScreenshot(windows_.main.get(), "main-window-search-mode");
 
         // End Search: the whole table again.
-        QTest::mouseClick(main_->Button(CmdEndSearchButton), Qt::LeftButton);
+        QTest::mouseClick(windows_.main->Button(CmdEndSearchButton), Qt::LeftButton);
         QVERIFY(!VideoData().searchMode);
-        QVERIFY(!main_->Button(CmdEndSearchButton)->isEnabled());
+        QVERIFY(!windows_.main->Button(CmdEndSearchButton)->isEnabled());
         QCOMPARE(GridTitles().size(), VideoCount);
     }
 
@@ -284,7 +278,7 @@ private slots:
         const RbTable table = VideoData().videoTable;
         const auto files = ProgramFiles();
         QTest::keyClick(Button("Ok"), Qt::Key_Return);
-        const auto& events = fixture_->messages.Events();
+        const auto& events = windows_.fixture->messages.Events();
         QCOMPARE(events.size(), 2u);
         QVERIFY(events[0].isBeep);
         QCOMPARE(events[0].sound, BeepSound::Exclamation);
@@ -312,20 +306,20 @@ private slots:
         Edit("Title")->clear();
         QTest::keyClicks(Edit("Title"), "Casablanca");
         QTest::keyClick(Edit("Title"), Qt::Key_O, Qt::AltModifier);
-        const auto boxes = fixture_->messages.Boxes();
+        const auto boxes = windows_.fixture->messages.Boxes();
         QCOMPARE(boxes.size(), 1u);
         QCOMPARE(boxes[0].text, QString("No entry found matching search criteria"));
         QCOMPARE(boxes[0].caption, QString("Search"));
         QCOMPARE(boxes[0].icon, MsgIcon::Exclamation);
-        QCOMPARE(fixture_->messages.Events()[0].sound, BeepSound::Exclamation);
+        QCOMPARE(windows_.fixture->messages.Events()[0].sound, BeepSound::Exclamation);
         QCOMPARE(SearchWindow(), w);
         QCOMPARE(QApplication::focusWidget(), Edit("Title"));
         QCOMPARE(Edit("Title")->selectedText(), QString("Casablanca"));
-        QVERIFY(!main_->isEnabled());
+        QVERIFY(!windows_.main->isEnabled());
         QVERIFY(VideoData().searchResultExists);
         // The grid reads no replaced table: it shows the whole table, out of search mode.
         QVERIFY(!VideoData().searchMode);
-        QVERIFY(!main_->Button(CmdEndSearchButton)->isEnabled());
+        QVERIFY(!windows_.main->Button(CmdEndSearchButton)->isEnabled());
         QCOMPARE(GridTitles().size(), VideoCount);
     }
 
@@ -349,7 +343,7 @@ private slots:
             QTest::keyClick(Edit("Title"), Qt::Key_C, Qt::AltModifier);
         }
         QVERIFY(SearchWindow() == nullptr);
-        QVERIFY(KeyboardIsWith(main_.get(), main_->Grid()));
+        QVERIFY(KeyboardIsWith(windows_.main.get(), windows_.main->Grid()));
     }
 
     // The entry boxes are one-line boxes: a pasted line break or tab becomes a blank.
@@ -386,7 +380,7 @@ private slots:
         QVERIFY(SearchWindow() != nullptr);
         QTest::mouseClick(Button("Cancel"), Qt::LeftButton);
         QVERIFY(SearchWindow() == nullptr);
-        QVERIFY(main_->isEnabled());
+        QVERIFY(windows_.main->isEnabled());
 
         Open();
         QCOMPARE(Edit("Title")->text(), QString("star"));
@@ -417,12 +411,12 @@ private slots:
         // An empty year raises nothing.
         Edit("Year")->setFocus();
         QTest::keyClick(Edit("Year"), Qt::Key_Tab);
-        QVERIFY(fixture_->messages.Events().empty());
+        QVERIFY(windows_.fixture->messages.Events().empty());
 
         Edit("Year")->setFocus();
         QTest::keyClicks(Edit("Year"), "19a5");
         QTest::keyClick(Edit("Year"), Qt::Key_Tab);
-        auto boxes = fixture_->messages.Boxes();
+        auto boxes = windows_.fixture->messages.Boxes();
         QCOMPARE(boxes.size(), 1u);
         QCOMPARE(boxes[0].text, QString("Non numeric characters in the Year.  Please correct."));
         QCOMPARE(boxes[0].caption, QString("Error"));
@@ -433,7 +427,7 @@ private slots:
 
         // Ok refuses it too, before anything is searched or remembered.
         QTest::keyClick(Edit("Year"), Qt::Key_O, Qt::AltModifier);
-        QCOMPARE(fixture_->messages.Boxes().size(), 2u);
+        QCOMPARE(windows_.fixture->messages.Boxes().size(), 2u);
         QVERIFY(!VideoData().searchResultExists);
         QCOMPARE(SearchCriteria(), SearchCriteriaRecord{});
     }
@@ -441,10 +435,10 @@ private slots:
     void helpAndEnter() {
         Open();
         QTest::keyClick(Edit("Title"), Qt::Key_H, Qt::AltModifier);
-        QCOMPARE(fixture_->help.Requests().size(), 1u);
-        QCOMPARE(fixture_->help.Requests()[0].command, int(CaHelpKey));
-        QCOMPARE(fixture_->help.Requests()[0].keyword, std::string("Search Window"));
-        QCOMPARE(fixture_->help.Requests()[0].helpFile, ProgramFile("Reel2.Hlp"));
+        QCOMPARE(windows_.fixture->help.Requests().size(), 1u);
+        QCOMPARE(windows_.fixture->help.Requests()[0].command, int(CaHelpKey));
+        QCOMPARE(windows_.fixture->help.Requests()[0].keyword, std::string("Search Window"));
+        QCOMPARE(windows_.fixture->help.Requests()[0].helpFile, ProgramFile("Reel2.Hlp"));
         const std::string help = FileBytes(ProgramFile("Reel2.Hlp"));
         QVERIFY(help.find("<a name=\"Search Window\"></a>") != std::string::npos);
 
@@ -457,7 +451,7 @@ private slots:
         QCOMPARE(Edit("Title")->text(), QString());
         Button("Help")->setFocus();
         QTest::keyClick(Button("Help"), Qt::Key_Enter);
-        QCOMPARE(fixture_->help.Requests().size(), 2u);
+        QCOMPARE(windows_.fixture->help.Requests().size(), 2u);
     }
 
     void deleteInSearchModeRemovesTheResultRow() {
@@ -465,9 +459,9 @@ private slots:
         QTest::keyClicks(Edit("Title"), "star");
         QTest::mouseClick(Button("Ok"), Qt::LeftButton);
         QCOMPARE(GridTitles(), QStringList({"Lucky Star", "Star Wars", "The Star Chamber"}));
-        main_->Grid()->SelectRow(1);
-        fixture_->messages.Answer(MsgAnswer::Yes);
-        QTest::mouseClick(main_->Button(CmdDeleteButton), Qt::LeftButton);
+        windows_.main->Grid()->SelectRow(1);
+        windows_.fixture->messages.Answer(MsgAnswer::Yes);
+        QTest::mouseClick(windows_.main->Button(CmdDeleteButton), Qt::LeftButton);
         QCOMPARE(GridTitles(), QStringList({"Lucky Star", "The Star Chamber"}));
         QCOMPARE(CountRows(VideoData().videoDb, SearchTableName), 2);
         QCOMPARE(CountRows(VideoData().videoDb, VideoTableName), VideoCount - 1);
@@ -482,21 +476,21 @@ private slots:
         const QStringList result = {"Hollywood Homicide", "Star Wars", "When Harry Met Sally"};
         QCOMPARE(GridTitles(), result);
 
-        fixture_->messages.Answer(MsgAnswer::Yes);
-        main_->Command(CmdPackTables);
+        windows_.fixture->messages.Answer(MsgAnswer::Yes);
+        windows_.main->Command(CmdPackTables);
         QVERIFY(VideoData().searchMode);
         QCOMPARE(GridTitles(), result);
 
-        fixture_->messages.Answer(MsgAnswer::Yes);
-        main_->Command(CmdRebuildIndex);
+        windows_.fixture->messages.Answer(MsgAnswer::Yes);
+        windows_.main->Command(CmdRebuildIndex);
         QVERIFY(!VideoData().searchMode);
-        QVERIFY(!main_->Button(CmdEndSearchButton)->isEnabled());
+        QVERIFY(!windows_.main->Button(CmdEndSearchButton)->isEnabled());
         QCOMPARE(GridTitles().size(), VideoCount);
     }
 
 private:
     QWidget* Open() {
-        QTest::mouseClick(main_->Button(CmdSearchButton), Qt::LeftButton);
+        QTest::mouseClick(windows_.main->Button(CmdSearchButton), Qt::LeftButton);
         QWidget* w = SearchWindow();
         return WaitUntilActive(w) ? w : nullptr;
     }
@@ -510,7 +504,7 @@ private:
         return FindControl<QPushButton>(SearchWindow(), QString("GetSearchCriteria_") + name);
     }
     QStringList GridTitles() const {
-        CtlGrid* grid = main_->Grid();
+        CtlGrid* grid = windows_.main->Grid();
         const int column = static_cast<int>(grid->Headings().indexOf("Title"));
         QStringList titles;
         for (int row = 0; row < grid->RowCount(); ++row) {
@@ -519,8 +513,7 @@ private:
         return titles;
     }
 
-    std::unique_ptr<ProgramFixture> fixture_;
-    std::unique_ptr<MainWindow> main_;
+    WindowsFixture windows_;
 };
 
 QTEST_MAIN(GetSearchCriteriaTest)

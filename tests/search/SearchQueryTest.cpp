@@ -95,7 +95,7 @@ TEST(SearchQueryTextTest, AppendCriterionJoinsTrimsAndQuotes) {
     EXPECT_FALSE(criteria.queryFirstFlag);
 }
 
-// The criteria as the search window confirms them, and the documented command texts.
+// The criteria as the search window confirms them, and the command texts they give.
 TEST(SearchQueryTextTest, CommandTexts) {
     struct Case {
         const char* name;

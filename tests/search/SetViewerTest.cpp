@@ -3,8 +3,8 @@
 
 #include "core/ui/WindowKinds.h"
 #include "tests/support/Controls.h"
-#include "tests/support/ProgramFixture.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/WindowsFixture.h"
 
 #include "app/MainWindow.h"
 #include "app/Program.h"
@@ -106,15 +106,10 @@ class SetViewerTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        fixture_ = std::make_unique<ProgramFixture>();
-        QVERIFY(StartUp());
-    }
+    void init() { QVERIFY(windows_.StartProgram()); }
     void cleanup() {
-        main_.reset();
-        ShutDown();
+        windows_.Stop();
         ClearCreationFailures();
-        fixture_.reset();
     }
 
     void controlsStandWhereTheyShould() {
@@ -289,7 +284,7 @@ private slots:
         QWidget* viewer = OpenViewer();
         const Configuration before = Config();
         const ConfigurationBytes fileBefore = ConfigFileBytes();
-        const QStringList headingsBefore = main_->Grid()->Headings();
+        const QStringList headingsBefore = windows_.main->Grid()->Headings();
         Edit(viewer, edits);
 
         QTest::mouseClick(viewer->findChild<QPushButton*>("SetViewer_Ok"), Qt::LeftButton);
@@ -304,7 +299,7 @@ private slots:
         QVERIFY(viewer->isVisible());
         QVERIFY(Config() == before);
         QVERIFY(ConfigFileBytes() == fileBefore);
-        QCOMPARE(main_->Grid()->Headings(), headingsBefore);
+        QCOMPARE(windows_.main->Grid()->Headings(), headingsBefore);
     }
 
     void listPriceOnAFreshConfigurationNeedsWidthThenOrder() {
@@ -322,7 +317,7 @@ private slots:
         ClickOk(viewer);
         QTRY_VERIFY(open.isNull());
         QCOMPARE(Config().viewer.order[VideoField::ListPrice], 15);
-        QCOMPARE(main_->Grid()->Headings().last(), QString("List Price"));
+        QCOMPARE(windows_.main->Grid()->Headings().last(), QString("List Price"));
     }
 
     void okAcceptsTheEdges_data() {
@@ -349,7 +344,7 @@ private slots:
         Edit(viewer, {box + "=" + text});
         ClickOk(viewer);
         QTRY_VERIFY(viewer.isNull());
-        QVERIFY(fixture_->messages.Boxes().empty());
+        QVERIFY(windows_.fixture->messages.Boxes().empty());
         QCOMPARE(Config().viewer.width[VideoField::Title], width);
         QCOMPARE(Config().rowsPerPage, pageSize);
         QCOMPARE(DecodeConfiguration(ConfigFileBytes()).rowsPerPage, pageSize);
@@ -359,7 +354,7 @@ private slots:
         InsertVideos(15, "Video");
         QWidget* viewer = OpenViewer();
         PaintCounter paints;
-        main_->findChild<QWidget*>("MainWindow_Client")->installEventFilter(&paints);
+        windows_.main->findChild<QWidget*>("MainWindow_Client")->installEventFilter(&paints);
 
         // Year, Title and Actor 3, ten videos a page. Format's width changes before it is
         // unchecked, and is kept.
@@ -380,7 +375,7 @@ private slots:
         viewer->findChild<QWidget*>("SetViewer_Ok")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_VERIFY(open.isNull());
-        QVERIFY(fixture_->messages.Boxes().empty());
+        QVERIFY(windows_.fixture->messages.Boxes().empty());
 
         // Stored in memory and in Reel2.CFG.
         const ViewerSettings& settings = Config().viewer;
@@ -404,19 +399,20 @@ private slots:
 
         // The grid shows the new columns and page size at once, and the main window repaints
         // (its page size among it).
-        CtlGrid* grid = main_->Grid();
+        CtlGrid* grid = windows_.main->Grid();
         QCOMPARE(grid->Headings(), QStringList({"Year", "Title", "Actor 3"}));
         QCOMPARE(grid->RowCount(), 10);
         QCOMPARE(grid->CellText(0, 1), QString("Video 001"));
         QCOMPARE(grid->CellText(0, 0), QString("1961"));
         QTRY_VERIFY(paints.count > 0);
         // The main window has the keyboard again, in its grid.
-        QVERIFY(KeyboardIsWith(main_.get(), grid));
-        QWidget* client = main_->findChild<QWidget*>("MainWindow_Client");
+        QVERIFY(KeyboardIsWith(windows_.main.get(), grid));
+        QWidget* client = windows_.main->findChild<QWidget*>("MainWindow_Client");
         QTRY_COMPARE(paints.painted.intersected(client->rect()), QRegion(client->rect()));
-        QTest::mouseClick(main_->findChild<QPushButton*>("MainWindow_PageDown"), Qt::LeftButton);
+        QTest::mouseClick(windows_.main->findChild<QPushButton*>("MainWindow_PageDown"),
+                          Qt::LeftButton);
         QCOMPARE(grid->RowCount(), 5);
-        SaveScreenshot(main_.get(), "set-viewer-grid-after-ok");
+        SaveScreenshot(windows_.main.get(), "set-viewer-grid-after-ok");
 
         // The window shows the stored settings next time.
         viewer = OpenViewer();
@@ -430,13 +426,13 @@ private slots:
         InsertVideos(2, "Other");
         QVERIFY(EnterSearch("RDEX2 RESTRICT (Title ~ ^Other*^)"));
         QPointer<QWidget> viewer = OpenViewer();
-        QCOMPARE(main_->Grid()->RowCount(), 2);
+        QCOMPARE(windows_.main->Grid()->RowCount(), 2);
         Edit(viewer, {ColWidth(VideoField::Title) + "=40"});
         ClickOk(viewer);
         QTRY_VERIFY(viewer.isNull());
         QVERIFY(VideoData().searchMode);
-        QCOMPARE(main_->Grid()->RowCount(), 2);
-        QCOMPARE(main_->Grid()->CellText(0, 3), QString("Other 001"));
+        QCOMPARE(windows_.main->Grid()->RowCount(), 2);
+        QCOMPARE(windows_.main->Grid()->CellText(0, 3), QString("Other 001"));
     }
 
     void cancelAndCloseChangeNothing() {
@@ -444,7 +440,7 @@ private slots:
         OpenMain();
         const Configuration before = Config();
         const ConfigurationBytes fileBefore = ConfigFileBytes();
-        const QStringList headingsBefore = main_->Grid()->Headings();
+        const QStringList headingsBefore = windows_.main->Grid()->Headings();
         for (const char* how : {"click", "enter", "close"}) {
             QPointer<QWidget> viewer = OpenViewer();
             Edit(viewer, {UseCol(VideoField::Title), ColWidth(VideoField::Year) + "=9",
@@ -461,10 +457,10 @@ private slots:
             QTRY_VERIFY2(viewer.isNull(), how);
             QVERIFY2(Config() == before, how);
             QVERIFY2(ConfigFileBytes() == fileBefore, how);
-            QCOMPARE(main_->Grid()->Headings(), headingsBefore);
-            QCOMPARE(main_->Grid()->RowCount(), 3);
+            QCOMPARE(windows_.main->Grid()->Headings(), headingsBefore);
+            QCOMPARE(windows_.main->Grid()->RowCount(), 3);
         }
-        QVERIFY(fixture_->messages.Boxes().empty());
+        QVERIFY(windows_.fixture->messages.Boxes().empty());
     }
 
     void twoFieldsAtOnePositionShowOnlyTheLowerNumbered() {
@@ -478,7 +474,7 @@ private slots:
         ReadConfiguration();
         InsertVideos(1, "Video");
         QWidget* viewer = OpenViewer();
-        const QStringList headings = main_->Grid()->Headings();
+        const QStringList headings = windows_.main->Grid()->Headings();
         QCOMPARE(headings.size(), 14);
         QCOMPARE(headings.at(5), QString("Actor 1"));
         QVERIFY(!headings.contains("Actor 3"));
@@ -492,35 +488,37 @@ private slots:
 
     void theMainWindowStaysEnabledAndOneViewerOpensAtATime() {
         QWidget* viewer = OpenViewer();
-        QVERIFY(main_->isEnabled());
+        QVERIFY(windows_.main->isEnabled());
         // The main window takes input while the viewer is open.
-        QTest::mouseClick(main_->findChild<QPushButton*>("MainWindow_Help"), Qt::LeftButton);
-        QCOMPARE(fixture_->help.Requests().size(), 1u);
-        QCOMPARE(fixture_->help.Requests().back().command, int(CaHelpContents));
+        QTest::mouseClick(windows_.main->findChild<QPushButton*>("MainWindow_Help"),
+                          Qt::LeftButton);
+        QCOMPARE(windows_.fixture->help.Requests().size(), 1u);
+        QCOMPARE(windows_.fixture->help.Requests().back().command, int(CaHelpContents));
 
         // The Viewer button and the menu command bring the open window forward.
-        main_->activateWindow();
-        QTRY_VERIFY(main_->isActiveWindow());
-        main_->MenuCommand(CmdViewer)->trigger();
+        windows_.main->activateWindow();
+        QTRY_VERIFY(windows_.main->isActiveWindow());
+        windows_.main->MenuCommand(CmdViewer)->trigger();
         QTRY_VERIFY(viewer->isActiveWindow());
-        QTest::mouseClick(main_->findChild<QPushButton*>("MainWindow_Viewer"), Qt::LeftButton);
-        QCOMPARE(main_->findChildren<QWidget*>("SetViewer").size(), 1);
-        QCOMPARE(main_->findChild<QWidget*>("SetViewer"), viewer);
+        QTest::mouseClick(windows_.main->findChild<QPushButton*>("MainWindow_Viewer"),
+                          Qt::LeftButton);
+        QCOMPARE(windows_.main->findChildren<QWidget*>("SetViewer").size(), 1);
+        QCOMPARE(windows_.main->findChild<QWidget*>("SetViewer"), viewer);
 
         // Once it is closed the command opens a new one.
         QPointer<QWidget> open = viewer;
         QTest::mouseClick(viewer->findChild<QPushButton*>("SetViewer_Cancel"), Qt::LeftButton);
         QTRY_VERIFY(open.isNull());
-        main_->MenuCommand(CmdViewer)->trigger();
-        QTRY_VERIFY(main_->findChild<QWidget*>("SetViewer") != nullptr);
-        QCOMPARE(main_->findChildren<QWidget*>("SetViewer").size(), 1);
+        windows_.main->MenuCommand(CmdViewer)->trigger();
+        QTRY_VERIFY(windows_.main->findChild<QWidget*>("SetViewer") != nullptr);
+        QCOMPARE(windows_.main->findChildren<QWidget*>("SetViewer").size(), 1);
     }
 
     void helpShowsTheViewerTopic() {
         QWidget* viewer = OpenViewer();
         QTest::mouseClick(viewer->findChild<QPushButton*>("SetViewer_Help"), Qt::LeftButton);
-        QCOMPARE(fixture_->help.Requests().size(), 1u);
-        const ScriptedHelpService::Request& request = fixture_->help.Requests().back();
+        QCOMPARE(windows_.fixture->help.Requests().size(), 1u);
+        const ScriptedHelpService::Request& request = windows_.fixture->help.Requests().back();
         QCOMPARE(request.helpFile, ProgramFile("Reel2.Hlp"));
         QCOMPARE(request.command, int(CaHelpKey));
         QCOMPARE(request.keyword, std::string("Viewer"));
@@ -544,31 +542,25 @@ private slots:
         QFETCH(QString, control);
         OpenMain();
         InjectCreationFailure(control.toStdString());
-        QTest::mouseClick(main_->findChild<QPushButton*>("MainWindow_Viewer"), Qt::LeftButton);
-        const auto boxes = fixture_->messages.Boxes();
+        QTest::mouseClick(windows_.main->findChild<QPushButton*>("MainWindow_Viewer"),
+                          Qt::LeftButton);
+        const auto boxes = windows_.fixture->messages.Boxes();
         QCOMPARE(boxes.size(), 1u);
         QCOMPARE(boxes[0].text, QString("Error creating window \"%1\"").arg(control));
         QCOMPARE(boxes[0].caption, QString("System Error"));
-        QCOMPARE(fixture_->exitCodes, std::vector<int>{0});
-        QVERIFY(main_->findChild<QWidget*>("SetViewer") == nullptr);
+        QCOMPARE(windows_.fixture->exitCodes, std::vector<int>{0});
+        QVERIFY(windows_.main->findChild<QWidget*>("SetViewer") == nullptr);
     }
 
 private:
-    void OpenMain() {
-        if (main_) {
-            return;
-        }
-        main_ = std::make_unique<MainWindow>();
-        InstallSetViewer(*main_);
-        main_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-    }
+    void OpenMain() { QVERIFY(windows_.ShowMain(InstallSetViewer)); }
 
     // Opens the viewer with the main window's Viewer button.
     QWidget* OpenViewer() {
         OpenMain();
-        QTest::mouseClick(main_->findChild<QPushButton*>("MainWindow_Viewer"), Qt::LeftButton);
-        auto* viewer = main_->findChild<QWidget*>("SetViewer");
+        QTest::mouseClick(windows_.main->findChild<QPushButton*>("MainWindow_Viewer"),
+                          Qt::LeftButton);
+        auto* viewer = windows_.main->findChild<QWidget*>("SetViewer");
         // The viewer counts as active while its main window is: wait for the viewer itself.
         if (viewer != nullptr && !WaitUntilActive(viewer)) {
             return nullptr;
@@ -605,11 +597,10 @@ private:
 
     // The last events: the exclamation beep, then the warning box owned by the viewer.
     void ExpectWarning(QWidget* viewer, const QString& text, const QString& caption) {
-        ::ExpectWarning(fixture_->messages, viewer, text, caption);
+        ::ExpectWarning(windows_.fixture->messages, viewer, text, caption);
     }
 
-    std::unique_ptr<ProgramFixture> fixture_;
-    std::unique_ptr<MainWindow> main_;
+    WindowsFixture windows_;
 };
 
 QTEST_MAIN(SetViewerTest)

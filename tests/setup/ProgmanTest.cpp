@@ -1,3 +1,4 @@
+#include "setup/InstallEngine.h"
 #include "setup/progman/ProgmanClient.h"
 #include "setup/progman/ProgramMenus.h"
 #include "setup/ProgmanProtocol.h"

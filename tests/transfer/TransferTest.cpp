@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,10 +146,14 @@ TEST_F(TransferTest, SearchModeExportsOnlyTheResult) {
     ASSERT_FALSE(AddVideo("Title=^Alien^,Category=^Horror^,ListPrice=0").empty());
     ASSERT_FALSE(AddVideo("Title=^Brief Encounter^,Category=^Drama^,ListPrice=0").empty());
     ASSERT_TRUE(EnterSearch("RDEX2 RESTRICT (Category = ^Drama^)"));
+    // The grid's current record stays where it was: the export reads through a handle of its own.
+    ASSERT_TRUE(RbLast(VideoData().videoDb, BrowsedTable()));
     const fs::path file = File("drama.txt");
     const ExportOutcome outcome = RunExport(Selection({{VideoField::Title, 1}}), file);
     EXPECT_EQ(outcome.written, 2);
     EXPECT_EQ(FileBytes(file), "\"Brief Encounter\"\r\n\"Casablanca\"\r\n");
+    EXPECT_EQ(RbGetText(VideoData().videoDb, BrowsedTable(), "Title"), "Casablanca");
+    EXPECT_FALSE(RbNext(VideoData().videoDb, BrowsedTable()));
 }
 
 TEST_F(TransferTest, AnEmptyTableExportsNothingAndMakesNoFile) {
@@ -192,7 +197,7 @@ TEST_F(TransferTest, ImportReadsEachLineByTheRules) {
         {"Last", "1999", "PG-13"},
         {"Long", "1960", "R"},
         {"Short", "1950", ""},
-        // A closing quote before a blank: the documented reading keeps two quotes and the
+        // A closing quote before a blank: the reading keeps two quotes and the
         // next value takes the comma.
         {"Upper", "1970\"\"", ",G"},
     };
@@ -214,6 +219,7 @@ TEST_F(TransferTest, AWindows1252FileGivesItsAccentedTitles) {
                    "\"Am\xE9lie\"\r\n\"Les Mis\xE9rables\"\r\n\"Na\xEFve \x93Quotes\x94\"\r\n");
     ASSERT_EQ(RunImport(Selection({{VideoField::Title, 1}}), file).added, 3);
     const Videos videos = StoredVideos();
+    ASSERT_EQ(videos.size(), 3u);
     EXPECT_EQ(videos[0][0], "Am\xC3\xA9lie");
     EXPECT_EQ(videos[1][0], "Les Mis\xC3\xA9rables");
     EXPECT_EQ(videos[2][0], "Na\xC3\xAFve \xE2\x80\x9CQuotes\xE2\x80\x9D");
@@ -227,6 +233,7 @@ TEST_F(TransferTest, LongValuesAreReadWholeUpToTheFieldsCapacity) {
     ASSERT_EQ(RunImport(Selection({{VideoField::Title, 1}, {VideoField::KeyWords, 2}}), file).added,
               1);
     const Videos videos = StoredVideos();
+    ASSERT_EQ(videos.size(), 1u);
     EXPECT_EQ(videos[0][VideoField::Title - 1], std::string(255, 't'));
     EXPECT_EQ(videos[0][VideoField::KeyWords - 1], std::string(255, 'k'));
 }
@@ -242,11 +249,12 @@ TEST_F(TransferTest, ARefusedLineIsCountedAndTheRestImported) {
               "Import Complete  1 line could not be stored: \"cheap\" is not a number for "
               "ListPrice.");
     const Videos videos = StoredVideos();
+    ASSERT_EQ(videos.size(), 2u);
     EXPECT_EQ(videos[0][VideoField::ListPrice - 1], "9.95");
     EXPECT_EQ(videos[1][VideoField::ListPrice - 1], "0.00");
 }
 
-TEST_F(TransferTest, ImportTellsTheListenerOnceAndStoresInBatches) {
+TEST_F(TransferTest, ImportTellsEverySubscriberOnceAndStoresInBatches) {
     std::string text;
     const int lines = 2 * VideoBatch::RowsPerTransaction + 500;
     for (int i = 1; i <= lines; ++i) {
@@ -254,21 +262,32 @@ TEST_F(TransferTest, ImportTellsTheListenerOnceAndStoresInBatches) {
     }
     const fs::path file = File("many.txt");
     WriteWholeFile(file, text);
+    // Two windows listening, as the main window and another would.
     int changes = 0;
     int rebinds = 0;
-    SetVideoTableListener({[&] { ++rebinds; }, [&] { ++changes; }});
+    int otherChanges = 0;
+    const auto count = [&](VideoTableChange change) {
+        ++(change == VideoTableChange::TablesRebound ? rebinds : changes);
+    };
+    std::optional<VideoTableNotifier::Subscription> listening(SubscribeVideoTables(count));
+    const VideoTableNotifier::Subscription other =
+        SubscribeVideoTables([&](VideoTableChange change) {
+            otherChanges += change == VideoTableChange::VideosChanged;
+        });
     std::int64_t lastProgress = 0;
     const ImportOutcome outcome =
         RunImport(Selection({{VideoField::Title, 1}}), file, [&](std::int64_t record) {
             EXPECT_EQ(record, lastProgress + 1);
             lastProgress = record;
         });
-    SetVideoTableListener({});
+    listening.reset();
+    RebindVideoTables();
     EXPECT_EQ(outcome.added, lines);
     EXPECT_EQ(ImportMessage(outcome, file), "Import Complete");
     EXPECT_EQ(lastProgress, lines + 1);
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(rebinds, 0);
+    EXPECT_EQ(otherChanges, 1);
+    EXPECT_EQ(rebinds, 0); // the rebinding came after the subscription ended
     EXPECT_EQ(CountRows(VideoData().videoDb, VideoTableName), lines);
     EXPECT_TRUE(RbCheckIntegrity(VideoData().videoDb, VideoData().videoTable));
 }
@@ -277,9 +296,9 @@ TEST_F(TransferTest, AnEmptyFileImportsNothingAndTellsNoOne) {
     const fs::path file = File("empty.txt");
     WriteWholeFile(file, "");
     int changes = 0;
-    SetVideoTableListener({{}, [&] { ++changes; }});
+    const VideoTableNotifier::Subscription listening =
+        SubscribeVideoTables([&](VideoTableChange) { ++changes; });
     const ImportOutcome outcome = RunImport(Config().importFields, file);
-    SetVideoTableListener({});
     EXPECT_EQ(ImportMessage(outcome, file), "Import Complete");
     EXPECT_EQ(outcome.records, 0);
     EXPECT_EQ(changes, 0);

@@ -2,9 +2,9 @@
 // from the main window and driven by clicks and keys, with real files.
 
 #include "tests/support/Controls.h"
-#include "tests/support/ProgramFixture.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/ScriptedDialogService.h"
+#include "tests/support/WindowsFixture.h"
 
 #include "app/MainWindow.h"
 #include "app/Program.h"
@@ -102,15 +102,13 @@ class TransferWindowsTest : public QObject {
 
 private slots:
     void init() {
-        fixture_ = std::make_unique<ProgramFixture>();
+        windows_.Directory();
         dialogs_ = std::make_unique<ScriptedDialogService>();
-        QVERIFY(StartUp());
+        QVERIFY(windows_.StartProgram());
     }
     void cleanup() {
-        main_.reset();
-        ShutDown();
+        windows_.Stop();
         dialogs_.reset();
-        fixture_.reset();
     }
 
     void controlsStandWhereTheyShould_data() { BothWindows(); }
@@ -125,7 +123,7 @@ private slots:
         QCOMPARE(OuterWidthClientHeight(open), QSize(540, 450));
         QCOMPARE(open->minimumSize(), open->maximumSize()); // the size lock
         QCOMPARE(open->frameGeometry().topLeft(), QPoint(50, 5));
-        QVERIFY(main_->isEnabled()); // the main window stays enabled
+        QVERIFY(windows_.main->isEnabled()); // the main window stays enabled
 
         for (int field = 1; field <= FieldCount; ++field) {
             const int top = 26 + 22 * (field <= 15 ? field : field - 15);
@@ -271,7 +269,7 @@ private slots:
         const std::string fileBefore = FileBytes(ProgramFile(ConfigurationFileName));
         Edit(open, edits);
         ClickRun(*window);
-        ExpectWarning(fixture_->messages, open, text, caption);
+        ExpectWarning(windows_.fixture->messages, open, text, caption);
         QWidget* focused = QApplication::focusWidget();
         QCOMPARE(focused->objectName(), focus);
         if (auto* box = qobject_cast<QLineEdit*>(focused)) {
@@ -299,7 +297,7 @@ private slots:
                  window == &Export ? QString("Export File") : QString("Import List"));
         QCOMPARE(request.save, window == &Export);
         QVERIFY(open->isVisible());
-        QVERIFY(fixture_->messages.Boxes().empty());
+        QVERIFY(windows_.fixture->messages.Boxes().empty());
         QVERIFY(Config() == before);
         QCOMPARE(FileBytes(ProgramFile(ConfigurationFileName)), fileBefore);
     }
@@ -318,13 +316,13 @@ private slots:
               << ColOrder(Export, VideoField::Year) + "=1";
         Edit(open, edits);
         AddVideos({"Brief Encounter"});
-        main_->Grid()->SelectRow(1);
-        const QString file = fixture_->Path().string().c_str() + QString("/out.txt");
+        windows_.main->Grid()->SelectRow(1);
+        const QString file = windows_.fixture->Path().string().c_str() + QString("/out.txt");
         dialogs_->AnswerFile(file);
         QPointer<QWidget> alive = open;
         ClickRun(Export);
         QTRY_VERIFY(alive.isNull());
-        ExpectWarning(fixture_->messages, open, "Export Complete", "Export Status");
+        ExpectWarning(windows_.fixture->messages, open, "Export Complete", "Export Status");
         QCOMPARE(
             FileBytes(file.toStdString()),
             std::string("\"\",\"Alien\"\r\n\"\",\"Brief Encounter\"\r\n\"\",\"Casablanca\"\r\n"));
@@ -337,19 +335,19 @@ private slots:
             QCOMPARE(c.exportFields.order[VideoField::Star1], 2);
         }
         // The grid was set up again: its first page from the start, the first row selected.
-        QCOMPARE(main_->Grid()->RowCount(), 3);
-        QCOMPARE(main_->Grid()->SelectedRow(), 0);
+        QCOMPARE(windows_.main->Grid()->RowCount(), 3);
+        QCOMPARE(windows_.main->Grid()->SelectedRow(), 0);
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
     void exportOfAnEmptyTableMakesNoFile() {
         QWidget* open = Open(Export);
-        const QString file = fixture_->Path().string().c_str() + QString("/none.txt");
+        const QString file = windows_.fixture->Path().string().c_str() + QString("/none.txt");
         dialogs_->AnswerFile(file);
         QPointer<QWidget> alive = open;
         ClickRun(Export);
         QTRY_VERIFY(alive.isNull());
-        ExpectWarning(fixture_->messages, open,
+        ExpectWarning(windows_.fixture->messages, open,
                       "Export Failed.  No database records were available for export.",
                       "Export Status");
         QVERIFY(!std::filesystem::exists(file.toStdString()));
@@ -360,7 +358,7 @@ private slots:
         AddVideos({"Alien"}, "Horror");
         QVERIFY(EnterSearch("RDEX2 RESTRICT (Category = ^Drama^)"));
         Open(Export);
-        const QString file = fixture_->Path().string().c_str() + QString("/drama.txt");
+        const QString file = windows_.fixture->Path().string().c_str() + QString("/drama.txt");
         dialogs_->AnswerFile(file);
         ClickRun(Export);
         QTRY_VERIFY(FindWindow("DoExport") == nullptr);
@@ -368,14 +366,14 @@ private slots:
         QVERIFY(text.starts_with("\"Brief Encounter\","));
         QVERIFY(text.find("\r\n\"Casablanca\",") != std::string::npos);
         QVERIFY(text.find("Alien") == std::string::npos);
-        QCOMPARE(main_->Grid()->RowCount(), 2);
+        QCOMPARE(windows_.main->Grid()->RowCount(), 2);
     }
 
     void importAddsTheVideosAndEnablesTheRecordCommands() {
-        const std::filesystem::path file = fixture_->Path() / "in.txt";
+        const std::filesystem::path file = windows_.fixture->Path() / "in.txt";
         WriteWholeFile(file, "\"Casablanca\",\"1942\"\r\n\r\n\"Alien\",\"1979\",\"R\"\r\n");
         QWidget* open = Open(Import);
-        QWidget* edit = main_->findChild<QPushButton*>("MainWindow_Edit");
+        QWidget* edit = windows_.main->findChild<QPushButton*>("MainWindow_Edit");
         QVERIFY(!edit->isEnabled());
         QStringList edits;
         for (int field = 3; field <= FieldCount; ++field) {
@@ -389,14 +387,14 @@ private slots:
         QPointer<QWidget> alive = open;
         ClickRun(Import);
         QTRY_VERIFY(alive.isNull());
-        ExpectWarning(fixture_->messages, open,
+        ExpectWarning(windows_.fixture->messages, open,
                       "Import Complete  1 line had more values than the chosen columns; the "
                       "values beyond them were left out.",
                       "Import Status");
         QCOMPARE(CountRows(VideoData().videoDb, VideoTableName), 2);
         QVERIFY(edit->isEnabled());
-        QCOMPARE(main_->Grid()->RowCount(), 2);
-        QCOMPARE(main_->Grid()->CellText(0, 3), QString("Alien"));
+        QCOMPARE(windows_.main->Grid()->RowCount(), 2);
+        QCOMPARE(windows_.main->Grid()->CellText(0, 3), QString("Alien"));
         QCOMPARE(DecodeConfiguration(ConfigBytes()).importFields, Config().importFields);
         QCOMPARE(Config().importFields.order[VideoField::Year], 2);
         QVERIFY(!Config().importFields.used[VideoField::Star1]);
@@ -407,8 +405,8 @@ private slots:
         AddVideos({"Alien"}, "Horror");
         QVERIFY(EnterSearch("RDEX2 RESTRICT (Category = ^Drama^)"));
         OpenMain();
-        QCOMPARE(main_->Grid()->RowCount(), 2);
-        const std::filesystem::path file = fixture_->Path() / "more.txt";
+        QCOMPARE(windows_.main->Grid()->RowCount(), 2);
+        const std::filesystem::path file = windows_.fixture->Path() / "more.txt";
         WriteWholeFile(file, "\"Zulu\"\r\n\"Annie Hall\"\r\n");
         Open(Import);
         dialogs_->AnswerFile(QString::fromStdString(file.string()));
@@ -416,19 +414,19 @@ private slots:
         QTRY_VERIFY(FindWindow("DoImport") == nullptr);
         QVERIFY(VideoData().searchMode);
         QCOMPARE(CountRows(VideoData().videoDb, VideoTableName), 5);
-        QCOMPARE(main_->Grid()->RowCount(), 2);
-        QCOMPARE(main_->Grid()->CellText(0, 3), QString("Brief Encounter"));
-        QCOMPARE(main_->Grid()->CellText(1, 3), QString("Casablanca"));
+        QCOMPARE(windows_.main->Grid()->RowCount(), 2);
+        QCOMPARE(windows_.main->Grid()->CellText(0, 3), QString("Brief Encounter"));
+        QCOMPARE(windows_.main->Grid()->CellText(1, 3), QString("Casablanca"));
     }
 
     void importOfAFileThatVanishedSaysSo() {
-        const std::filesystem::path file = fixture_->Path() / "gone.txt";
+        const std::filesystem::path file = windows_.fixture->Path() / "gone.txt";
         QWidget* open = Open(Import);
         QPointer<QWidget> alive = open;
         dialogs_->AnswerFile(QString::fromStdString(file.string()));
         ClickRun(Import);
         QTRY_VERIFY(alive.isNull());
-        ExpectWarning(fixture_->messages, open,
+        ExpectWarning(windows_.fixture->messages, open,
                       QString::fromStdString("Import Failed.  The file \"" + file.string() +
                                              "\" could not be read: No such file or directory.  "
                                              "No videos were added."),
@@ -439,7 +437,7 @@ private slots:
     // A long import shows its panel with the wait cursor, and the program keeps running
     // meanwhile: a timer fires and sees the panel painted.
     void theProgressPanelIsSeenDuringALongImport() {
-        const std::filesystem::path file = fixture_->Path() / "long.txt";
+        const std::filesystem::path file = windows_.fixture->Path() / "long.txt";
         std::string text;
         for (int n = 1; n <= 40000; ++n) {
             text += "\"Video " + std::to_string(n) + "\"\r\n";
@@ -477,8 +475,8 @@ private slots:
         QFETCH(const Window*, window);
         QWidget* open = Open(*window);
         QTest::mouseClick(FindControl<QPushButton>(open, window->name + "_Help"), Qt::LeftButton);
-        QCOMPARE(fixture_->help.Requests().size(), 1u);
-        const ScriptedHelpService::Request& request = fixture_->help.Requests().back();
+        QCOMPARE(windows_.fixture->help.Requests().size(), 1u);
+        const ScriptedHelpService::Request& request = windows_.fixture->help.Requests().back();
         QCOMPARE(request.helpFile, ProgramFile("Reel2.Hlp"));
         QCOMPARE(request.command, int(CaHelpKey));
         QCOMPARE(request.keyword, window->keyword.toStdString());
@@ -492,11 +490,11 @@ private slots:
     void onlyOneWindowOfEachKindIsOpen() {
         QFETCH(const Window*, window);
         QWidget* open = Open(*window);
-        main_->activateWindow();
-        QTRY_VERIFY(main_->isActiveWindow());
-        main_->Command(window->command);
+        windows_.main->activateWindow();
+        QTRY_VERIFY(windows_.main->isActiveWindow());
+        windows_.main->Command(window->command);
         QTRY_VERIFY(open->isActiveWindow());
-        QCOMPARE(main_->findChildren<QWidget*>(window->name).size(), 1);
+        QCOMPARE(windows_.main->findChildren<QWidget*>(window->name).size(), 1);
         QPointer<QWidget> alive = open;
         QTest::mouseClick(FindControl<QPushButton>(open, window->name + "_Cancel"), Qt::LeftButton);
         QTRY_VERIFY(alive.isNull());
@@ -511,20 +509,16 @@ private:
     }
 
     void OpenMain() {
-        if (main_) {
-            return;
-        }
-        main_ = std::make_unique<MainWindow>();
-        InstallDoExport(*main_);
-        InstallDoImport(*main_);
-        main_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+        QVERIFY(windows_.ShowMain([](MainWindow& main) {
+            InstallDoExport(main);
+            InstallDoImport(main);
+        }));
     }
 
     QWidget* Open(const Window& w) {
         OpenMain();
-        main_->Command(w.command);
-        QWidget* open = main_->findChild<QWidget*>(w.name);
+        windows_.main->Command(w.command);
+        QWidget* open = windows_.main->findChild<QWidget*>(w.name);
         if (open != nullptr && !WaitUntilActive(open)) {
             return nullptr;
         }
@@ -532,14 +526,14 @@ private:
     }
 
     void CloseOpen(const Window& w) {
-        QPointer<QWidget> open = main_->findChild<QWidget*>(w.name);
+        QPointer<QWidget> open = windows_.main->findChild<QWidget*>(w.name);
         QTest::mouseClick(FindControl<QPushButton>(open, w.name + "_Cancel"), Qt::LeftButton);
         QTRY_VERIFY(open.isNull());
     }
 
     void ClickRun(const Window& w) {
         QTest::mouseClick(
-            FindControl<QPushButton>(main_->findChild<QWidget*>(w.name), w.name + "_Ok"),
+            FindControl<QPushButton>(windows_.main->findChild<QWidget*>(w.name), w.name + "_Ok"),
             Qt::LeftButton);
     }
 
@@ -569,9 +563,8 @@ private:
         return record;
     }
 
-    std::unique_ptr<ProgramFixture> fixture_;
+    WindowsFixture windows_;
     std::unique_ptr<ScriptedDialogService> dialogs_;
-    std::unique_ptr<MainWindow> main_;
 };
 
 QTEST_MAIN(TransferWindowsTest)

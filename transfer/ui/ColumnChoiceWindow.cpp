@@ -79,7 +79,7 @@ ColumnChoiceWindow::ColumnChoiceWindow(MainWindow& main, const ColumnChoiceLayou
     : PopUpWindow(&main, OpenerWhileOpen::Enabled, layout.name,
                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      main_(main), layout_(layout), controlFont_(ArialBold(ControlFontHeight)),
+      layout_(layout), controlFont_(ArialBold(ControlFontHeight)),
       headingFont_(ArialBold(HeadingFontHeight)), panel_(new ProgressPanel(this)) {
     setWindowTitle(layout.title);
     setAutoFillBackground(true);
@@ -170,13 +170,16 @@ void ColumnChoiceWindow::CheckAndRun() {
     Run();
 }
 
-void ColumnChoiceWindow::StoreColumns(FieldSelection& columns) const {
-    for (int field = 1; field <= FieldCount; ++field) {
-        columns.used.Set(field, CaIsChecked(useCol_[field]));
-        columns.order.Set(field,
-                          StoredBoxNumber(CaGetText(colOrder_[field]), columns.order[field]));
-    }
-    WriteConfiguration();
+void ColumnChoiceWindow::StoreColumns(SettingsPart columnsOf) const {
+    StoreSettings({columnsOf}, SettingsWrite::Now, [&](Configuration& config) {
+        FieldSelection& columns =
+            columnsOf == SettingsPart::ExportColumns ? config.exportFields : config.importFields;
+        for (int field = 1; field <= FieldCount; ++field) {
+            columns.used.Set(field, CaIsChecked(useCol_[field]));
+            columns.order.Set(field,
+                              StoredBoxNumber(CaGetText(colOrder_[field]), columns.order[field]));
+        }
+    });
 }
 
 void ColumnChoiceWindow::ShowProgress(std::int64_t record) {
@@ -221,8 +224,4 @@ void ColumnChoiceWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     PopUpWindow::closeEvent(event);
-}
-
-void ColumnChoiceWindow::Closing() {
-    main_.update();
 }

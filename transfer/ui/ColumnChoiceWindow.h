@@ -43,9 +43,9 @@ protected:
     // What the window paints besides its headings and the progress panel.
     virtual void PaintMore(QPainter&) {}
 
-    // The boxes' check marks and orders into columns (unchecked fields keep what their box reads),
-    // then the configuration file is written.
-    void StoreColumns(FieldSelection& columns) const;
+    // The boxes' check marks and orders into the export or the import columns (columnsOf; an
+    // unchecked field keeps what its box reads), then the configuration file is written.
+    void StoreColumns(SettingsPart columnsOf) const;
 
     // The progress panel: shown over the controls with the wait cursor from the first record on;
     // the counter is painted at once when processing started or ~50 ms went by since it was
@@ -56,9 +56,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // While the videos are processed the window stays.
     void closeEvent(QCloseEvent* event) override;
-    void Closing() override;
-
-    MainWindow& main_;
 
 private:
     QWidget* CreateControl(const ControlRow<ColumnChoiceKind>& row, int field);

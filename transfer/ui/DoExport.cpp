@@ -20,7 +20,7 @@ using Kind = ColumnChoiceKind;
 constexpr const char* WindowName = "DoExport";
 constexpr int ControlFontHeight = 12;
 
-// In the order of the document's table; a field's controls stand in its row (FieldControl).
+// The controls of every field's row, placed in its row by FieldControl.
 constexpr ControlRow<Kind> FieldControls[] = {
     {0, "DoExport_ExpUseCol[I]", Kind::UseCol, "", 10, 0, 120, 20, -1, ControlFontHeight},
     {30, "DoExport_ExpColOrder[X]", Kind::ColOrder, "", 133, 0, 34, 20, 0, ControlFontHeight},
@@ -81,14 +81,14 @@ void DoExport::Run() {
     if (!file) {
         return;
     }
-    StoreColumns(Config().exportFields);
+    StoreColumns(SettingsPart::ExportColumns);
     const std::filesystem::path path = ToStdString(*file);
     const ExportOutcome outcome = RunExport(Config().exportFields, path,
                                             [this](std::int64_t record) { ShowProgress(record); });
     EndProgress();
     Warn(this, ToQString(ExportMessage(outcome, path)), ExportCaption);
-    // The export moved the browsed table's current record.
-    main_.SetUpGrid();
+    // The grid shows its first page again, as after every export.
+    RebindVideoTables();
     CaCloseWindow(this);
 }
 

@@ -18,7 +18,7 @@ using Kind = ColumnChoiceKind;
 constexpr const char* WindowName = "DoImport";
 constexpr int ControlFontHeight = 12;
 
-// In the order of the document's table; a field's controls stand in its row (FieldControl).
+// The controls of every field's row, placed in its row by FieldControl.
 constexpr ControlRow<Kind> FieldControls[] = {
     {0, "DoImport_ImpUseCol[I]", Kind::UseCol, "", 10, 0, 120, 20, -1, ControlFontHeight},
     {30, "DoImport_ImpColOrder[X]", Kind::ColOrder, "", 133, 0, 34, 20, 0, ControlFontHeight},
@@ -61,18 +61,18 @@ void DoImport::Run() {
     if (!file) {
         return;
     }
-    StoreColumns(Config().importFields);
+    StoreColumns(SettingsPart::ImportColumns);
     const std::filesystem::path path = ToStdString(*file);
     // The main window enables the commands that need a video when it hears of the new ones.
     const ImportOutcome outcome = RunImport(Config().importFields, path,
                                             [this](std::int64_t record) { ShowProgress(record); });
     EndProgress();
     Warn(this, ToQString(ImportMessage(outcome, path)), ImportCaption);
+    // The grid binds again and shows its first page; a search result on tables opened afresh.
     if (VideoData().searchMode) {
-        // The search result is shown again on tables opened afresh.
         ReopenVideoTable();
     } else {
-        main_.SetUpGrid();
+        RebindVideoTables();
     }
     CaCloseWindow(this);
 }
