@@ -455,6 +455,9 @@ void UserReports::OpenLine(int number) {
     OpenEditARepLine(*this, line, number, Width(), [self = QPointer<UserReports>(this)] {
         if (self) {
             self->update();
+            // Given back the focus, the editor passes it to Title; the line dialog enables it
+            // again only after this.
+            QTimer::singleShot(0, self, [self] { self->Control(TitleId)->setFocus(); });
         }
     });
 }
@@ -468,6 +471,7 @@ bool UserReports::CheckLineCount() {
         ShowError(this, QString(BadLinesText) + QString::number(ReportLineCount) + ".");
         CaSetText(box, std::to_string(rememberedLines_));
         box->setFocus();
+        CaSelectText(box);
         return false;
     }
     lineCount_ = *count;

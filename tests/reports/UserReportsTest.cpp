@@ -165,6 +165,11 @@ private slots:
                           "Error");
             QCOMPARE(lines->text(), QString("12"));
             QCOMPARE(QApplication::focusWidget(), lines);
+            // The restored number is selected: what is typed next replaces it.
+            QCOMPARE(lines->selectedText(), QString("12"));
+            QTest::keyClicks(lines, "7");
+            QCOMPARE(lines->text(), QString("7"));
+            lines->setText("12");
         }
         // With 0 lines every Modify Line button and Column Headers are disabled.
         lines->selectAll();
@@ -178,6 +183,19 @@ private slots:
         // Totals off disables Mod Totals Line.
         ClickMark(Part("Totals"));
         QVERIFY(!Part("EditTotalsLine")->isEnabled());
+    }
+
+    // Closed, the line dialog gives the editor back the keyboard, which passes it to Title.
+    void theLineDialogGivesTheFocusBackToTitle() {
+        Modify(CompleteReport);
+        for (const char* button : {"Ok", "Cancel"}) {
+            QTest::mouseClick(Part("EditLine3"), Qt::LeftButton);
+            QWidget* dialog = FindWindow("EditARepLine");
+            QVERIFY(WaitUntilActive(dialog));
+            QTest::mouseClick(LinePart(button), Qt::LeftButton);
+            QVERIFY(WaitUntilActive(Editor()));
+            QTRY_COMPARE(QApplication::focusWidget(), Part("Title"));
+        }
     }
 
     void switchingTo90ColumnsAsksAndCutsTheLines() {
