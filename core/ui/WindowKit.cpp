@@ -141,7 +141,16 @@ QPalette ColouredPalette(QPalette palette, ColourSetOf set,
 QPalette ColouredPalette(QPalette palette, const ColourSet& set,
                          std::initializer_list<std::pair<QPalette::ColorRole, ColourRole>> roles) {
     for (const auto& [paletteRole, role] : roles) {
-        palette.setColor(paletteRole, WindowColour(set, role));
+        const QColor colour = WindowColour(set, role);
+        if (paletteRole == QPalette::WindowText || paletteRole == QPalette::Text ||
+            paletteRole == QPalette::ButtonText) {
+            // A disabled control's text is grey whatever the colour set says.
+            palette.setColor(QPalette::Active, paletteRole, colour);
+            palette.setColor(QPalette::Inactive, paletteRole, colour);
+            palette.setColor(QPalette::Disabled, paletteRole, DisabledTextColour);
+        } else {
+            palette.setColor(paletteRole, colour);
+        }
     }
     return palette;
 }

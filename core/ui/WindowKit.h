@@ -49,7 +49,11 @@ QColor ToQColor(Colour colour);
 QColor WindowColour(ColourSetOf set, ColourRole role);
 QColor WindowColour(const ColourSet& set, ColourRole role);
 
-// palette with each of its roles given the colour of a role of the set.
+// The grey text of a disabled control, in every colour set.
+inline const QColor DisabledTextColour{128, 128, 128};
+
+// palette with each of its roles given the colour of a role of the set; a text role (WindowText,
+// Text, ButtonText) only while the control is enabled: disabled, its text is DisabledTextColour.
 QPalette ColouredPalette(QPalette palette, ColourSetOf set,
                          std::initializer_list<std::pair<QPalette::ColorRole, ColourRole>> roles);
 QPalette ColouredPalette(QPalette palette, const ColourSet& set,

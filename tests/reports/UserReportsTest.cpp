@@ -5,7 +5,9 @@
 #include "tests/reports/ReportWindows.h"
 #include "tests/support/Screenshot.h"
 
+#include "appearance/ColourSchemes.h"
 #include "core/ProgramDir.h"
+#include "core/ui/WindowKit.h"
 #include "ctlaid/CtlAid.h"
 #include "ctlaid/QtText.h"
 #include "platform/FileContents.h"
@@ -21,7 +23,8 @@
 
 namespace {
 
-constexpr int CompleteReport = 5; // list position
+constexpr int TitleAndMediaNumberReport = 1; // list positions
+constexpr int CompleteReport = 5;
 
 QWidget* Editor() {
     return FindWindow("UserReports");
@@ -195,6 +198,34 @@ private slots:
             QTest::mouseClick(LinePart(button), Qt::LeftButton);
             QVERIFY(WaitUntilActive(Editor()));
             QTRY_COMPARE(QApplication::focusWidget(), Part("Title"));
+        }
+    }
+
+    // Disabled controls of the editor and the line dialog are drawn in the grey text of a
+    // disabled control, in every colour scheme; enabled, in the scheme's colours.
+    void disabledControlsAreGreyInEveryScheme() {
+        for (int scheme = 0; scheme < SchemeCount; ++scheme) {
+            const ColourSet colours = SchemeColours(scheme);
+            Config().colourSets[ColourSetOf::ReportWindow] = colours;
+            Modify(TitleAndMediaNumberReport);
+            const QString where = SchemeNames[static_cast<std::size_t>(scheme)];
+            // One line: Modify Line 2 to 12 are disabled.
+            QVERIFY(!Part("EditLine2")->isEnabled());
+            ExpectGreyWhenDisabled(Part("EditLine2"), ToQColor(colours[ColourRole::RadioAndCheck]),
+                                   where);
+            QTest::mouseClick(Part("EditLine1"), Qt::LeftButton);
+            QVERIFY(WaitUntilActive(FindWindow("EditARepLine")));
+            // Six items (a gap fills the line up to 90): the rows after them are disabled, but
+            // for the list of row 7.
+            QVERIFY(!LinePart("Width7")->isEnabled() && !LinePart("Combo8")->isEnabled());
+            ExpectGreyWhenDisabled(LinePart("Width7"), ToQColor(colours[ColourRole::EditText]),
+                                   where + " width");
+            ExpectGreyWhenDisabled(LinePart("Combo8"), ToQColor(colours[ColourRole::EditText]),
+                                   where + " list");
+            QTest::mouseClick(LinePart("Cancel"), Qt::LeftButton);
+            QVERIFY(WaitUntilActive(Editor()));
+            QTest::mouseClick(Part("Cancel"), Qt::LeftButton);
+            QVERIFY(WaitUntilActive(chooser_));
         }
     }
 
@@ -380,6 +411,38 @@ private slots:
     }
 
 private:
+    // The pixels of control's image in exactly colour.
+    static int Pixels(QWidget* control, const QColor& colour) {
+        const QImage image = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                n += image.pixel(x, y) == colour.rgb() ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
+    // The disabled control's text is drawn in DisabledTextColour; enabled, in text.
+    static void ExpectGreyWhenDisabled(QWidget* control, const QColor& text, const QString& where) {
+        const int greyDisabled = Pixels(control, DisabledTextColour);
+        const int textDisabled = Pixels(control, text);
+        control->setEnabled(true);
+        const int greyEnabled = Pixels(control, DisabledTextColour);
+        const int textEnabled = Pixels(control, text);
+        control->setEnabled(false);
+        QVERIFY2(greyDisabled >= greyEnabled + 5,
+                 qPrintable(QString("%1: %2 grey pixels disabled, %3 enabled")
+                                .arg(where)
+                                .arg(greyDisabled)
+                                .arg(greyEnabled)));
+        QVERIFY2(textEnabled >= textDisabled + 5,
+                 qPrintable(QString("%1: %2 text pixels enabled, %3 disabled")
+                                .arg(where)
+                                .arg(textEnabled)
+                                .arg(textDisabled)));
+    }
+
     // Opens the editor on the report at the chooser's list position.
     void Modify(int position) {
         ReportControl<QListWidget>(chooser_, "DoReports_Reports")->setCurrentRow(position);
