@@ -28,7 +28,7 @@ QString SuffixOf(const QString& filter, const QString& fallback) {
 // in a folder that does not exist, as it refuses a file that does not exist for reading.
 class FileDialog : public QFileDialog {
 public:
-    FileDialog(const FileDialogRequest& request)
+    explicit FileDialog(const FileDialogRequest& request)
         : QFileDialog(request.owner, request.title, QDir::currentPath()) {
         setOption(QFileDialog::DontUseNativeDialog);
         setNameFilters(request.filters);

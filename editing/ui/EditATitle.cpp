@@ -403,7 +403,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-
     QWidget* CreateControl(const ControlRow<Kind>& row);
     void FillList(int id, ListSource source);
     void ShowForm(const VideoForm& form);
