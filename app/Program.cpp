@@ -2,12 +2,14 @@
 
 #include "core/Configuration.h"
 #include "core/IntlSettings.h"
+#include "core/locale/LocaleFormats.h"
 #include "core/ProgramDir.h"
 #include "core/Utilities.h"
 #include "core/VideoDatabase.h"
 #include "ctlaid/MessageService.h"
 #include "ctlaid/QtText.h"
 #include "editing/PickLists.h"
+#include "platform/FileReplacement.h"
 #include "platform/ProgramExit.h"
 #include "platform/ProgramStart.h"
 #include "platform/TextEncoding.h"
@@ -82,17 +84,11 @@ std::string EnvValue(const char* name) {
     return value != nullptr ? value : "";
 }
 
-// Creates and deletes the write-test file; false when the directory cannot be written.
+// Creates and deletes the write-test file, a new file named after WriteTestFileName (so that
+// nothing of that name, a link another user planted included, is ever opened); false when the
+// directory cannot be written.
 bool ProgramDirWritable() {
-    const std::filesystem::path file = ProgramFile(WriteTestFileName);
-    {
-        std::ofstream test(file, std::ios::trunc);
-        if (!test) {
-            return false;
-        }
-    }
-    DeleteFileQuietly(file);
-    return true;
+    return CanCreateFileIn(ProgramFile(WriteTestFileName).parent_path(), WriteTestFileName);
 }
 
 } // namespace
@@ -185,7 +181,7 @@ bool StartUp() {
         Box(DamagedSettingsText, "Warning", MsgIcon::Exclamation, MsgButtons::Ok, MsgAnswer::Ok);
     }
     EnsureReportDefinitions();
-    ReadIntlSettings();
+    ReadIntlSettings(LocaleIntlSettings());
     return true;
 }
 

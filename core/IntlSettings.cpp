@@ -16,6 +16,9 @@ namespace {
 constexpr std::size_t CurrencySymbolChars = 3;
 constexpr std::size_t CountryNameChars = 40;
 constexpr std::size_t LineChars = 255;
+// The marks of the currency formats.
+constexpr std::string_view CurrencyMark = "¤";
+constexpr char AmountMark = '#';
 
 // A decimal integer with an optional sign that fits 16 bits; anything else is no integer.
 std::optional<std::int16_t> ParseInteger(std::string_view text) {
@@ -81,11 +84,12 @@ void ResetIntlSettings() {
     Intl() = IntlSettings();
 }
 
-void ReadIntlSettings() {
+void ReadIntlSettings(const IntlSettings& withoutWinIni) {
     ResetIntlSettings();
     const std::optional<std::string> bytes =
         ReadWholeFile(ResolveFileName(WindowsDirectory(), "WIN.INI"));
     if (!bytes) {
+        Intl() = withoutWinIni;
         return;
     }
     const std::string text = DecodeText(*bytes);
@@ -115,4 +119,27 @@ std::string FormatLocalNumber(double value, int width, int decimals) {
 
 std::string FormatMoney(double value, int width) {
     return FormatLocalNumber(value, width, Intl().CurrencyDigits);
+}
+
+std::string FormatCurrency(double value) {
+    std::string amount = FormatMoney(value, 1);
+    const bool negative = amount.starts_with('-');
+    if (negative) {
+        amount.erase(0, 1);
+    }
+    std::string text;
+    for (std::string_view format = negative ? Intl().NegativeCurrencyFormat : Intl().CurrencyFormat;
+         !format.empty();) {
+        if (format.starts_with(CurrencyMark)) {
+            text += Intl().CurrencySymbol;
+            format.remove_prefix(CurrencyMark.size());
+        } else if (format.front() == AmountMark) {
+            text += amount;
+            format.remove_prefix(1);
+        } else {
+            text += format.front();
+            format.remove_prefix(1);
+        }
+    }
+    return text;
 }

@@ -1,5 +1,7 @@
 #include "core/Utilities.h"
 
+#include "platform/FileDescriptor.h"
+#include "platform/FileReplacement.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
@@ -84,37 +86,6 @@ std::string AlignRight(std::string text, std::size_t width) {
     return Cut(text);
 }
 
-// An open file descriptor, closed with its owner.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    explicit operator bool() const { return fd_ >= 0; }
-    int Get() const { return fd_; }
-    // Closes the descriptor; false when closing reported an error (a write that failed late).
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-// The target for writing: emptied when it exists (Replace), or a new file that fails when the
-// name is taken, by a symbolic link too (Exclusive).
-int OpenTarget(const std::filesystem::path& file, CopyTarget create) {
-    const int flags = create == CopyTarget::Replace ? O_TRUNC : O_EXCL | O_NOFOLLOW;
-    return ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
-}
-
 // errno after a failed call, or fallback when the call left it unset.
 int ErrorCode(int fallback) {
     return errno != 0 ? errno : fallback;
@@ -141,17 +112,20 @@ bool WriteAll(int out, const char* data, std::size_t size) {
 // partial one.
 class BlockCounter {
 public:
-    BlockCounter(std::size_t blockSize, const std::function<void()>& blockCopied)
+    BlockCounter(std::size_t blockSize, const BlockCopied& blockCopied)
         : blockSize_(blockSize), blockCopied_(blockCopied) {}
-    void Add(std::size_t bytes) {
+    // False when the copy is to stop.
+    bool Add(std::size_t bytes) {
         any_ = true;
+        bool goOn = true;
         for (inBlock_ += bytes; inBlock_ >= blockSize_; inBlock_ -= blockSize_) {
-            Tell();
+            goOn = Tell() && goOn;
         }
+        return goOn;
     }
     CopyOutcome Finish() {
-        if (inBlock_ > 0) {
-            Tell();
+        if (inBlock_ > 0 && !Tell()) {
+            return {CopyFailure::Stopped, ECANCELED};
         }
         return {};
     }
@@ -160,13 +134,9 @@ public:
     std::size_t RestOfBlock() const { return blockSize_ - inBlock_; }
 
 private:
-    void Tell() const {
-        if (blockCopied_) {
-            blockCopied_();
-        }
-    }
+    bool Tell() const { return !blockCopied_ || blockCopied_(); }
     std::size_t blockSize_;
-    const std::function<void()>& blockCopied_;
+    const BlockCopied& blockCopied_;
     std::size_t inBlock_ = 0;
     bool any_ = false;
 };
@@ -177,15 +147,17 @@ private:
 // cannot or fails, the rest goes through read and write, which tell a failed read from a failed
 // write. A file the kernel calls empty at once is read as well: files of /proc and /sys say they
 // are empty and are not.
-CopyOutcome CopyBlocks(int in, int out, std::size_t blockSize,
-                       const std::function<void()>& blockCopied) {
+CopyOutcome CopyBlocks(int in, int out, std::size_t blockSize, const BlockCopied& blockCopied) {
+    constexpr CopyOutcome Stopped = {CopyFailure::Stopped, ECANCELED};
     BlockCounter blocks(blockSize, blockCopied);
     for (;;) {
         const ssize_t moved =
             ::copy_file_range(in, nullptr, out, nullptr,
                               (KernelCopyBlocks - 1) * blockSize + blocks.RestOfBlock(), 0);
         if (moved > 0) {
-            blocks.Add(static_cast<std::size_t>(moved));
+            if (!blocks.Add(static_cast<std::size_t>(moved))) {
+                return Stopped;
+            }
         } else if (moved == 0 && blocks.Any()) {
             return blocks.Finish();
         } else if (moved == 0 || errno != EINTR) {
@@ -206,7 +178,9 @@ CopyOutcome CopyBlocks(int in, int out, std::size_t blockSize,
             if (!WriteAll(out, buffer.data(), static_cast<std::size_t>(got))) {
                 return {CopyFailure::WriteTarget, ErrorCode(ENOSPC)};
             }
-            blocks.Add(static_cast<std::size_t>(got));
+            if (!blocks.Add(static_cast<std::size_t>(got))) {
+                return Stopped;
+            }
         }
     }
 }
@@ -288,45 +262,53 @@ void DeleteFileQuietly(const std::filesystem::path& file) {
 
 CopyOutcome CopyFileInBlocks(const std::filesystem::path& source,
                              const std::filesystem::path& target, std::size_t blockSize,
-                             const std::function<void()>& blockCopied, CopyTarget create) {
+                             const BlockCopied& blockCopied, CopyTarget create,
+                             std::optional<mode_t> mode) {
+    // Examined before it is opened, and once open without waiting for a writer (a named pipe).
+    struct stat from {};
     errno = 0;
-    Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (::stat(source.c_str(), &from) != 0) {
+        return {CopyFailure::OpenSource, ErrorCode(EIO)};
+    }
+    if (!S_ISREG(from.st_mode)) {
+        return {CopyFailure::ReadSource, S_ISDIR(from.st_mode) ? EISDIR : EINVAL};
+    }
+    errno = 0;
+    const FileDescriptor in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!in) {
         return {CopyFailure::OpenSource, ErrorCode(EIO)};
     }
-    struct stat from {};
     if (::fstat(in.Get(), &from) != 0) {
         return {CopyFailure::ReadSource, ErrorCode(EIO)};
     }
-    if (S_ISDIR(from.st_mode)) {
-        return {CopyFailure::ReadSource, EISDIR};
+    if (!S_ISREG(from.st_mode)) {
+        return {CopyFailure::ReadSource, S_ISDIR(from.st_mode) ? EISDIR : EINVAL};
     }
-    // Opening the source itself for writing would empty it; it already is what was asked for.
+    // The source itself is already what was asked for.
     struct stat to {};
-    if (create == CopyTarget::Replace && ::stat(target.c_str(), &to) == 0 &&
-        to.st_dev == from.st_dev && to.st_ino == from.st_ino) {
+    if (::lstat(target.c_str(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino) {
         return {};
     }
-    errno = 0;
-    Descriptor out(OpenTarget(target, create));
-    if (!out) {
-        return {CopyFailure::CreateTarget, ErrorCode(EIO)};
+    FileReplacement out;
+    if (!out.Begin(target, mode,
+                   create == CopyTarget::Exclusive ? ExistingFile::Keep : ExistingFile::Replace)) {
+        return {CopyFailure::CreateTarget, out.ErrorCode()};
+    }
+    const int fd = out.Descriptor();
+    if (fd < 0) {
+        return {CopyFailure::WriteTarget, out.ErrorCode()};
     }
     CopyOutcome outcome =
-        CopyBlocks(in.Get(), out.Get(), std::max<std::size_t>(blockSize, 1), blockCopied);
+        CopyBlocks(in.Get(), fd, std::max<std::size_t>(blockSize, 1), blockCopied);
     const timespec stamp[2] = {{0, UTIME_OMIT}, from.st_mtim};
     errno = 0;
-    if (outcome.failure == CopyFailure::None && ::futimens(out.Get(), stamp) != 0) {
+    if (outcome.failure == CopyFailure::None && ::futimens(fd, stamp) != 0) {
         outcome = {CopyFailure::WriteTarget, ErrorCode(EIO)};
     }
-    errno = 0;
-    if (!out.Close() && outcome.failure == CopyFailure::None) {
-        outcome = {CopyFailure::WriteTarget, ErrorCode(EIO)};
-    }
-    if (outcome.failure != CopyFailure::None) {
-        // A partial copy with the source's time stamp would pass for a good one.
-        std::error_code ec;
-        std::filesystem::remove(target, ec);
+    if (outcome.failure == CopyFailure::None && !out.Commit()) {
+        // Only the exclusive rename fails for a name taken meanwhile.
+        outcome = {out.ErrorCode() == EEXIST ? CopyFailure::CreateTarget : CopyFailure::WriteTarget,
+                   out.ErrorCode()};
     }
     return outcome;
 }

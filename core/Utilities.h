@@ -1,8 +1,11 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,25 +41,33 @@ std::string RepeatChar(std::string_view character, int count);
 void DeleteFileQuietly(const std::filesystem::path& file);
 
 // Which step of a copy failed, and its errno-style code.
-enum class CopyFailure { None, OpenSource, ReadSource, CreateTarget, WriteTarget };
+enum class CopyFailure { None, OpenSource, ReadSource, CreateTarget, WriteTarget, Stopped };
 struct CopyOutcome {
     CopyFailure failure = CopyFailure::None;
     int code = 0;
 };
 
-// How a copy makes its target: Replace writes over an existing file (through a symbolic link
-// too); Exclusive creates a new file and fails (CreateTarget, EEXIST) when anything, a symbolic
-// link included, already has the target's name, leaving that alone.
+// How a copy makes its target (always through a FileReplacement, platform/FileReplacement.h, so
+// a symbolic link or a file that is not a regular one at the target's name is never written
+// through, CreateTarget): Replace puts the copy in the place of a regular file of the target's
+// name; Exclusive makes a new file and fails (CreateTarget, EEXIST) when anything already has the
+// target's name, leaving that alone.
 enum class CopyTarget { Replace, Exclusive };
 
+// Called after each block copied; a false answer stops the copy (Stopped).
+using BlockCopied = std::function<bool()>;
+
 // Copies source to target in blocks of blockSize bytes, calling blockCopied after each block
-// written, and gives the target the source's modification time. A missing source creates no
-// target, and a copy that fails part way leaves no target behind. A target that is the source
-// itself is left as it is (no failure; with Replace only).
+// written, and gives the target the source's modification time. mode: the copy's permission bits
+// (as FileReplacement::Begin takes them). A source that is not a regular file is refused
+// (ReadSource) without waiting on it (a named pipe). The target takes the copy's place only once
+// the copy is whole: a copy that fails or stops part way leaves the target as it was. A target
+// that is the source itself is left as it is (no failure).
 CopyOutcome CopyFileInBlocks(const std::filesystem::path& source,
                              const std::filesystem::path& target, std::size_t blockSize,
-                             const std::function<void()>& blockCopied = {},
-                             CopyTarget create = CopyTarget::Replace);
+                             const BlockCopied& blockCopied = {},
+                             CopyTarget create = CopyTarget::Replace,
+                             std::optional<mode_t> mode = std::nullopt);
 
 // CopyFileInBlocks in 2,048-byte blocks. Returns 0, or the code of the failure: a missing
 // source gives ENOENT.

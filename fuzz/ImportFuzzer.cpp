@@ -9,6 +9,7 @@
 #include "core/Utilities.h"
 #include "fuzz/FuzzCatalogue.h"
 #include "fuzz/FuzzCheck.h"
+#include "platform/FileReplacement.h"
 #include "platform/TextEncoding.h"
 #include "tests/support/Files.h"
 #include "transfer/Delimited.h"
@@ -66,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         AppendDelimitedLine(exported, read.values);
     }
     const std::filesystem::path output = ProgramFile("export.csv");
-    TextFileWriter writer;
-    FuzzCheck(writer.Create(output) && writer.Write(exported) && writer.Close(),
+    FileReplacement writer;
+    FuzzCheck(writer.Begin(output) && writer.Write(exported) && writer.Commit(),
               "the exported lines are written: " + writer.Error());
     const std::vector<std::string> again = ReadLines(output);
     FuzzCheck(again.size() == kept.size() + (exported.empty() ? 0 : 1),

@@ -1,11 +1,13 @@
 // SETUP.INF: a refused file says why; the settings read from any file keep the tables within
-// their capacities, name only plain files to copy, unpack and remove, unpack only archives that
-// are also copied (in the same order), keep every text within its size, and have a source.
+// their capacities, name only plain files to copy, unpack, remove and start, unpack only archives
+// that are also copied (in the same order), keep every text within its size, and have a source.
 
 #include "fuzz/FuzzCheck.h"
 #include "platform/TextEncoding.h"
 #include "setup/InstallCommands.h"
 #include "tests/support/Files.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -15,10 +17,10 @@ void CheckSettings(const InstallSettings& s) {
                   s.copyEntries.size() <= MaxCopyEntries && s.copyModes.size() <= MaxCopyEntries &&
                   s.deleteFiles.size() <= MaxDeleteFiles && s.archives.size() <= MaxArchives,
               "the tables stay within their capacities");
-    for (const auto* names : {&s.copyEntries, &s.deleteFiles, &s.archives}) {
+    for (const auto* names : {&s.copyEntries, &s.deleteFiles, &s.archives, &s.itemFiles}) {
         for (const std::string& name : *names) {
             FuzzCheck(IsPlainFileName(name) && CountChars(name) <= 13,
-                      "a file to copy, unpack or remove has a plain name");
+                      "a file to copy, unpack, remove or start has a plain name");
         }
     }
     std::size_t archive = 0;
@@ -31,10 +33,15 @@ void CheckSettings(const InstallSettings& s) {
                   "a copy mode has only its two bits");
     }
     FuzzCheck(s.CopyMode(s.copyModes.size()) == 0, "no mode beyond the last COPYMODE");
-    for (const std::string* text : {&s.programName, &s.groupFile, &s.destination, &s.source}) {
+    for (const std::string* text : {&s.programName, &s.groupFile, &s.source}) {
         FuzzCheck(IsValidUtf8(*text) && CountChars(*text) <= 255,
                   "a text is at most 255 characters");
     }
+    // A leading "~/" of the destination stands for the home directory.
+    const char* home = std::getenv("HOME");
+    const std::size_t homeChars = home != nullptr ? CountChars(home) : 0;
+    FuzzCheck(IsValidUtf8(s.destination) && CountChars(s.destination) <= 255 + homeChars,
+              "the destination is at most 255 characters beyond the home directory");
     for (const std::string* text : {&s.groupName, &s.firstProgram}) {
         FuzzCheck(IsValidUtf8(*text) && CountChars(*text) <= 40, "a name is at most 40 characters");
     }

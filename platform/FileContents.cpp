@@ -1,51 +1,45 @@
 #include "platform/FileContents.h"
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <system_error>
+#include "platform/FileDescriptor.h"
+#include "platform/FileReplacement.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    // Examined before it is opened (opening a device may do something), and again once open, for
+    // a name that changed in between.
+    struct stat named {};
+    if (::stat(file.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) {
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const FileDescriptor in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened {};
+    if (!in || ::fstat(in.Get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
         return std::nullopt;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(opened.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(in.Get(), buffer, sizeof buffer);
+        if (got == 0) {
+            return bytes;
+        }
+        if (got < 0 && errno != EINTR) {
+            return std::nullopt;
+        }
+        if (got > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        }
     }
-    return bytes;
 }
 
-bool ReplaceFileContents(const std::filesystem::path& file, std::string_view bytes) {
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec) &&
-        !std::fstream(file, std::ios::in | std::ios::out | std::ios::binary).is_open()) {
-        return false;
-    }
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    auto closer = [](std::FILE* f) { std::fclose(f); };
-    std::unique_ptr<std::FILE, decltype(closer)> out(std::fopen(temporary.c_str(), "wb"));
-    if (!out) {
-        return false;
-    }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size() &&
-                   std::fflush(out.get()) == 0 && ::fsync(::fileno(out.get())) == 0;
-    written = std::fclose(out.release()) == 0 && written;
-    if (written) {
-        std::filesystem::rename(temporary, file, ec);
-    }
-    if (!written || ec) {
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+bool ReplaceFileContents(const std::filesystem::path& file, std::string_view bytes,
+                         std::optional<mode_t> mode) {
+    FileReplacement out;
+    return out.Begin(file, mode) && out.Write(bytes) && out.Commit();
 }

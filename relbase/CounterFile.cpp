@@ -27,7 +27,8 @@ CounterFile::~CounterFile() {
 
 bool CounterFile::Open(const fs::path& path, bool create) {
     path_ = path;
-    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
+    // Never through a symbolic link: in a directory others may write, one could point anywhere.
+    fd_ = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
     if (fd_ >= 0) {
         return true;
     }

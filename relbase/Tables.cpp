@@ -8,7 +8,6 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -27,13 +26,6 @@ std::string IndexFileName(const TableDef& def, int number) {
     char digits[8];
     std::snprintf(digits, sizeof digits, "%03d", number);
     return def.name + digits + ".NDX";
-}
-
-bool WriteTextFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    return static_cast<bool>(out);
 }
 
 // Every order of a catalogue table has its index; an index whose file is missing is rebuilt and
@@ -55,8 +47,8 @@ bool CheckIndexFiles(Database& db, TableObject& obj) {
                                    Quote(IndexName(obj, order.columns)))) {
             return false;
         }
-        if (!WriteTextFile(file, "RELBASE INDEX\r\nTABLE " + obj.def->name + "\r\nORDER " +
-                                     order.expression + "\r\n")) {
+        if (!ReplaceFileContents(file, "RELBASE INDEX\r\nTABLE " + obj.def->name + "\r\nORDER " +
+                                           order.expression + "\r\n")) {
             return Fail("cannot write the index file " + file.string());
         }
     }
@@ -337,7 +329,7 @@ bool OpenCatalog(Database& db, std::string_view catalogName) {
     }
     const fs::path sco = ResolveFileName(catalog.dir, Upper(catalog.def.name) + ".SCO");
     if (ReadWholeFile(sco) != compiled) {
-        WriteTextFile(sco, compiled); // a cache: the catalogue opens without it
+        ReplaceFileContents(sco, compiled); // a cache: the catalogue opens without it
     }
     catalog.open = true;
     return true;

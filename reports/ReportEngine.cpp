@@ -6,8 +6,6 @@
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -97,21 +95,12 @@ std::string_view ReportSortOrder(ReportSort sort) {
     return RowOf(sort).order;
 }
 
-std::string MoneyText(double amount) {
-    return Intl().CurrencySymbol + FormatMoney(amount, 1);
-}
-
 // --- The text file ----------------------------------------------------------------------------
 
-ReportTextFile::ReportTextFile(const std::filesystem::path& file)
-    : out_(file, std::ios::binary | std::ios::trunc) {}
+ReportTextFile::ReportTextFile(const std::filesystem::path& file) : open_(out_.Begin(file)) {}
 
 bool ReportTextFile::Close() {
-    if (!out_.is_open()) {
-        return false;
-    }
-    out_.close();
-    return !out_.fail();
+    return open_ && Good() && out_.Commit();
 }
 
 void ReportTextFile::BeginPage(const ReportFont&, int width) {
@@ -165,26 +154,23 @@ void ReportTextFile::EndPage() {
 }
 
 void ReportTextFile::WriteLine(std::string_view line) {
-    out_ << line << "\r\n";
+    if (open_ && Good()) {
+        line_.assign(line);
+        line_ += "\r\n";
+        out_.Write(line_);
+    }
 }
 
 ReportFileOutcome SendReportToFile(ReportRun& run, const std::filesystem::path& file,
                                    ReportPages pages) {
     ReportFileOutcome outcome;
-    errno = 0;
     ReportTextFile out(file);
     if (!out.IsOpen()) {
-        outcome.error = std::strerror(errno != 0 ? errno : EIO);
+        outcome.error = out.Error();
         return outcome;
     }
-    // The reason of the first write that failed, taken before anything else can change it.
-    int failure = 0;
     auto composePage = [&] {
-        errno = 0;
         run.ComposePage(out);
-        if (!out.Good() && failure == 0) {
-            failure = errno != 0 ? errno : EIO;
-        }
         return out.Good();
     };
     if (pages == ReportPages::Current) {
@@ -194,18 +180,9 @@ ReportFileOutcome SendReportToFile(ReportRun& run, const std::filesystem::path& 
         // A file that fails (a full disk) ends the pass at once.
         outcome.pages = run.RestartReport(composePage);
     }
-    errno = 0;
-    if (!out.Close() || failure != 0) {
-        if (failure == 0) {
-            failure = errno != 0 ? errno : EIO;
-        }
-        outcome.error = std::strerror(failure);
+    if (!out.Close()) {
+        outcome.error = out.Error();
         outcome.pages = 0;
-        std::error_code ec;
-        // A device (such as /dev/full) is not ours to remove.
-        if (std::filesystem::is_regular_file(file, ec)) {
-            std::filesystem::remove(file, ec);
-        }
     }
     return outcome;
 }
@@ -275,7 +252,7 @@ ReportRecord ReportRun::FetchRecord() const {
     for (int field = 1; field <= FieldCount; ++field) {
         if (IsNumericField(field)) {
             record.listPrice = RbGetNumber(db, printTable_, FieldNames[field]);
-            record.fields[field] = CutToChars(MoneyText(record.listPrice), ListPriceTextChars);
+            record.fields[field] = CutToChars(FormatCurrency(record.listPrice), ListPriceTextChars);
         } else {
             record.fields[field] = CutToChars(RbGetText(db, printTable_, FieldNames[field]),
                                               static_cast<std::size_t>(FieldCapacity(field)));
@@ -385,7 +362,7 @@ void ReportRun::ColumnHeadings(ReportTarget& target) {
 void ReportRun::TotalsLine(ReportTarget& target, double sum, std::int32_t count) {
     target.Rule(Row());
     ++lines_;
-    const std::string money = MoneyText(sum);
+    const std::string money = FormatCurrency(sum);
     const std::string quantity = FormatLocalNumber(count, 1, 0);
     target.Cells(Row(), LineCells(
                             definition_.totalsLine,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FieldCatalogue.h"
+#include "platform/FileReplacement.h"
 #include "relbase/Relbase.h"
 #include "reports/ReportDefinitions.h"
 
@@ -8,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <span>
@@ -51,10 +51,6 @@ struct ReportRecord {
     std::array<std::string, FieldCount + 1> fields;
     double listPrice = 0;
 };
-
-// The currency symbol immediately followed by the amount in the national money format, whole:
-// "$1,234.50". A totals line shows a sum so; a video's List Price text keeps 20 characters of it.
-std::string MoneyText(double amount);
 
 // A summary report's block: a group (or "Grand Totals") with its ListPrice sum and video count.
 struct StatisticEntry {
@@ -103,17 +99,21 @@ public:
 // line exactly as composed (no margins, a line longer than the page width in full), each page
 // followed by a line "#12". A field's text is cut and padded with blanks to its width, a label
 // cut and blanks put before it; a group title is three lines: a run of "-" as long as the text,
-// the text and the run again, each centred; a rule is a line of "-" across the page width.
+// the text and the run again, each centred; a rule is a line of "-" across the page width. The
+// lines go to a temporary file beside the file (FileReplacement), which takes the file's place when
+// closed: until then, and after any failure, the file is as it was.
 class ReportTextFile final : public ReportTarget {
 public:
-    // Creates the file, or empties it when it exists.
+    // Makes the temporary file for file (an existing file of that name is replaced on Close).
     explicit ReportTextFile(const std::filesystem::path& file);
 
-    bool IsOpen() const { return out_.is_open(); }
+    bool IsOpen() const { return open_; }
     // Every line so far was written.
-    bool Good() const { return out_.good(); }
-    // Closes the file; false when it could not be created or a line could not be written.
+    bool Good() const { return out_.Error().empty(); }
+    // Puts the file in place; false when it could not be created, a line could not be written or
+    // it could not be put in place (Error says why; the file is then as it was).
     bool Close();
+    const std::string& Error() const { return out_.Error(); }
 
     void BeginPage(const ReportFont& font, int width) override;
     void Cells(int row, std::span<const ReportCell> cells) override;
@@ -126,7 +126,9 @@ public:
 private:
     void WriteLine(std::string_view line);
 
-    std::ofstream out_;
+    FileReplacement out_;
+    bool open_ = false;
+    std::string line_;
     int width_ = 0;
 };
 
@@ -156,7 +158,7 @@ struct ReportFileOutcome {
 
 // Writes the current page, or the whole report (the whole-report pass, which ends back on the
 // current page), to file as a ReportTextFile. A file that cannot be created or written is
-// reported with the reason, and what was written of it is removed.
+// reported with the reason, and file is left as it was.
 ReportFileOutcome SendReportToFile(ReportRun& run, const std::filesystem::path& file,
                                    ReportPages pages);
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -83,11 +84,20 @@ std::uint16_t ParseCopyMode(std::string_view value) {
     return mode;
 }
 
+// path with a leading "~/" standing for $HOME (unchanged when HOME is not set).
+std::string InHome(std::string path) {
+    const char* home = std::getenv("HOME");
+    if (path.starts_with("~/") && home != nullptr && *home != '\0') {
+        path.replace(0, 1, home);
+    }
+    return path;
+}
+
 // Applies one command; the error text when the line is refused.
 std::optional<std::string> Apply(Command command, const std::string& value, InstallSettings& s) {
     const std::string fileName = CutToChars(value, FileNameChars);
-    const bool namesFile =
-        command == Command::CopyFile || command == Command::SelfExt || command == Command::DelFile;
+    const bool namesFile = command == Command::CopyFile || command == Command::SelfExt ||
+                           command == Command::DelFile || command == Command::FileName;
     if (namesFile && !IsPlainFileName(fileName)) {
         return InvalidNameText;
     }
@@ -121,7 +131,7 @@ std::optional<std::string> Apply(Command command, const std::string& value, Inst
         }
         break;
     case Command::Dest:
-        s.destination = CutToChars(value, LongChars);
+        s.destination = InHome(CutToChars(value, LongChars));
         break;
     case Command::Source:
         s.source = CutToChars(value, LongChars);
@@ -172,8 +182,7 @@ std::optional<std::string> HandleLine(std::string_view line, InstallSettings& s)
 } // namespace
 
 bool IsPlainFileName(std::string_view name) {
-    return !name.empty() && name != "." && name.find('/') == std::string_view::npos &&
-           name.find("..") == std::string_view::npos;
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
 }
 
 std::uint16_t InstallSettings::CopyMode(std::size_t index) const {
@@ -186,7 +195,8 @@ std::optional<std::string> ReadInstallCommands(const std::filesystem::path& comm
     settings = InstallSettings();
     const std::optional<std::string> bytes = ReadWholeFile(commandFile);
     if (!bytes) {
-        return NotFoundText;
+        const std::filesystem::path dir = commandFile.parent_path();
+        return std::string(NotFoundText) + "\n" + (dir.empty() ? "." : dir.string());
     }
     const std::string text = DecodeText(*bytes);
     for (std::string_view raw : TextLines(text)) {
@@ -198,7 +208,7 @@ std::optional<std::string> ReadInstallCommands(const std::filesystem::path& comm
             return error;
         }
         if (line.front() != '[' && settings.source.empty()) {
-            settings.source = CutToChars(setupDir.string(), LongChars);
+            settings.source = setupDir.string();
         }
     }
     return std::nullopt;

@@ -43,15 +43,18 @@ struct InstallSettings {
     std::uint16_t CopyMode(std::size_t index) const;
 };
 
-// A name that stays inside the directory it is put in: not empty, not ".", no "/" and no "..".
+// A name that stays inside the directory it is put in, one component of a path: not empty, not
+// "." or "..", no "/" ("a..b" is a name like any other).
 bool IsPlainFileName(std::string_view name);
 
 // Reads commandFile into settings, which start empty. Lines are trimmed; blank lines and
 // [section] lines are skipped; a command is the text before the first "=" in any case, its value
-// the text after it. While SOURCE is empty after a line, it is setupDir, the directory of the
-// running installer. Returns the text of the error that stopped the reading (the lines before
-// it have been applied): the file is missing, a line has no "=", a command is unknown, a file
-// name is not a plain name (COPYFILE, SELFEXT, DELFILE), or a table is full.
+// the text after it. A DEST beginning with "~/" is in $HOME. While SOURCE is empty after a line,
+// it is setupDir, the directory of the running installer, whole. Returns the text of the error
+// that stopped the reading (the lines before it have been applied): the file is missing (a
+// second line names the directory it was looked for in), a line has no "=", a command is
+// unknown, a file name is not a plain name (COPYFILE, SELFEXT, DELFILE, FILENAME), or a table is
+// full.
 std::optional<std::string> ReadInstallCommands(const std::filesystem::path& commandFile,
                                                const std::filesystem::path& setupDir,
                                                InstallSettings& settings);

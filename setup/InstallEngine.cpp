@@ -1,10 +1,11 @@
 #include "setup/InstallEngine.h"
 
 #include "core/Utilities.h"
+#include "platform/FileReplacement.h"
 #include "platform/ProgramStart.h"
 #include "platform/TextEncoding.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +25,9 @@ constexpr const char* RequiredMissingText = "Required file \"%1\" is missing.";
 constexpr const char* MayNotFunctionText = "  Program may not function properly.";
 constexpr const char* ErrorCaption = "Error";
 constexpr const char* CompleteText = "Installation Complete.";
+constexpr const char* NoMenuEntryText = "  No menu entry could be made.";
+constexpr const char* GroupNotMadeText = "Program group \"%1\" could not be created.";
+constexpr const char* ItemNotAddedText = "Program \"%1\" could not be added to the program group.";
 constexpr const char* CompleteCaption = "OK";
 constexpr const char* AbortedText = ".  Installation will be aborted.";
 
@@ -32,6 +36,13 @@ constexpr int FullBarWidth = 361;
 
 std::string Fill(std::string text, const std::string& value) {
     return text.replace(text.find("%1"), 2, value);
+}
+
+// Something other than a regular file has the name: a copy error when it is to be copied, not a
+// missing file.
+bool HoldsOtherThanFile(const fs::path& file) {
+    struct stat named {};
+    return ::stat(file.c_str(), &named) == 0 && !S_ISREG(named.st_mode);
 }
 
 int BlocksOf(const fs::path& file) {
@@ -80,10 +91,14 @@ AfterEntry InstallEngine::CopyNextEntry() {
         return AfterEntry::Finish;
     }
     const std::size_t k = copyIndex_++;
+    if (!aborted_ && display_.StopRequested()) {
+        aborted_ = true;
+        return AfterEntry::Abort;
+    }
     if (!aborted_) {
         const std::string& name = settings_.copyEntries[k];
         const std::uint16_t mode = settings_.CopyMode(k);
-        if (!FileExists(SourceFile(name))) {
+        if (!FileExists(SourceFile(name)) && !HoldsOtherThanFile(SourceFile(name))) {
             if ((mode & CopyRequired) != 0) {
                 AddStatusLine(MissingText + name);
                 display_.ShowWarning(MessageOwner::ProgressWindow,
@@ -92,8 +107,15 @@ AfterEntry InstallEngine::CopyNextEntry() {
             }
         } else if ((mode & CopyOnlyIfAbsent) == 0 || !FileExists(DestinationFile(name))) {
             AddStatusLine(CopyingText + name);
-            const std::optional<std::string> error = CopyInstallFile(
-                SourceFile(name), DestinationFile(name), [this] { CountUnitDone(); });
+            const std::optional<std::string> error =
+                CopyInstallFile(SourceFile(name), DestinationFile(name), [this] {
+                    CountUnitDone();
+                    return !display_.StopRequested();
+                });
+            if (display_.StopRequested()) {
+                aborted_ = true;
+                return AfterEntry::Abort;
+            }
             if (error) {
                 display_.ShowWarning(MessageOwner::MainWindow, *error, ErrorCaption);
                 aborted_ = true;
@@ -124,8 +146,29 @@ void InstallEngine::FinishInstallation(GroupConversation* conversation) {
             CountUnitDone();
         }
     }
-    CreateProgramGroup(settings_.groupName, ProgramItems(), conversation, *this);
-    display_.ShowWarning(MessageOwner::ProgressWindow, CompleteText, CompleteCaption);
+    const std::vector<ProgramItem> items = ProgramItems();
+    const GroupResult group = CreateProgramGroup(settings_.groupName, items, conversation, *this);
+    if (display_.StopRequested()) {
+        return;
+    }
+    const bool refused = group.outcome == GroupRefused || group.outcome == GroupItemRefused ||
+                         group.outcome == GroupCommandUnsendable;
+    if (refused && !group.groupMade) {
+        display_.ShowWarning(MessageOwner::ProgressWindow,
+                             Fill(GroupNotMadeText, settings_.groupName), ErrorCaption);
+    } else if (refused) {
+        const ProgramItem& item = items[group.itemsAdded];
+        const std::string name = item.description.empty()
+                                     ? fs::path(item.commandLine).filename().string()
+                                     : item.description;
+        display_.ShowWarning(MessageOwner::ProgressWindow, Fill(ItemNotAddedText, name),
+                             ErrorCaption);
+    }
+    const bool noEntry = !settings_.groupName.empty() &&
+                         (!group.groupMade || (!items.empty() && group.itemsAdded == 0));
+    display_.ShowWarning(MessageOwner::ProgressWindow,
+                         std::string(CompleteText) + (noEntry ? NoMenuEntryText : ""),
+                         CompleteCaption);
 }
 
 std::vector<ProgramItem> InstallEngine::ProgramItems() const {
@@ -133,8 +176,8 @@ std::vector<ProgramItem> InstallEngine::ProgramItems() const {
     for (std::size_t i = 0; i < settings_.itemFiles.size(); ++i) {
         const std::string description =
             i < settings_.itemDescriptions.size() ? settings_.itemDescriptions[i] : "";
-        items.push_back({CutToChars(DestinationFile(settings_.itemFiles[i]), ProgramItemChars),
-                         CutToChars(description, ProgramItemChars)});
+        items.push_back(
+            {DestinationFile(settings_.itemFiles[i]), CutToChars(description, ProgramItemChars)});
     }
     return items;
 }
@@ -155,23 +198,34 @@ void CreateDestinationPath(const std::string& path) {
 }
 
 bool FileExists(const fs::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
+    struct stat named {};
+    return ::stat(file.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
+           ::access(file.c_str(), R_OK) == 0;
+}
+
+mode_t InstalledFileMode(mode_t medium) {
+    mode_t mode = (medium & 0777 & ~ProcessUmask()) | S_IRUSR | S_IWUSR;
+    if ((medium & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0) {
+        mode |= S_IXUSR;
     }
-    ::close(fd);
-    return true;
+    return mode;
 }
 
 std::optional<std::string> CopyInstallFile(const std::string& source,
                                            const std::string& destination,
-                                           const std::function<void()>& blockCopied) {
+                                           const BlockCopied& blockCopied) {
+    struct stat medium {};
+    std::optional<mode_t> mode;
+    if (::stat(source.c_str(), &medium) == 0) {
+        mode = InstalledFileMode(medium.st_mode);
+    }
+    const CopyOutcome outcome = CopyFileInBlocks(source, destination, InstallBlockSize, blockCopied,
+                                                 CopyTarget::Replace, mode);
     const std::string copying = "Error copying " + source + " to " + destination;
-    const CopyOutcome outcome =
-        CopyFileInBlocks(source, destination, InstallBlockSize, blockCopied);
     switch (outcome.failure) {
     case CopyFailure::None:
-        break;
+    case CopyFailure::Stopped:
+        return std::nullopt;
     case CopyFailure::OpenSource:
         return copying + ".  Could not find " + source + AbortedText;
     case CopyFailure::CreateTarget:
@@ -179,15 +233,9 @@ std::optional<std::string> CopyInstallFile(const std::string& source,
     case CopyFailure::WriteTarget:
         return copying + "Drive " + destination.substr(0, 1) + ": may be full." + AbortedText;
     case CopyFailure::ReadSource:
-        return copying + ".  Could not read " + source + AbortedText;
+        break;
     }
-    // Programs stay programs; a copy from a read-only medium is the user's to change.
-    std::error_code ec;
-    const fs::perms perms = fs::status(source, ec).permissions();
-    if (!ec) {
-        fs::permissions(destination, perms | fs::perms::owner_read | fs::perms::owner_write, ec);
-    }
-    return std::nullopt;
+    return copying + ".  Could not read " + source + AbortedText;
 }
 
 int ProgressBarWidth(int done, int total) {

@@ -4,8 +4,11 @@
 // with a progress count and status lines, runs the self-extracting archives, deletes the listed
 // files and has the program group created.
 
+#include "core/Utilities.h"
 #include "setup/InstallCommands.h"
 #include "setup/ProgramGroup.h"
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <filesystem>
@@ -18,7 +21,8 @@
 // Files are copied in blocks of this size; each started block of a file is one unit.
 inline constexpr std::size_t InstallBlockSize = 16384;
 
-// A command line and a description are cut to this many characters.
+// A program item's description is cut to this many characters (its command line, the path of
+// the program, never is).
 inline constexpr std::size_t ProgramItemChars = 100;
 
 enum class MessageOwner { MainWindow, ProgressWindow };
@@ -34,10 +38,13 @@ public:
     // A box with the exclamation beep and icon and OK.
     virtual void ShowWarning(MessageOwner owner, const std::string& text,
                              const std::string& caption) = 0;
+    // True once the installation is to stop (a termination signal): the copy of the current file
+    // stops at its next block, its temporary copy is removed, and nothing more is done.
+    virtual bool StopRequested() const { return false; }
 };
 
 // What follows a copy step: the next entry, the finish, or the end after a copy error (the
-// error has been shown; both windows close).
+// error has been shown; both windows close) or a stop.
 enum class AfterEntry { NextEntry, Finish, Abort };
 
 class InstallEngine : public GroupProgress {
@@ -50,11 +57,12 @@ public:
     void CountInstallUnits();
     // Handles the next copy entry: a missing REQUIRED file is reported and the installation
     // goes on; a NOTEXIST file already in the destination is left as it is; a copy error is
-    // reported and ends the installation.
+    // reported and ends the installation; a stop ends it without a word.
     AfterEntry CopyNextEntry();
     // Starts the archives in the destination (without waiting), deletes the files to delete,
-    // has the group made through conversation (nullptr: no client) and shows the completion
-    // message. Does nothing after a copy error.
+    // has the group made through conversation (nullptr: no client), names the group or item the
+    // service did not take, and shows the completion message, which says so when no menu entry
+    // could be made. Does nothing after a copy error or a stop.
     void FinishInstallation(GroupConversation* conversation);
 
     void AddStatusLine(std::string_view text) override;
@@ -83,15 +91,24 @@ private:
 // Creates every missing directory along path; failures show later, as copy errors.
 void CreateDestinationPath(const std::string& path);
 
-// True when the file can be opened for reading.
+// True when a regular file that may be read is there (links followed). The name is examined, not
+// opened, so that a named pipe never holds the installation up.
 bool FileExists(const std::filesystem::path& file);
 
-// Copies source to destination in InstallBlockSize blocks (blockCopied after each), keeping the
-// source's time stamp and permissions (the owner may write the copy). The message of a copy
-// error, or nothing.
+// The permission bits of the installed copy of a file of mode medium: the medium's bits less the
+// process's umask, without set-user-ID, set-group-ID and sticky bits; the owner may read and
+// write the copy, and run it when the medium's file could be run.
+mode_t InstalledFileMode(mode_t medium);
+
+// Copies source to destination in InstallBlockSize blocks (blockCopied after each; its false
+// stops the copy), keeping the source's time stamp, with InstalledFileMode. The copy is made
+// under a temporary name in the destination's directory and renamed onto destination once whole:
+// a name there that is a symbolic link or not a regular file is never written through, it is a
+// copy error. The message of a copy error, or nothing (the copy is done, or it was stopped and
+// destination is as it was).
 std::optional<std::string> CopyInstallFile(const std::string& source,
                                            const std::string& destination,
-                                           const std::function<void()>& blockCopied);
+                                           const BlockCopied& blockCopied);
 
 // The progress bar's width in pixels (of 361) and the percentage text, "  50.00%".
 int ProgressBarWidth(int done, int total);

@@ -3,6 +3,9 @@
 #include "core/Utilities.h"
 #include "setup/InstallEngine.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 constexpr const char* SpaceInDestinationText =
@@ -13,9 +16,19 @@ constexpr const char* DestinationNotAbsoluteText = "No Drive specified for desti
 constexpr const char* NoSourceText = "No source specified.";
 constexpr const char* SourceNotAbsoluteText = "No Drive specified for source.";
 constexpr const char* TestFileMissingText = "Program files not found at specified source.";
+constexpr const char* DestinationIsSourceText =
+    "Invalid Destination specified.  Destination is the source directory.";
 
 bool IsAbsolute(const std::string& path) {
     return !path.empty() && path.front() == '/';
+}
+
+// True when destination, with its links and "..", the ones of directories still to be made
+// included, is the directory source.
+bool IsSourceDirectory(const std::string& destination, const std::string& source) {
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(destination, ec);
+    return !ec && std::filesystem::equivalent(resolved, source, ec) && !ec;
 }
 
 void RemoveTrailingSlash(std::string& path) {
@@ -52,6 +65,9 @@ std::optional<PathRefusal> CheckInstallPaths(std::string& source, std::string& d
     RemoveTrailingSlash(destination);
     if (!testFile.empty() && !FileExists(source + "/" + testFile)) {
         return PathRefusal{TestFileMissingText, PathBox::Source};
+    }
+    if (IsSourceDirectory(destination, source)) {
+        return PathRefusal{DestinationIsSourceText, PathBox::Destination};
     }
     return std::nullopt;
 }

@@ -15,7 +15,8 @@ struct PathRefusal {
 
 // Trims source and destination and checks them in order: no space in the destination, the two
 // different as typed, neither empty, both absolute; then removes one trailing "/" from each and,
-// when testFile is named, checks that it is in the source. The first refusal, or nothing when
-// both are good.
+// when testFile is named, checks that it is in the source; last, that the destination is not
+// the source directory once both are resolved (links, "..", trailing slashes). The first
+// refusal, or nothing when both are good.
 std::optional<PathRefusal> CheckInstallPaths(std::string& source, std::string& destination,
                                              const std::string& testFile);

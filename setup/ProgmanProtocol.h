@@ -10,8 +10,11 @@
 //   TERMINATE                      ->   TERMINATE           (then the service closes)
 //
 // The commands are "[CreateGroup(name)]", which makes the group current, and
-// "[AddItem(command line,description)]", which adds an item to the current group.
+// "[AddItem(command line,description)]", which adds an item to the current group. A field is
+// written as it is when it is plain; any other is quoted (CommandField), so that every name
+// travels whole.
 
+#include <climits>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -28,14 +31,21 @@ inline constexpr const char* PositiveAck = "ACK+";
 inline constexpr const char* NegativeAck = "ACK-";
 inline constexpr const char* TerminateMessage = "TERMINATE";
 
-// A message's text holds at most this many bytes.
-inline constexpr std::size_t MaxMessageBytes = 1024;
+// A message's text holds at most this many bytes: a command line of the longest path with every
+// byte quoted, and a description.
+inline constexpr std::size_t MaxMessageBytes = 8 * PATH_MAX;
 
-// $XDG_RUNTIME_DIR/PROGMAN; nothing when the runtime directory is not set or is no directory.
+// PROGMAN in the user's runtime directory (UserRuntimeDirectory); nothing when there is none.
 std::optional<std::filesystem::path> ProgmanSocketPath();
 
 // True when command can be sent in one message: short enough, without a line end.
 bool FitsInMessage(std::string_view command);
+
+// A field of a command: text as it is when it is plain (empty, or no blank at either end and no
+// comma, bracket, parenthesis, quote, backslash or control character); else between double
+// quotes, with a backslash before each quote and backslash and each control character written
+// as \xHH (two hexadecimal digits).
+std::string CommandField(std::string_view text);
 
 std::string CreateGroupCommand(std::string_view name);
 std::string AddItemCommand(std::string_view commandLine, std::string_view description);
@@ -48,6 +58,8 @@ struct ProgmanCommand {
 };
 
 // The command of an EXECUTE message; nothing when it is malformed: not exactly one of the two
-// commands (a bracket inside one), an empty group name, a command line that is not an absolute
-// path, or a control character anywhere.
+// commands, a plain field holding a bracket or a quote, a quoted field not closed or with an
+// escape other than those CommandField writes (or \x00), a control character outside an escape,
+// a group name of blanks only, or a command line that is not an absolute path. Fields are taken
+// as they stand; in AddItem the first comma outside quotes ends the command line.
 std::optional<ProgmanCommand> ParseProgmanCommand(std::string_view text);

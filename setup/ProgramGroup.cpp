@@ -9,39 +9,45 @@ constexpr const char* AddingProgramText = "Adding Program To Group";
 
 } // namespace
 
-GroupOutcome CreateProgramGroup(const std::string& groupName, const std::vector<ProgramItem>& items,
-                                GroupConversation* conversation, GroupProgress& progress) {
+GroupResult CreateProgramGroup(const std::string& groupName, const std::vector<ProgramItem>& items,
+                               GroupConversation* conversation, GroupProgress& progress) {
     if (groupName.empty()) {
-        return GroupNotNamed;
+        return {GroupNotNamed};
     }
     if (conversation == nullptr) {
-        return GroupNoClient;
+        return {GroupNoClient};
     }
     if (!conversation->Initiate()) {
-        return GroupNoConversation;
+        return {GroupNoConversation};
     }
     progress.AddStatusLine(CreatingGroupText);
     const std::string groupCommand = CreateGroupCommand(groupName);
     if (!FitsInMessage(groupCommand)) {
         conversation->Terminate();
-        return GroupCommandUnsendable;
+        return {GroupCommandUnsendable};
     }
-    bool accepted = conversation->Execute(groupCommand);
+    const bool groupMade = conversation->Execute(groupCommand);
     progress.CountUnitDone();
-    if (!accepted) {
+    if (!groupMade) {
         conversation->Terminate();
-        return GroupRefused;
+        return {GroupRefused};
     }
-    for (auto item = items.begin(); accepted && item != items.end(); ++item) {
+    GroupResult result{GroupMade, true, 0};
+    for (const ProgramItem& item : items) {
         progress.AddStatusLine(AddingProgramText);
-        const std::string itemCommand = AddItemCommand(item->commandLine, item->description);
+        const std::string itemCommand = AddItemCommand(item.commandLine, item.description);
         if (!FitsInMessage(itemCommand)) {
-            conversation->Terminate();
-            return GroupCommandUnsendable;
+            result.outcome = GroupCommandUnsendable;
+            break;
         }
-        accepted = conversation->Execute(itemCommand);
+        const bool added = conversation->Execute(itemCommand);
         progress.CountUnitDone();
+        if (!added) {
+            result.outcome = GroupItemRefused;
+            break;
+        }
+        ++result.itemsAdded;
     }
     conversation->Terminate();
-    return accepted ? GroupMade : GroupItemRefused;
+    return result;
 }

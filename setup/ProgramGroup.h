@@ -3,6 +3,7 @@
 // The program group made at the end of the installation: a conversation with the program-group
 // service that executes one command for the group and one for each program item.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,8 +46,16 @@ enum GroupOutcome : int {
     GroupCommandUnsendable = 7,
 };
 
+// What became of the group: its outcome, whether the group itself was made, and how many of
+// the items were added to it (the first that was not, when one was refused or too long).
+struct GroupResult {
+    GroupOutcome outcome;
+    bool groupMade = false;
+    std::size_t itemsAdded = 0;
+};
+
 // Creates group groupName with items through conversation (nullptr: the client is not
 // available), adding the status lines and counting a unit for the group and for each item
-// executed. Its outcome.
-GroupOutcome CreateProgramGroup(const std::string& groupName, const std::vector<ProgramItem>& items,
-                                GroupConversation* conversation, GroupProgress& progress);
+// executed.
+GroupResult CreateProgramGroup(const std::string& groupName, const std::vector<ProgramItem>& items,
+                               GroupConversation* conversation, GroupProgress& progress);

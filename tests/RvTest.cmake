@@ -1,5 +1,7 @@
 # How a test program is registered with CTest. Every test program is compiled with
-# RV_TEST_DEFINITIONS (where the shipped data files are and where screenshots go).
+# RV_TEST_DEFINITIONS (where the shipped data files are and where screenshots go), and runs in the
+# C.UTF-8 locale, whatever the developer's (the national formats follow the locale); a test of
+# another locale sets its own.
 set(RV_TEST_DEFINITIONS
     RV_DATA_DIR="${RV_DATA_DIR}"
     SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
@@ -14,7 +16,8 @@ function(rv_add_qt_test name)
     target_link_libraries(${name} PRIVATE ${arg_LIBS} test_support_ui Qt6::Test)
     target_compile_definitions(${name} PRIVATE ${RV_TEST_DEFINITIONS} ${arg_DEFINITIONS})
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
+                                            ENVIRONMENT_MODIFICATION LC_ALL=set:C.UTF-8)
 endfunction()
 
 # rv_add_gtest(NAME SOURCES file... LIBS library... [DEFINITIONS definition...] [GUI])
@@ -27,9 +30,11 @@ function(rv_add_gtest name)
     if(arg_GUI)
         target_link_libraries(${name} PRIVATE ${arg_LIBS} test_support_ui gtest_gui_main)
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-            PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+            PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
+                       ENVIRONMENT_MODIFICATION LC_ALL=set:C.UTF-8)
     else()
         target_link_libraries(${name} PRIVATE ${arg_LIBS} test_support GTest::gtest_main)
-        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+            PROPERTIES ENVIRONMENT_MODIFICATION LC_ALL=set:C.UTF-8)
     endif()
 endfunction()

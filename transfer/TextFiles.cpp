@@ -1,9 +1,10 @@
 #include "transfer/TextFiles.h"
 
-#include "core/Utilities.h"
+#include "platform/FileReplacement.h"
 #include "platform/TextEncoding.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,21 +39,30 @@ std::size_t IncompleteTail(std::string_view block) {
 
 } // namespace
 
-TextFileReader::~TextFileReader() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
-
 bool TextFileReader::Fail() {
     error_ = std::strerror(errno);
     return false;
 }
 
 bool TextFileReader::Open(const std::filesystem::path& file) {
-    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
+    // Examined before it is opened, and again once open (without waiting) for a name that
+    // changed in between.
+    struct stat named {};
+    if (::stat(file.c_str(), &named) != 0) {
         return Fail();
+    }
+    if (!S_ISREG(named.st_mode)) {
+        error_ = NotRegularFileReason(named.st_mode);
+        return false;
+    }
+    fd_.Reset(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened {};
+    if (!fd_ || ::fstat(fd_.Get(), &opened) != 0) {
+        return Fail();
+    }
+    if (!S_ISREG(opened.st_mode)) {
+        error_ = NotRegularFileReason(opened.st_mode);
+        return false;
     }
     // The first pass decides the encoding of the whole file.
     std::string pending;
@@ -80,7 +90,7 @@ bool TextFileReader::Open(const std::filesystem::path& file) {
 }
 
 bool TextFileReader::Rewind() {
-    if (::lseek(fd_, 0, SEEK_SET) < 0) {
+    if (::lseek(fd_.Get(), 0, SEEK_SET) < 0) {
         return Fail();
     }
     atEnd_ = false;
@@ -98,7 +108,7 @@ bool TextFileReader::Fill() {
     at_ = 0;
     ssize_t got = 0;
     do {
-        got = ::read(fd_, block_.data(), block_.size());
+        got = ::read(fd_.Get(), block_.data(), block_.size());
     } while (got < 0 && errno == EINTR);
     if (got < 0) {
         block_.clear();
@@ -152,61 +162,4 @@ bool TextFileReader::NextLine(std::string& line) {
         line = Windows1252ToUtf8(line);
     }
     return true;
-}
-
-TextFileWriter::~TextFileWriter() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
-
-bool TextFileWriter::Fail() {
-    error_ = std::strerror(errno);
-    return false;
-}
-
-bool TextFileWriter::Create(const std::filesystem::path& file) {
-    file_ = file;
-    fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    block_.reserve(BlockSize);
-    return fd_ >= 0 || Fail();
-}
-
-bool TextFileWriter::Write(std::string_view bytes) {
-    block_ += bytes;
-    return block_.size() < BlockSize || Flush();
-}
-
-bool TextFileWriter::Flush() {
-    std::string_view left = block_;
-    while (!left.empty()) {
-        const ssize_t written = ::write(fd_, left.data(), left.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            if (written == 0) {
-                errno = ENOSPC;
-            }
-            return Fail();
-        }
-        left.remove_prefix(static_cast<std::size_t>(written));
-    }
-    block_.clear();
-    return true;
-}
-
-bool TextFileWriter::Close() {
-    const bool flushed = Flush();
-    const int closed = ::close(fd_);
-    fd_ = -1;
-    return flushed && (closed == 0 || Fail());
-}
-
-void TextFileWriter::Remove() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    DeleteFileQuietly(file_);
 }

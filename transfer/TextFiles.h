@@ -1,7 +1,9 @@
 #pragma once
 
-// The text files of export and import, read and written in large blocks, with the reason of
-// every failure kept for the user.
+// The text files that import reads, read in large blocks, with the reason of every failure kept
+// for the user. (Export writes its files through a FileReplacement, platform/FileReplacement.h.)
+
+#include "platform/FileDescriptor.h"
 
 #include <filesystem>
 #include <string>
@@ -14,12 +16,12 @@
 class TextFileReader {
 public:
     TextFileReader() = default;
-    ~TextFileReader();
     TextFileReader(const TextFileReader&) = delete;
     TextFileReader& operator=(const TextFileReader&) = delete;
 
     // Opens the file and reads it once through to learn its encoding; false, with Error(), when
-    // it cannot be opened or read.
+    // it cannot be opened or read, or is not a regular file (a named pipe is refused before it is
+    // read, so that nothing waits for a writer).
     bool Open(const std::filesystem::path& file);
     // The next line without its line break; false at the end of the file, or after a read
     // error (Error() then says why).
@@ -32,39 +34,11 @@ private:
     bool Rewind();
     bool Fail();
 
-    int fd_ = -1;
+    FileDescriptor fd_;
     std::string block_;
     std::size_t at_ = 0;
     bool atEnd_ = false;
     bool afterBreak_ = false;
     bool utf8_ = true;
-    std::string error_;
-};
-
-// Writes a text file, created or emptied, in large blocks.
-class TextFileWriter {
-public:
-    TextFileWriter() = default;
-    ~TextFileWriter();
-    TextFileWriter(const TextFileWriter&) = delete;
-    TextFileWriter& operator=(const TextFileWriter&) = delete;
-
-    // Creates the file, or empties it when it exists; false, with Error(), when it cannot.
-    bool Create(const std::filesystem::path& file);
-    // Appends bytes; false, with Error(), when the file cannot take them (a full disk).
-    bool Write(std::string_view bytes);
-    // Writes what is left and closes the file; false, with Error(), when that fails.
-    bool Close();
-    // Closes the file and deletes it, so that nothing of a failed run is left.
-    void Remove();
-    const std::string& Error() const { return error_; }
-
-private:
-    bool Flush();
-    bool Fail();
-
-    int fd_ = -1;
-    std::filesystem::path file_;
-    std::string block_;
     std::string error_;
 };

@@ -4,6 +4,7 @@
 #include "core/RecordString.h"
 #include "core/Utilities.h"
 #include "core/VideoDatabase.h"
+#include "platform/FileReplacement.h"
 #include "relbase/Relbase.h"
 #include "transfer/Delimited.h"
 #include "transfer/TextFiles.h"
@@ -41,8 +42,8 @@ ExportOutcome RunExport(const FieldSelection& selection, const std::filesystem::
         outcome.kind = ExportOutcome::NoRecords;
         return outcome;
     }
-    TextFileWriter writer;
-    if (!writer.Create(file)) {
+    FileReplacement writer;
+    if (!writer.Begin(file)) {
         outcome.kind = ExportOutcome::Failed;
         outcome.reason = "could not be created: " + writer.Error();
         return outcome;
@@ -64,8 +65,8 @@ ExportOutcome RunExport(const FieldSelection& selection, const std::filesystem::
             break;
         }
     } while (RbNext(db, table));
-    if (!writer.Error().empty() || !writer.Close()) {
-        writer.Remove();
+    if (!writer.Error().empty() || !writer.Commit()) {
+        writer.Discard();
         outcome.kind = ExportOutcome::Failed;
         outcome.reason = "could not be written: " + writer.Error();
         outcome.written = 0;

@@ -26,7 +26,9 @@ struct ExportOutcome {
 
 // Writes the videos of the browsed table (VidSrch in search mode, else RDEX2) in its order, by
 // title, to file: one line of the columns of selection for each video. No file is made when the
-// table is empty; a file that could not be written to its end is removed.
+// table is empty. The lines go to a temporary file beside file, which takes file's place once
+// every line is written (FileReplacement): an export that fails or is killed part way leaves
+// file as it was, an earlier export of that name included.
 ExportOutcome RunExport(const FieldSelection& selection, const std::filesystem::path& file,
                         const TransferProgress& progress = {});
 

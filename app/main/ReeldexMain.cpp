@@ -4,14 +4,15 @@
 #include "app/Program.h"
 #include "core/ui/WindowKinds.h"
 #include "ctlaid/MessageService.h"
+#include "ctlaid/QtText.h"
+#include "platform/PathNames.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLockFile>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr const char* AlreadyRunningText = "Reelvault Videos is already running.";
+// The claim of the running instance, in the user's runtime directory.
+constexpr const char* LockName = "reelvault-reeldex.lock";
 
 // SIGTERM and SIGINT close the main window, which runs the orderly shut-down, even while a
 // pop-up holds it disabled (a disabled window refuses the window manager's close). They are
@@ -78,11 +81,13 @@ private:
 
 bool ClaimSingleInstance() {
     static std::unique_ptr<QLockFile> lock;
-    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty()) {
-        runtime = QDir::tempPath();
+    const std::optional<std::filesystem::path> runtime = UserRuntimeDirectory();
+    if (!runtime) {
+        // Nowhere of the user's own to keep the claim: the program runs all the same.
+        std::fprintf(stderr, "reeldex: no runtime directory; a second instance is not detected\n");
+        return true;
     }
-    auto claim = std::make_unique<QLockFile>(runtime + "/reelvault-reeldex.lock");
+    auto claim = std::make_unique<QLockFile>(ToQString((*runtime / LockName).string()));
     claim->setStaleLockTime(0);
     if (!claim->tryLock(0)) {
         MessageRequest request;

@@ -1,4 +1,3 @@
-# Writes the medium's SETUP.INF from TEMPLATE to OUTPUT with the destination ~/ReelVault written
-# out for the user who lays out the medium.
-set(DEST "$ENV{HOME}/ReelVault")
+# Writes the medium's SETUP.INF from TEMPLATE to OUTPUT with the line ends of the command file
+# (carriage return and line feed).
 configure_file(${TEMPLATE} ${OUTPUT} @ONLY NEWLINE_STYLE CRLF)

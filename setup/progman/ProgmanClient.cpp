@@ -93,10 +93,19 @@ std::optional<std::string> ProgmanClient::ReadLine(int milliseconds) {
     return line.toStdString();
 }
 
+std::filesystem::path ProgmanProgramFor(const std::filesystem::path& setupDir) {
+    const std::filesystem::path beside = setupDir / ProgmanProgram;
+    std::error_code ec;
+    if (std::filesystem::exists(beside, ec)) {
+        return beside;
+    }
+    return setupDir / RV_PROGMAN_FROM_SETUP / ProgmanProgram;
+}
+
 std::unique_ptr<GroupConversation> MakeProgmanClient(const std::filesystem::path& setupDir) {
     const std::optional<std::filesystem::path> socket = ProgmanSocketPath();
     if (!socket) {
         return nullptr;
     }
-    return std::make_unique<ProgmanClient>(*socket, setupDir / ProgmanProgram);
+    return std::make_unique<ProgmanClient>(*socket, ProgmanProgramFor(setupDir));
 }

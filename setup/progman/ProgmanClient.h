@@ -32,6 +32,10 @@ private:
     QLocalSocket socket_;
 };
 
-// The client for the socket in the user's runtime directory, with the service program beside
-// SETUP in setupDir; nullptr when there is no runtime directory.
+// The service program for SETUP in setupDir: beside it, as on the medium, else where the install
+// puts it (libexec/reelvault for SETUP in bin/).
+std::filesystem::path ProgmanProgramFor(const std::filesystem::path& setupDir);
+
+// The client for the socket in the user's runtime directory, with the service program of
+// ProgmanProgramFor(setupDir); nullptr when there is no runtime directory.
 std::unique_ptr<GroupConversation> MakeProgmanClient(const std::filesystem::path& setupDir);

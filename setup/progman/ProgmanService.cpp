@@ -1,6 +1,5 @@
 #include "setup/progman/ProgmanService.h"
 
-#include "ctlaid/QtText.h"
 #include "setup/ProgmanProtocol.h"
 
 #include <QLocalSocket>
@@ -100,10 +99,10 @@ bool ProgmanService::ExecuteCommand(QLocalSocket* socket, const std::string& tex
         if (!menus_.CreateGroup(command->name)) {
             return false;
         }
-        socket->setProperty(GroupProperty, ToQString(command->name));
+        socket->setProperty(GroupProperty, QByteArray::fromStdString(command->name));
         return true;
     }
-    const QString group = socket->property(GroupProperty).toString();
+    const QByteArray group = socket->property(GroupProperty).toByteArray();
     return !group.isEmpty() &&
-           menus_.AddItem(ToStdString(group), command->commandLine, command->name);
+           menus_.AddItem(group.toStdString(), command->commandLine, command->name);
 }

@@ -17,13 +17,28 @@ constexpr const char* MenuHeader =
     "<Menu>\n"
     "  <Name>Applications</Name>\n";
 
-// A value of a desktop entry's key: backslashes escaped, as the format wants.
+// A value of a desktop entry's key, escaped as the format's strings are: a backslash, a line
+// break, a tab and a carriage return, and a blank at the start (which a reader would drop).
 std::string EntryValue(std::string_view text) {
     std::string value;
     for (char c : text) {
-        if (c == '\\') {
+        switch (c) {
+        case '\\':
             value += "\\\\";
-        } else {
+            break;
+        case '\n':
+            value += "\\n";
+            break;
+        case '\t':
+            value += "\\t";
+            break;
+        case '\r':
+            value += "\\r";
+            break;
+        case ' ':
+            value += value.empty() ? "\\s" : " ";
+            break;
+        default:
             value += c;
         }
     }
@@ -73,11 +88,18 @@ std::string ProgramName(std::string_view commandLine) {
     return fs::path(commandLine).filename().string();
 }
 
+std::string ItemIcon(std::string_view commandLine) {
+    const fs::path file = fs::path(commandLine).parent_path() / ItemIconFile;
+    std::error_code ec;
+    return fs::is_regular_file(file, ec) ? file.string() : std::string(ItemIconName);
+}
+
 } // namespace
 
 std::string MenuSlug(std::string_view name) {
     std::string slug;
     bool gap = false;
+    bool beyondAscii = false;
     for (char c : name) {
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
         if (letter || (c >= '0' && c <= '9')) {
@@ -88,6 +110,14 @@ std::string MenuSlug(std::string_view name) {
             slug += letter && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
         } else {
             gap = true;
+            beyondAscii = beyondAscii || static_cast<unsigned char>(c) >= 0x80;
+        }
+    }
+    if (slug.empty() && beyondAscii) {
+        constexpr std::string_view Hex = "0123456789abcdef";
+        for (char c : name) {
+            slug += Hex[static_cast<unsigned char>(c) / 16];
+            slug += Hex[static_cast<unsigned char>(c) % 16];
         }
     }
     return slug;
@@ -130,7 +160,9 @@ bool ProgramMenus::AddItem(std::string_view group, std::string_view commandLine,
     const std::string entry =
         "[Desktop Entry]\nType=Application\nVersion=1.0\nName=" + EntryValue(name) +
         "\nExec=" + EntryValue(ExecArgument(commandLine)) +
-        "\nPath=" + EntryValue(fs::path(commandLine).parent_path().string()) + "\nTerminal=false\n";
+        "\nPath=" + EntryValue(fs::path(commandLine).parent_path().string()) +
+        "\nTerminal=false\n" + "Icon=" + EntryValue(ItemIcon(commandLine)) +
+        "\nCategories=" + ItemCategories + "\n";
     return WriteFile(ItemFile(group, commandLine), entry) && WriteMenuFile(group);
 }
 

@@ -11,15 +11,21 @@
 #include <chrono>
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace {
 constexpr std::chrono::seconds IdleLimit(10);
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    // Holds no directory of the installer's (its medium can be unmounted at once).
+    if (::chdir("/") != 0) {
+        std::perror("progman: /");
+    }
     const std::optional<std::filesystem::path> socket = ProgmanSocketPath();
     if (!socket) {
-        std::fprintf(stderr, "progman: XDG_RUNTIME_DIR is not a directory\n");
+        std::fprintf(stderr, "progman: no runtime directory of the user's own\n");
         return 1;
     }
     ProgmanService service(ProgramMenus(UserDataHome(), UserConfigHome()), IdleLimit);

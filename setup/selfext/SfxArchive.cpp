@@ -69,16 +69,10 @@ bool WriteSfxArchive(const fs::path& extractor, const fs::path& output,
     *archive += payload;
     PutNumber(*archive, payload.size(), 8);
     *archive += Mark;
+    // An earlier archive of that name may be read-only: it is replaced all the same.
     std::error_code ec;
     fs::remove(output, ec);
-    if (!ReplaceFileContents(output, *archive)) {
-        return false;
-    }
-    fs::permissions(output,
-                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                        fs::perms::others_read | fs::perms::others_exec,
-                    ec);
-    return !ec;
+    return ReplaceFileContents(output, *archive, 0755);
 }
 
 bool ExtractSfxArchive(const fs::path& archive, const fs::path& dir) {

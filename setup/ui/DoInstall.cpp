@@ -3,11 +3,13 @@
 #include "core/ui/PopUpWindow.h"
 #include "ctlaid/CtlAid.h"
 #include "ctlaid/QtText.h"
+#include "platform/TerminationSignals.h"
 #include "setup/InstallEngine.h"
 #include "setup/progman/ProgmanClient.h"
 #include "setup/ui/InstallerLook.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPainter>
@@ -65,8 +67,10 @@ public:
     void ShowProgress() override;
     void ShowWarning(MessageOwner owner, const std::string& text,
                      const std::string& caption) override;
+    bool StopRequested() const override { return TerminationRequested(); }
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void customEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -79,6 +83,7 @@ private:
     std::filesystem::path setupDir_;
     InstallEngine engine_;
     bool copying_ = false; // from the first continue event on
+    bool ended_ = false;   // the installation is over: the window may close
     // Paints now when the last paint is PaintIntervalMs old, else once that time is up.
     void PaintSoon();
 
@@ -126,7 +131,17 @@ void DoInstallWindow::customEvent(QEvent* event) {
     }
 }
 
+void DoInstallWindow::closeEvent(QCloseEvent* event) {
+    // A close request of the window manager would stop the installation between two files.
+    if (!ended_) {
+        event->ignore();
+        return;
+    }
+    PopUpWindow::closeEvent(event);
+}
+
 void DoInstallWindow::CloseBoth() {
+    ended_ = true;
     const QPointer<QWidget> mainWindow = Opener();
     CaCloseWindow(this);
     if (mainWindow) {
@@ -210,4 +225,11 @@ QRect StatusLinePlace(std::size_t index, std::size_t count) {
 QWidget* OpenDoInstall(QWidget* mainWindow, const InstallSettings& settings,
                        const std::filesystem::path& setupDir) {
     return OpenPopUp<DoInstallWindow>(WindowName, mainWindow, settings, setupDir);
+}
+
+bool InstallationRunning() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
+        return window->objectName() == WindowName && window->isVisible();
+    });
 }

@@ -20,3 +20,6 @@ QRect StatusLinePlace(std::size_t index, std::size_t count);
 // the checked source and destination. setupDir: where the program-group service lies.
 QWidget* OpenDoInstall(QWidget* mainWindow, const InstallSettings& settings,
                        const std::filesystem::path& setupDir);
+
+// True while a progress window is open: an installation runs.
+bool InstallationRunning();

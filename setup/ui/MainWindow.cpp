@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -33,7 +34,8 @@ constexpr QRect WindowPlace(160, 100, 310, 240);
 enum Id { DestinationId = 2, SourceId = 3, StartId = 4, ExitId = 5 };
 enum class Kind { Entry, Button };
 
-constexpr int EntryLimit = 70;
+// A box holds the longest path the system takes.
+constexpr int EntryLimit = PATH_MAX;
 
 // Each control's row; they are created in CreationOrder.
 constexpr ControlRow<Kind> Controls[] = {

@@ -1,13 +1,7 @@
 // SETUP: installs the program from its medium, as the command file SETUP.INF beside it says.
 
-#include "setup/ui/MainWindow.h"
-
-#include <QApplication>
+#include "setup/ui/SetupMain.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    if (OpenSetupMainWindow(QCoreApplication::applicationDirPath().toStdString()) == nullptr) {
-        return 0;
-    }
-    return app.exec();
+    return SetupMain(argc, argv);
 }

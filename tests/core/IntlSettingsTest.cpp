@@ -37,6 +37,29 @@ TEST_F(IntlSettingsTest, WithoutWinIniTheDefaultsHold) {
     EXPECT_EQ(s.CurrencySymbol + FormatMoney(1234.5, 1), "$1,234.50");
 }
 
+TEST_F(IntlSettingsTest, TheCurrencyFormatsPlaceTheSymbolAndTheSign) {
+    struct Case {
+        const char* positive;
+        const char* negative;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"¤#", "¤-#", 1234.5, "$1,234.50"},
+        {"¤#", "¤-#", -1234.5, "$-1,234.50"},
+        {"# ¤", "(# ¤)", -0.5, "(0.50 $)"},
+        {"# ¤", "(# ¤)", 0, "0.00 $"},
+        // An amount that rounds to no cents is written as FormatMoney writes it: unsigned.
+        {"# ¤", "(# ¤)", -0.001, "0.00 $"},
+        {"¤ #", "−# ¤", -7, "−7.00 $"},
+    };
+    for (const Case& c : cases) {
+        Intl().CurrencyFormat = c.positive;
+        Intl().NegativeCurrencyFormat = c.negative;
+        EXPECT_EQ(FormatCurrency(c.value), c.text) << c.value;
+    }
+}
+
 TEST_F(IntlSettingsTest, ReadsTheSevenKeysFromAnySection) {
     Read("[windows]\r\n"
          "sCurrency=kr\r\n"

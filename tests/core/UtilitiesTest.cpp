@@ -227,7 +227,10 @@ TEST_F(CopyFileKeepTimeTest, EveryStartedBlockIsCountedOnce) {
         const auto source = dir_.Write("source", bytes);
         const auto target = dir_.Path() / "target";
         std::size_t blocks = 0;
-        const CopyOutcome outcome = CopyFileInBlocks(source, target, Block, [&] { ++blocks; });
+        const CopyOutcome outcome = CopyFileInBlocks(source, target, Block, [&] {
+            ++blocks;
+            return true;
+        });
         EXPECT_EQ(outcome.failure, CopyFailure::None);
         EXPECT_EQ(blocks, (size + Block - 1) / Block);
         EXPECT_EQ(FileBytes(target), bytes);

@@ -137,4 +137,24 @@ TEST(WorkingFilesKillTest, AKilledWriterLeavesTheOldContentOrTheNew) {
     }
 }
 
+// A writer replaces the file with one of the same mode: a file the user made private stays so.
+TEST(WorkingFilesKillTest, AWriterKeepsTheFilesMode) {
+    for (const KillCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        ScratchProgramDir dir;
+        const fs::path file = dir.Path() / c.file;
+        c.prepare();
+        if (!fs::exists(file)) {
+            continue; // the writer makes it anew
+        }
+        for (const fs::perms mode :
+             {fs::perms::owner_read | fs::perms::owner_write,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read}) {
+            fs::permissions(file, mode);
+            c.write(0);
+            EXPECT_EQ(fs::status(file).permissions(), mode);
+        }
+    }
+}
+
 } // namespace

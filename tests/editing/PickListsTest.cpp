@@ -159,7 +159,7 @@ TEST_F(PickListsTest, WritingGivesOneCrLfLinePerItem) {
     const PickList& list = PickLists(PickListId::Oscar);
     ASSERT_TRUE(WritePickListFile(list, {"Best Sound", "", "  Best Score "}));
     EXPECT_EQ(FileBytes(ProgramFile("OSCAR.LST")), "Best Sound\r\n\r\n  Best Score \r\n");
-    EXPECT_FALSE(fs::exists(ProgramFile("OSCAR.LST.tmp")));
+    EXPECT_TRUE(TemporaryFilesIn(ProgramDir()).empty());
     LoadPickLists();
     EXPECT_EQ(PickLists(PickListId::Oscar).entries, (Entries{"Best Sound", "", "  Best Score "}));
     ASSERT_TRUE(WritePickListFile(list, {}));
@@ -204,7 +204,7 @@ TEST_F(PickListsTest, FileThatCannotBeWrittenKeepsItsContents) {
     fs::create_directory(dir_.Path() / "CATEGORY.LST");
     EXPECT_FALSE(WritePickListFile(PickLists(PickListId::Category), {"Drama"}));
     EXPECT_TRUE(fs::is_directory(dir_.Path() / "CATEGORY.LST"));
-    EXPECT_FALSE(fs::exists(dir_.Path() / "CATEGORY.LST.tmp"));
+    EXPECT_TRUE(TemporaryFilesIn(dir_.Path()).empty());
 
     // A read-only file, and a directory the user may not write in.
     const std::string skipped = RunUnprivileged(dir_.Path(), [&] {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -27,6 +28,10 @@ TEST(FileContentsTest, NoRegularFileGivesNothing) {
     fs::create_directory(dir.Path() / "RATING.LST");
     EXPECT_EQ(ReadWholeFile(dir.Path() / "RATING.LST"), std::nullopt);
     EXPECT_EQ(ReadWholeFile(dir.Path() / "missing.lst"), std::nullopt);
+    // A named pipe no one writes is not waited on, and a device is not read.
+    ASSERT_EQ(::mkfifo((dir.Path() / "WIN.INI").c_str(), 0600), 0);
+    EXPECT_EQ(ReadWholeFile(dir.Path() / "WIN.INI"), std::nullopt);
+    EXPECT_EQ(ReadWholeFile("/dev/zero"), std::nullopt);
 }
 
 TEST(FileContentsTest, ReplacingLeavesOnlyTheNewContent) {

@@ -7,6 +7,7 @@
 
 #include "app/Program.h"
 #include "core/Configuration.h"
+#include "core/IntlSettings.h"
 #include "core/ProgramDir.h"
 #include "core/VideoDatabase.h"
 
@@ -15,6 +16,9 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -104,6 +108,7 @@ private slots:
         QVERIFY(StartUp());
         QCOMPARE(ProgramDir(), fixture_->Path());
         QVERIFY(!fs::exists(fixture_->Path() / "__DUMMY_.DMY"));
+        QCOMPARE(TemporaryFilesIn(fixture_->Path()), std::vector<std::string>());
         QCOMPARE(fs::file_size(fixture_->Path() / "Reel2.CFG"), 550u);
         QCOMPARE(fs::file_size(fixture_->Path() / "Reel2.CFR"), 6u * 19831u);
         QVERIFY(VideoData().videoTable != 0);
@@ -112,6 +117,16 @@ private slots:
         QCOMPARE(Program().reportLines, 80);
         QVERIFY(!Program().conversionPending);
         QVERIFY(fixture_->messages.Events().empty());
+    }
+
+    void theNationalFormatsAreTheLocalesWithoutWinIni() {
+        const ScopedEnv windir("WINDIR", fixture_->Path().string());
+        const ScopedEnv all("LC_ALL", std::nullopt);
+        const ScopedEnv lang("LANG", "fr_FR.UTF-8");
+        QVERIFY(StartUp());
+        QCOMPARE(Intl().CurrencySymbol, std::string("€"));
+        QCOMPARE(Intl().DecimalChar, std::string(","));
+        QCOMPARE(FormatCurrency(-5), std::string("(5,00\u00A0€)"));
     }
 
     void damagedSettingsAreReplacedAndSaidOnce_data() {
@@ -351,11 +366,36 @@ private slots:
         fs::current_path(fixture_->Path());
     }
 
+    void secondInstanceIsRefusedAndSigtermShutsDown_data() {
+        QTest::addColumn<bool>("runtimeSet");
+        QTest::newRow("in XDG_RUNTIME_DIR") << true;
+        QTest::newRow("without XDG_RUNTIME_DIR") << false;
+    }
+
     // A real program: the second start only shows the message, and SIGTERM shuts the first down
-    // in order (the configuration is written).
+    // in order (the configuration is written). Without a runtime directory the claim is made in
+    // a directory of the user's own, where no other user can make it first as in the temporary
+    // directory (claims planted there stop nothing).
     void secondInstanceIsRefusedAndSigtermShutsDown() {
-        ScratchDir runtime;
-        const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime.Path().string());
+        QFETCH(bool, runtimeSet);
+        ScratchDir scratch;
+        const fs::path lockDir =
+            runtimeSet ? scratch.Path() : scratch.Path() / "cache" / "reelvault-runtime";
+        const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR",
+                                   runtimeSet ? std::optional<std::string>(scratch.Path().string())
+                                              : std::nullopt);
+        const ScopedEnv cacheEnv("XDG_CACHE_HOME", (scratch.Path() / "cache").string());
+        // Held claims in the temporary directory and in Qt's replacement runtime directory there.
+        const fs::path temp = scratch.Path() / "tmp";
+        const fs::path qtRuntime = temp / ("runtime-" + std::string(getpwuid(getuid())->pw_name));
+        fs::create_directories(qtRuntime);
+        fs::permissions(qtRuntime, fs::perms::owner_all);
+        const ScopedEnv tempEnv("TMPDIR", temp.string());
+        QLockFile plantedInTemp(QString::fromStdString((temp / "reelvault-reeldex.lock").string()));
+        QLockFile plantedInQtRuntime(
+            QString::fromStdString((qtRuntime / "reelvault-reeldex.lock").string()));
+        QVERIFY(plantedInTemp.tryLock(0) && plantedInQtRuntime.tryLock(0));
+        const fs::path lock = lockDir / "reelvault-reeldex.lock";
         QProcess first;
         first.setWorkingDirectory(QString::fromStdString(fixture_->Path().string()));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -365,7 +405,8 @@ private slots:
         QVERIFY(first.waitForStarted());
         const fs::path config = fixture_->Path() / "Reel2.CFG";
         QTRY_VERIFY_WITH_TIMEOUT(fs::exists(config), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(fs::exists(runtime.Path() / "reelvault-reeldex.lock"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(fs::exists(lock), 10000);
+        QCOMPARE(fs::symlink_status(lockDir).permissions(), fs::perms::owner_all);
         QTest::qWait(300);
 
         QVERIFY(!ClaimSingleInstance());
@@ -383,8 +424,7 @@ private slots:
         QCOMPARE(first.exitCode(), 0);
         QVERIFY(fs::exists(config));
         QCOMPARE(fs::file_size(config), 550u);
-        QLockFile probe(
-            QString::fromStdString((runtime.Path() / "reelvault-reeldex.lock").string()));
+        QLockFile probe(QString::fromStdString(lock.string()));
         QVERIFY2(probe.tryLock(0), "the claim goes with the first program");
     }
 

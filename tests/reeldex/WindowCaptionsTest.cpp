@@ -128,8 +128,8 @@ private slots:
     void everySetupCaptionFitsItsControl() {
         ScratchDir dir;
         ScriptedMessageService messages;
-        // No program-group service here: its client is not available.
-        ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+        // No program-group service here, nor one beside the medium's setup to start.
+        ScopedEnv runtime("XDG_RUNTIME_DIR", dir.Path().string());
         const std::filesystem::path medium = dir.Path() / "medium";
         std::filesystem::create_directory(medium);
         WriteWholeFile(medium / "Reel2.SC", "schema");

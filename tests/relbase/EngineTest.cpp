@@ -789,6 +789,35 @@ TEST_F(Engine, MissingIndexFilesAreRebuiltOnOpening) {
     EXPECT_TRUE(RbCheckIntegrity(db_, table_)) << RbLastError();
 }
 
+// In a directory others may write, a link at the name of a file the engine writes (an index
+// file it makes again, the key counter) could point anywhere: it is never written through, and
+// the table is not opened.
+TEST_F(Engine, ALinkAtAFileTheEngineWritesIsNeverWrittenThrough) {
+    Close();
+    const fs::path victim = tmp_.Write("victim.txt", "the user's own");
+    struct Case {
+        const char* name;
+        fs::path target;
+    };
+    for (const Case& c : {Case{"RDEX2003.NDX", dir() / "made.txt"}, Case{"RDEX2.DBB", victim}}) {
+        SCOPED_TRACE(c.name);
+        const std::string kept = FileBytes(dir() / c.name);
+        fs::remove(dir() / c.name);
+        fs::create_symlink(c.target, dir() / c.name);
+        const RbDb db = OpenCatalogue(dir());
+        ASSERT_NE(db, 0) << RbLastError();
+        EXPECT_EQ(RbOpenTable(db, "RDEX2"), 0);
+        EXPECT_NE(RbLastError().find(c.name), std::string::npos) << RbLastError();
+        EXPECT_TRUE(RbCloseDatabase(db));
+        EXPECT_TRUE(fs::is_symlink(dir() / c.name));
+        fs::remove(dir() / c.name);
+        WriteWholeFile(dir() / c.name, kept);
+    }
+    EXPECT_EQ(FileBytes(victim), "the user's own");
+    EXPECT_FALSE(fs::exists(dir() / "made.txt"));
+    Open();
+}
+
 TEST_F(Engine, ATableFileOfAnotherKindIsRefused) {
     Close();
     fs::remove(dir() / "RDEX2.DBF");

@@ -2,7 +2,9 @@
 // to text files exactly as rvreport writes them, also when the file cannot be written.
 
 #include "tests/reports/ReportWindows.h"
+#include "tests/support/Files.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/SmallFileSystem.h"
 
 #include "core/ProgramDir.h"
 #include "ctlaid/CtlAid.h"
@@ -15,6 +17,8 @@
 #include <QMenu>
 #include <QProcess>
 #include <QScrollBar>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -226,18 +230,34 @@ private slots:
         QCOMPARE(FileText(page), whole.substr(firstEnd, secondEnd - firstEnd));
     }
 
+    // Every file that cannot be written is named with its reason, and a file of that name stays as
+    // it was: a name that is no regular file is never opened for writing (a symbolic link is not
+    // followed, a named pipe not waited on), and a full disk leaves the earlier report.
     void aFileThatCannotBeWrittenIsReportedAndTheRunGoesOn() {
         QVERIFY(ReportWindows::Add(ManyVideos()));
         const std::filesystem::path dir = windows_->program.Path();
+        const std::filesystem::path victim = dir / "victim.txt";
+        QVERIFY(WriteWholeFile(victim, "the user's own"));
+        std::filesystem::create_symlink(victim, dir / "link.txt");
+        QCOMPARE(::mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
+        const SmallFileSystem small(dir / "small", "4k");
         struct Case {
             std::filesystem::path file;
             const char* reason;
         };
-        const Case cases[] = {
+        std::vector<Case> cases = {
             {dir, "Is a directory"},
             {dir / "missing" / "report.txt", "No such file or directory"},
-            {"/dev/full", "No space left on device"},
+            {"/dev/full", "Is a device"},
+            {dir / "link.txt", "Is a symbolic link"},
+            {dir / "pipe.txt", "Is a named pipe"},
         };
+        if (small.WhyNot().empty()) {
+            QVERIFY(WriteWholeFile(dir / "small" / "report.txt", "earlier"));
+            cases.push_back({dir / "small" / "report.txt", "No space left on device"});
+        } else {
+            qInfo("no full disk: %s", small.WhyNot().c_str());
+        }
         for (const Case& c : cases) {
             windows_->dialogs.AnswerFile(ToQString(c.file.string())); // the page
             windows_->dialogs.AnswerFile(ToQString(c.file.string())); // the whole report
@@ -263,6 +283,14 @@ private slots:
                 }
                 QVERIFY(std::filesystem::is_directory(dir));
                 QVERIFY(!std::filesystem::exists(dir / "missing"));
+                QVERIFY(std::filesystem::is_symlink(dir / "link.txt"));
+                QCOMPARE(FileBytes(victim), std::string("the user's own"));
+                QVERIFY(std::filesystem::is_fifo(dir / "pipe.txt"));
+                if (small.WhyNot().empty()) {
+                    QCOMPARE(FileBytes(dir / "small" / "report.txt"), std::string("earlier"));
+                    QVERIFY(TemporaryFilesIn(dir / "small").empty());
+                }
+                QVERIFY(TemporaryFilesIn(dir).empty());
                 // The run goes on: the next page still comes.
                 Command(browser, 903)->trigger();
                 QVERIFY(PageImage(browser) != two);

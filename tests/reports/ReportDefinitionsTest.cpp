@@ -375,7 +375,7 @@ TEST_F(ReportFileTest, AFileOfFewerReportsIsTheUsersOwn) {
         EnsureReportDefinitions();
         EXPECT_EQ(FileBytes(File()), c.kept);
         EXPECT_EQ(ListReportNames().size(), c.kept.size() / RecordSize);
-        EXPECT_FALSE(fs::exists(dir_.Path() / "Reel2.CFR.tmp"));
+        EXPECT_TRUE(TemporaryFilesIn(dir_.Path()).empty());
     }
     EXPECT_EQ(
         ListReportNames(),

@@ -1,11 +1,16 @@
 // rvreport run as a program over a real program directory.
 
 #include "tests/reports/ReportTestData.h"
+#include "tests/support/KillAtMark.h"
 #include "tests/support/Programs.h"
 #include "tests/support/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -41,6 +46,24 @@ TEST_F(RvReportTest, WritesTheWorkedExampleAndPrintsThePageCount) {
     EXPECT_EQ(r.out, "1\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(FileBytes(Output()), FileBytes(fs::path(RV_REPORT_FIXTURES) / "worked-example.txt"));
+}
+
+TEST_F(RvReportTest, AmountsFollowTheLocaleWithoutWinIniAndWinIniWhenThereIsOne) {
+    Fill(WorkedExampleVideos());
+    const fs::path windir = dir_.Path() / "windows";
+    fs::create_directory(windir);
+    const std::string program =
+        "env -u LC_ALL -u LC_MONETARY -u LC_NUMERIC WINDIR=" + windir.string() +
+        " LANG=de_DE.UTF-8 " RVREPORT;
+    Result r = Run({Dir(), "0", "Category", Output().string()}, program);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(FileBytes(Output()).find("List Price: 24,90\u00A0€ "), std::string::npos)
+        << FileBytes(Output());
+    WriteWholeFile(windir / "WIN.INI", "[intl]\r\nsCurrency=DM\r\n");
+    r = Run({Dir(), "0", "Category", Output().string()}, program);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(FileBytes(Output()).find("List Price: DM24.90 "), std::string::npos)
+        << FileBytes(Output());
 }
 
 TEST_F(RvReportTest, WritesEveryPageOfALongReport) {
@@ -143,6 +166,45 @@ TEST_F(RvReportTest, AnOutputFileThatCannotBeWrittenFails) {
     const Result r = Run({Dir(), "0", "Title", (dir_.Path() / "no" / "such.txt").string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+}
+
+// A report to a file killed at a random moment over an earlier report, several times over: the
+// file is each time the earlier report or the whole new one, and the next run leaves no temporary
+// file behind.
+TEST_F(RvReportTest, AKilledReportLeavesTheEarlierFileOrTheWholeNewOne) {
+    constexpr int Videos = 6000;
+    constexpr int Kills = 8;
+    std::vector<TestVideo> videos;
+    for (int n = 1; n <= Videos; ++n) {
+        videos.push_back({{{VideoField::Title, "Video " + std::to_string(n)},
+                           {VideoField::Category, n % 2 == 0 ? "Drama" : "Comedy"},
+                           {VideoField::Description, std::string(100, 'd')}},
+                          std::to_string(n % 50) + ".95"});
+    }
+    Fill(videos);
+    const auto started = std::chrono::steady_clock::now();
+    const Result whole = Run({Dir(), "4", "Title", Output().string()});
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - started);
+    const std::string complete = FileBytes(Output());
+
+    const std::string earlier = "the earlier report\r\n#12\r\n";
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<long> delay(0, took.count());
+    int torn = 0;
+    for (int kill = 0; kill < Kills; ++kill) {
+        ASSERT_TRUE(WriteWholeFile(Output(), earlier));
+        KillAfter(std::chrono::microseconds(delay(random)), [&] {
+            ::execl(RVREPORT, RVREPORT, Dir().c_str(), "4", "Title", Output().c_str(), nullptr);
+        });
+        const std::string left = FileBytes(Output());
+        torn += left == earlier || left == complete ? 0 : 1;
+    }
+    EXPECT_EQ(torn, 0) << "kills that left a torn report";
+    ASSERT_EQ(Run({Dir(), "4", "Title", Output().string()}).exitCode, 0);
+    EXPECT_EQ(FileBytes(Output()), complete);
+    EXPECT_TRUE(TemporaryFilesIn(dir_.Path()).empty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "tests/reports/ReportWindows.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/SmallFileSystem.h"
 
 #include "appearance/ColourSchemes.h"
 #include "core/ProgramDir.h"
@@ -304,10 +305,13 @@ private slots:
         QCOMPARE(ReportControl<QListWidget>(chooser_, "DoReports_Reports")->currentRow(), 0);
     }
 
-    // The definitions file cannot be replaced (its temporary file cannot be made): the message,
+    // The definitions file cannot be replaced (its directory cannot be written): the message,
     // the file as it was, the editor still open.
     void aFileThatCannotBeWrittenIsLeftAsItWas() {
-        std::filesystem::create_directory(ProgramFile(ReportFileName).string() + ".tmp");
+        const UnwritableDir unwritable(ProgramDir());
+        if (!unwritable.WhyNot().empty()) {
+            QSKIP(unwritable.WhyNot().c_str());
+        }
         const std::string before = CfrBytes();
         for (const char* command : {"Update", "Delete"}) {
             Modify(CompleteReport);

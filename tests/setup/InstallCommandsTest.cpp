@@ -131,20 +131,62 @@ TEST_F(InstallCommandsTest, ErrorsStopTheReading) {
     }
 }
 
-TEST_F(InstallCommandsTest, AMissingFileIsReported) {
+TEST_F(InstallCommandsTest, AMissingFileIsReportedWithTheDirectoryLookedIn) {
     EXPECT_EQ(ReadInstallCommands(dir_.Path() / CommandFileName, SetupDir, settings_),
-              std::optional<std::string>("Installation Command File could not be found."));
+              std::optional<std::string>("Installation Command File could not be found.\n" +
+                                         dir_.Path().string()));
 }
 
 TEST_F(InstallCommandsTest, NamesOutsideTheDirectoriesAreRefused) {
-    for (const char* line : {"COPYFILE=/etc/passwd", "SELFEXT=sub/run", "DELFILE=..",
-                             "DELFILE=a..b", "COPYFILE=", "COPYFILE=."}) {
-        SCOPED_TRACE(line);
-        EXPECT_EQ(Read(line), "Error in Installation Command File: Invalid file name.");
-        EXPECT_TRUE(settings_.copyEntries.empty());
-        EXPECT_TRUE(settings_.archives.empty());
-        EXPECT_TRUE(settings_.deleteFiles.empty());
+    for (const char* command : {"COPYFILE", "SELFEXT", "DELFILE", "FILENAME"}) {
+        for (const char* name : {"/etc/passwd", "sub/run", "../../bin/sh", "..", ".", ""}) {
+            const std::string line = std::string(command) + "=" + name;
+            SCOPED_TRACE(line);
+            EXPECT_EQ(Read(line), "Error in Installation Command File: Invalid file name.");
+            EXPECT_TRUE(settings_.copyEntries.empty());
+            EXPECT_TRUE(settings_.archives.empty());
+            EXPECT_TRUE(settings_.deleteFiles.empty());
+            EXPECT_TRUE(settings_.itemFiles.empty());
+        }
     }
+    // ".." inside a name, or at its ends, is a name like any other.
+    ASSERT_EQ(Read("COPYFILE=a..b\r\nSELFEXT=..x\r\nDELFILE=x..\r\nFILENAME=...\r\n"), "");
+    EXPECT_EQ(settings_.copyEntries, (std::vector<std::string>{"a..b", "..x"}));
+    EXPECT_EQ(settings_.deleteFiles, std::vector<std::string>{"x.."});
+    EXPECT_EQ(settings_.itemFiles, std::vector<std::string>{"..."});
+}
+
+struct HomeCase {
+    const char* dest;
+    std::optional<std::string> home;
+    const char* destination;
+};
+
+TEST_F(InstallCommandsTest, ALeadingTildeInDestStandsForHome) {
+    const HomeCase cases[] = {
+        {"~/ReelVault", "/home/u", "/home/u/ReelVault"},
+        {"~/", "/home/u", "/home/u/"},
+        {"~", "/home/u", "~"},
+        {"~user/ReelVault", "/home/u", "~user/ReelVault"},
+        {"/apps/~/ReelVault", "/home/u", "/apps/~/ReelVault"},
+        {"~/ReelVault", std::nullopt, "~/ReelVault"},
+        {"~/ReelVault", "", "~/ReelVault"},
+    };
+    for (const HomeCase& c : cases) {
+        SCOPED_TRACE(c.dest);
+        ScopedEnv home("HOME", c.home);
+        ASSERT_EQ(Read(std::string("DEST=") + c.dest + "\r\nSOURCE=~/medium\r\n"), "");
+        EXPECT_EQ(settings_.destination, c.destination);
+        EXPECT_EQ(settings_.source, "~/medium");
+    }
+}
+
+TEST_F(InstallCommandsTest, TheInstallersDirectoryIsTheSourceWhole) {
+    const fs::path deep = "/" + std::string(300, 'm') + "/cdrom";
+    InstallSettings settings;
+    ASSERT_EQ(ReadInstallCommands(dir_.Write(CommandFileName, "PROGNAME=P\r\n"), deep, settings),
+              std::nullopt);
+    EXPECT_EQ(settings.source, deep.string());
 }
 
 struct TableCase {

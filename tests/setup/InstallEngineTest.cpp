@@ -1,13 +1,17 @@
 #include "setup/InstallEngine.h"
 
 #include "setup/ProgramGroup.h"
+#include "setup/selfext/SfxArchive.h"
 #include "tests/support/Files.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -161,7 +165,7 @@ TEST_F(InstallEngineTest, NoEntriesGoStraightToTheFinish) {
     EXPECT_EQ(engine.CopyNextEntry(), AfterEntry::Finish);
 }
 
-TEST_F(InstallEngineTest, ProgramItemsAreCutToTheirCapacity) {
+TEST_F(InstallEngineTest, DescriptionsAreCutToTheirCapacityAndCommandLinesNever) {
     settings_.itemFiles = {"reeldex", "progman"};
     settings_.itemDescriptions = {std::string(120, 'd')};
     InstallEngine engine(settings_, display_);
@@ -171,17 +175,93 @@ TEST_F(InstallEngineTest, ProgramItemsAreCutToTheirCapacity) {
     EXPECT_EQ(items[0].description, std::string(ProgramItemChars, 'd'));
     EXPECT_EQ(items[1].description, "");
 
-    settings_.destination = "/" + std::string(120, 'p');
-    EXPECT_EQ(InstallEngine(settings_, display_).ProgramItems()[0].commandLine.size(),
-              ProgramItemChars);
+    // A cut command line would start another file, or none.
+    settings_.destination = "/" + std::string(4000, 'p');
+    EXPECT_EQ(InstallEngine(settings_, display_).ProgramItems()[0].commandLine,
+              settings_.destination + "/reeldex");
 }
 
 TEST_F(InstallEngineTest, WithoutAGroupNameOrAClientNoGroupIsMade) {
     InstallEngine engine(settings_, display_);
-    EXPECT_EQ(CreateProgramGroup("", {}, nullptr, engine), GroupNotNamed);
-    EXPECT_EQ(CreateProgramGroup("Reelvault Videos", {}, nullptr, engine), GroupNoClient);
+    EXPECT_EQ(CreateProgramGroup("", {}, nullptr, engine).outcome, GroupNotNamed);
+    EXPECT_EQ(CreateProgramGroup("Reelvault Videos", {}, nullptr, engine).outcome, GroupNoClient);
     EXPECT_TRUE(engine.StatusLines().empty());
     EXPECT_EQ(engine.DoneUnits(), 0);
+}
+
+// A service that answers as it is told: no conversation, or the negative answer to the
+// commands that hold a given text.
+class ScriptedConversation : public GroupConversation {
+public:
+    ScriptedConversation(bool answers, std::string refusedWith)
+        : answers_(answers), refusedWith_(std::move(refusedWith)) {}
+    bool Initiate() override { return answers_; }
+    bool Execute(const std::string& command) override {
+        executed.push_back(command);
+        return refusedWith_.empty() || command.find(refusedWith_) == std::string::npos;
+    }
+    void Terminate() override {}
+
+    std::vector<std::string> executed;
+
+private:
+    bool answers_;
+    std::string refusedWith_;
+};
+
+struct GroupReportCase {
+    const char* what;
+    bool client;
+    bool answers;
+    const char* refusedWith;
+    std::vector<std::string> files;
+    std::vector<std::string> warnings;
+};
+
+TEST_F(InstallEngineTest, AGroupOrItemNotMadeIsNamedBeforeTheCompletion) {
+    const std::string complete = "Installation Complete.";
+    const std::string noEntry = "Installation Complete.  No menu entry could be made.";
+    const GroupReportCase cases[] = {
+        {"everything made", true, true, "", {"reeldex", "rbshell"}, {complete}},
+        {"a group without items", true, true, "", {}, {complete}},
+        {"no client (no runtime directory)", false, false, "", {"reeldex"}, {noEntry}},
+        {"no service answers", true, false, "", {"reeldex"}, {noEntry}},
+        {"the group refused",
+         true,
+         true,
+         "CreateGroup",
+         {"reeldex"},
+         {"Program group \"Reelvault [HD]\" could not be created.", noEntry}},
+        {"the first item refused",
+         true,
+         true,
+         "/reeldex",
+         {"reeldex", "rbshell"},
+         {"Program \"REELDEX\" could not be added to the program group.", noEntry}},
+        {"a later item refused, named by its program without a description",
+         true,
+         true,
+         "/rbshell",
+         {"reeldex", "rbshell"},
+         {"Program \"rbshell\" could not be added to the program group.", complete}},
+    };
+    for (const GroupReportCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        display_.warnings.clear();
+        settings_.groupName = "Reelvault [HD]";
+        settings_.itemFiles = c.files;
+        settings_.itemDescriptions = {"REELDEX"};
+        InstallEngine engine(settings_, display_);
+        ScriptedConversation conversation(c.answers, c.refusedWith);
+        engine.FinishInstallation(c.client ? &conversation : nullptr);
+        std::vector<std::string> shown;
+        for (const Warning& warning : display_.warnings) {
+            EXPECT_EQ(warning.owner, MessageOwner::ProgressWindow);
+            EXPECT_EQ(warning.caption, warning.text.starts_with(complete) ? "OK" : "Error");
+            shown.push_back(warning.text);
+        }
+        EXPECT_EQ(shown, c.warnings);
+    }
 }
 
 // The copy error's message is shown owned by the main window, and the installation ends.
@@ -192,25 +272,191 @@ void ExpectCopyError(const RecordedDisplay& display, const std::string& text) {
     EXPECT_EQ(display.warnings.back().caption, "Error");
 }
 
-TEST_F(InstallEngineTest, AFullDiskEndsTheInstallation) {
+TEST_F(InstallEngineTest, ACopyErrorEndsTheInstallation) {
     WriteSource("Reel2.SC", std::string(3 * InstallBlockSize, 's'));
     WriteSource("later", "later");
     settings_.copyEntries = {"Reel2.SC", "later"};
     CreateDestinationPath(settings_.destination);
-    fs::create_symlink("/dev/full", Dest() / "Reel2.SC");
+    fs::create_directory(Dest() / "Reel2.SC");
 
     InstallEngine engine(settings_, display_);
     EXPECT_EQ(engine.CopyNextEntry(), AfterEntry::Abort);
     const std::string source = settings_.source + "/Reel2.SC";
     const std::string dest = settings_.destination + "/Reel2.SC";
-    ExpectCopyError(display_, "Error copying " + source + " to " + dest +
-                                  "Drive /: may be full..  Installation will be aborted.");
+    ExpectCopyError(display_, "Error copying " + source + " to " + dest + ".  Could not create " +
+                                  dest + ".  Installation will be aborted.");
     EXPECT_TRUE(engine.Aborted());
     // Every later step does nothing.
     EXPECT_EQ(engine.CopyNextEntry(), AfterEntry::Finish);
     EXPECT_FALSE(fs::exists(Dest() / "later"));
     engine.FinishInstallation(nullptr);
     EXPECT_EQ(display_.warnings.size(), 1u);
+}
+
+// What another user (or a mistake) may have put where SETUP writes. Nothing is written through a
+// link or into anything that is not a regular file, nothing waits on a named pipe, and nothing
+// outside the destination changes: the home directory and the temporary directory the links
+// point into list the same before and after.
+struct HostileCase {
+    const char* name;
+    const char* entry; // the copy entry, on the medium as a small file
+    std::uint16_t mode;
+    // Plants the case's names in dest and on medium; home and tmp hold the victims.
+    std::function<void(const fs::path& dest, const fs::path& medium, const fs::path& home,
+                       const fs::path& tmp)>
+        plant;
+    // The name in the message's "Could not ..." sentence: the destination's file ("create") or
+    // the medium's ("read"); nullptr when the entry is copied.
+    const char* refused;
+};
+
+void MakeFifo(const fs::path& file) {
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << file;
+}
+
+const HostileCase HostileCases[] = {
+    {"a link to a private file at a program's name", "reeldex", CopyRequired,
+     [](const fs::path& dest, const fs::path&, const fs::path& home, const fs::path&) {
+         fs::create_symlink(home / "private.txt", dest / "reeldex");
+     },
+     "create"},
+    {"a dangling link at a NOTEXIST name", "CATEGORY.LST", CopyOnlyIfAbsent,
+     [](const fs::path& dest, const fs::path&, const fs::path&, const fs::path& tmp) {
+         fs::create_symlink(tmp / "planted.lst", dest / "CATEGORY.LST");
+     },
+     "create"},
+    {"links at the temporary names of the copy", "reeldex", 0,
+     [](const fs::path& dest, const fs::path&, const fs::path& home, const fs::path&) {
+         for (const char* name : {"reeldex.tmp", ".reeldex.AAAAAA", ".reeldex.tmp"}) {
+             fs::create_symlink(home / "private.txt", dest / name);
+         }
+     },
+     nullptr},
+    {"a named pipe at a program's name", "reeldex", 0,
+     [](const fs::path& dest, const fs::path&, const fs::path&, const fs::path&) {
+         MakeFifo(dest / "reeldex");
+     },
+     "create"},
+    {"a named pipe at a NOTEXIST name", "CATEGORY.LST", CopyOnlyIfAbsent,
+     [](const fs::path& dest, const fs::path&, const fs::path&, const fs::path&) {
+         MakeFifo(dest / "CATEGORY.LST");
+     },
+     "create"},
+    {"a named pipe on the medium", "pipe.lst", CopyRequired,
+     [](const fs::path&, const fs::path& medium, const fs::path&, const fs::path&) {
+         fs::remove(medium / "pipe.lst");
+         MakeFifo(medium / "pipe.lst");
+     },
+     "read"},
+    {"a directory at a file's name", "reeldex", 0,
+     [](const fs::path& dest, const fs::path&, const fs::path&, const fs::path&) {
+         fs::create_directory(dest / "reeldex");
+     },
+     "create"},
+};
+
+TEST_F(InstallEngineTest, HostileDestinationsChangeNothingOutsideTheDestination) {
+    const fs::path home = root_.Path() / "home";
+    const fs::path tmp = root_.Path() / "tmp";
+    fs::create_directories(home);
+    fs::create_directories(tmp);
+    const ScopedEnv homeEnv("HOME", home.string());
+    const ScopedEnv tmpEnv("TMPDIR", tmp.string());
+    WriteWholeFile(home / "private.txt", "the user's own");
+    fs::permissions(home / "private.txt", fs::perms::owner_read | fs::perms::owner_write);
+    WriteWholeFile(tmp / "other.txt", "someone's");
+    const std::string homeBefore = TreeListing(home);
+    const std::string tmpBefore = TreeListing(tmp);
+
+    for (const HostileCase& c : HostileCases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Dest());
+        CreateDestinationPath(settings_.destination);
+        WriteSource(c.entry, "from the medium");
+        c.plant(Dest(), Medium(), home, tmp);
+        const std::vector<std::string> planted = TemporaryFilesIn(Dest());
+        settings_.copyEntries = {c.entry};
+        settings_.copyModes = {c.mode};
+        RecordedDisplay display;
+        InstallEngine engine(settings_, display);
+        engine.CountInstallUnits();
+        const std::string source = settings_.source + "/" + c.entry;
+        const std::string dest = settings_.destination + "/" + c.entry;
+        if (c.refused == nullptr) {
+            EXPECT_EQ(CopyAll(engine), AfterEntry::Finish);
+            EXPECT_TRUE(display.warnings.empty());
+            EXPECT_EQ(FileBytes(dest), "from the medium");
+        } else {
+            EXPECT_EQ(CopyAll(engine), AfterEntry::Abort);
+            const std::string named = std::string(c.refused) == "read" ? source : dest;
+            ExpectCopyError(display, "Error copying " + source + " to " + dest + ".  Could not " +
+                                         c.refused + " " + named +
+                                         ".  Installation will be aborted.");
+        }
+        EXPECT_EQ(TemporaryFilesIn(Dest()), planted);
+        EXPECT_EQ(TreeListing(home), homeBefore);
+        EXPECT_EQ(TreeListing(tmp), tmpBefore);
+        fs::remove(Medium() / c.entry);
+    }
+}
+
+// The help file's archive unpacks only into names it may write: a link at the help file's name
+// stays, and so do links at its temporary names, and their targets are untouched.
+TEST_F(InstallEngineTest, TheArchiveNeverWritesThroughALink) {
+    const fs::path home = root_.Path() / "home";
+    fs::create_directories(home);
+    WriteWholeFile(home / "private.txt", "the user's own");
+    const std::string before = TreeListing(home);
+    CreateDestinationPath(settings_.destination);
+    const fs::path archive = fs::path(MEDIUM_DIR) / "Reel2Hlp.sfx";
+
+    for (const char* name : {"Reel2.Hlp.tmp", ".Reel2.Hlp.AAAAAA", ".Reel2.Hlp.tmp"}) {
+        fs::create_symlink(home / "private.txt", Dest() / name);
+    }
+    EXPECT_TRUE(ExtractSfxArchive(archive, Dest()));
+    EXPECT_EQ(FileBytes(Dest() / "Reel2.Hlp"), FileBytes(fs::path(MEDIUM_DIR) / "Reel2.Hlp"));
+    EXPECT_TRUE(fs::is_symlink(Dest() / ".Reel2.Hlp.AAAAAA"));
+
+    fs::remove(Dest() / "Reel2.Hlp");
+    fs::create_symlink(home / "private.txt", Dest() / "Reel2.Hlp");
+    EXPECT_FALSE(ExtractSfxArchive(archive, Dest()));
+    EXPECT_TRUE(fs::is_symlink(Dest() / "Reel2.Hlp"));
+    EXPECT_EQ(TreeListing(home), before);
+}
+
+// The mode of a copy: the medium's permission bits less the umask, with no set-user-ID,
+// set-group-ID or sticky bit; the owner may always read and write it, and run it when it is a
+// program. A reinstall over a file of another mode gives it the medium's.
+TEST_F(InstallEngineTest, CopiesTakeTheMediumsModeLessTheUmask) {
+    struct ModeCase {
+        mode_t medium;
+        mode_t mask;
+        mode_t installed;
+    };
+    const ModeCase cases[] = {
+        {0777, 022, 0755},  {0777, 077, 0700},  {0666, 022, 0644},  {0666, 077, 0600},
+        {04755, 022, 0755}, {04755, 077, 0700}, {02775, 002, 0775}, {01777, 022, 0755},
+        {0444, 022, 0644},  {0500, 022, 0700},  {0755, 0177, 0700},
+    };
+    const mode_t previous = ::umask(022);
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::oct << c.medium << " umask " << c.mask);
+        const fs::path file = WriteSource("reeldex", "#!/bin/sh\n");
+        ASSERT_EQ(::chmod(file.c_str(), c.medium), 0);
+        ::umask(c.mask);
+        const fs::path dest = root_.Path() / "reeldex";
+        for (int install = 0; install < 2; ++install) {
+            EXPECT_EQ(CopyInstallFile(file, dest, {}), std::nullopt);
+            struct stat made {};
+            ASSERT_EQ(::stat(dest.c_str(), &made), 0);
+            EXPECT_EQ(made.st_mode & 07777, c.installed) << std::oct << (made.st_mode & 07777);
+            ::chmod(dest.c_str(), 0600);
+        }
+        ::umask(022);
+        fs::remove(dest);
+        ::chmod(file.c_str(), 0644);
+    }
+    ::umask(previous);
 }
 
 // A destination on a file system that fills up during a copy: the files before it stay, the

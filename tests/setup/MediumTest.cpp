@@ -3,6 +3,7 @@
 
 #include "setup/ui/MainWindow.h"
 #include "tests/support/Controls.h"
+#include "tests/support/DesktopEntry.h"
 #include "tests/support/Files.h"
 #include "tests/support/Programs.h"
 #include "tests/support/ScriptedMessageService.h"
@@ -51,14 +52,17 @@ private slots:
     void init();
     void cleanup();
     void SetupInstallsTheMediumWithItsProgramGroup();
+    void LongPathsInstall();
 
 private:
     fs::path Root() const { return dir_->Path(); }
     fs::path Medium() const { return Root() / "medium"; }
     fs::path Dest() const { return Root() / "home" / "ReelVault"; }
     fs::path Make(const char* name) const;
-    // Runs setup's window from the medium into Dest(); true when it ended by itself.
-    bool Install();
+    // Runs setup's window from medium (its working directory) into dest; true when it ended by
+    // itself.
+    bool Install(const fs::path& medium, const fs::path& dest);
+    bool Install() { return Install(Medium(), Dest()); }
 
     std::unique_ptr<ScratchDir> dir_;
     std::unique_ptr<CompletionGrab> messages_;
@@ -80,7 +84,6 @@ void MediumTest::init() {
     data_ = std::make_unique<ScopedEnv>("XDG_DATA_HOME", Make("data").string());
     config_ = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", Make("config").string());
     previous_ = fs::current_path();
-    fs::current_path(Medium());
 }
 
 void MediumTest::cleanup() {
@@ -92,8 +95,9 @@ void MediumTest::cleanup() {
     dir_.reset();
 }
 
-bool MediumTest::Install() {
-    QPointer<QWidget> window = OpenSetupMainWindow(Medium());
+bool MediumTest::Install(const fs::path& medium, const fs::path& dest) {
+    fs::current_path(medium);
+    QPointer<QWidget> window = OpenSetupMainWindow(medium);
     if (window == nullptr) {
         return false;
     }
@@ -104,7 +108,7 @@ bool MediumTest::Install() {
         return false;
     }
     destination->selectAll();
-    QTest::keyClicks(destination, QString::fromStdString(Dest().string()));
+    QTest::keyClicks(destination, QString::fromStdString(dest.string()));
     QTest::keyClick(destination, Qt::Key_S, Qt::AltModifier);
     return QTest::qWaitFor([&] { return window.isNull() || !window->isVisible(); }, 60000);
 }
@@ -112,6 +116,9 @@ bool MediumTest::Install() {
 void MediumTest::SetupInstallsTheMediumWithItsProgramGroup() {
     // REELDEX offers the setup of its own directory on a read-only medium.
     QVERIFY(fs::exists(Medium() / "setup") && fs::exists(Medium() / "reeldex"));
+    // The medium names the home of whoever installs from it.
+    QVERIFY(FileBytes(Medium() / "SETUP.INF").find("\r\nDEST=~/ReelVault\r\n") !=
+            std::string::npos);
     QVERIFY(Install());
     const auto boxes = messages_->Boxes();
     QCOMPARE(boxes.size(), std::size_t(1));
@@ -141,6 +148,10 @@ void MediumTest::SetupInstallsTheMediumWithItsProgramGroup() {
              entry.c_str());
     QVERIFY(entry.find("Path=" + Dest().string() + "\n") != std::string::npos);
     QVERIFY(entry.find("Name=Reelvault Videos\n") != std::string::npos);
+    // With the icon SETUP installed beside the program, and the menu's categories.
+    QVERIFY(FileBytes(Dest() / "reelvault.svg") == FileBytes(Medium() / "reelvault.svg"));
+    QVERIFY(entry.find("Icon=" + (Dest() / "reelvault.svg").string() + "\n") != std::string::npos);
+    QVERIFY(entry.find("Categories=AudioVideo;Video;Database;\n") != std::string::npos);
     const std::string menu =
         FileBytes(Root() / "config/menus/applications-merged/progman-reelvault-videos.menu");
     QVERIFY(menu.find("<Filename>progman-reelvault-videos-reeldex.desktop</Filename>") !=
@@ -182,6 +193,34 @@ void MediumTest::SetupInstallsTheMediumWithItsProgramGroup() {
     QVERIFY(Install());
     QCOMPARE(messages_->Boxes().back().text, QString("Installation Complete."));
     QCOMPARE(FileBytes(Dest() / "RATING.LST"), std::string("Mine\r\n"));
+}
+
+// A path of exactly length characters: under, then a directory named to fill it up.
+fs::path PathOfLength(const fs::path& under, std::size_t length) {
+    return under / std::string(length - under.string().size() - 1, 'p');
+}
+
+void MediumTest::LongPathsInstall() {
+    const fs::path medium = PathOfLength(Root() / "cdrom", 150);
+    const fs::path dest = PathOfLength(Root() / "home", 200);
+    QCOMPARE(medium.string().size(), std::size_t(150));
+    QCOMPARE(dest.string().size(), std::size_t(200));
+    fs::create_directories(medium.parent_path());
+    fs::rename(Medium(), medium);
+    QVERIFY(Install(medium, dest));
+    QCOMPARE(messages_->Boxes().back().text, QString("Installation Complete."));
+    QVERIFY(FileBytes(dest / "reeldex") == FileBytes(medium / "reeldex"));
+    QVERIFY(FileBytes(dest / "Reel2.SC") == FileBytes(medium / "Reel2.SC"));
+    QTRY_VERIFY_WITH_TIMEOUT(FileBytes(dest / "Reel2.Hlp") == FileBytes(medium / "Reel2.Hlp"),
+                             30000);
+    // The menu entry names the whole path of the program.
+    const auto entry =
+        ReadDesktopEntry(Root() / "data/applications/progman-reelvault-videos/reeldex.desktop");
+    QVERIFY(entry.has_value());
+    const auto exec = ExecArguments(entry->at("Exec"));
+    QVERIFY(exec.has_value());
+    QCOMPARE(*exec, std::vector<std::string>{(dest / "reeldex").string()});
+    QCOMPARE(entry->at("Path"), dest.string());
 }
 
 QTEST_MAIN(MediumTest)

@@ -8,11 +8,13 @@
 #include "tests/support/ScriptedMessageService.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -39,7 +41,7 @@ class GrabbingMessages : public ScriptedMessageService {
 public:
     MsgAnswer Show(const MessageRequest& request) override {
         ownerNames << (request.owner != nullptr ? request.owner->objectName() : QString());
-        if (request.text == "Installation Complete." && request.owner != nullptr) {
+        if (request.text.startsWith("Installation Complete.") && request.owner != nullptr) {
             completionOwner = request.owner->objectName();
             completionTitle = request.owner->windowTitle();
             SaveScreenshot(request.owner, "SetupDoInstall");
@@ -72,6 +74,9 @@ private slots:
     void StartChecksInTheirOrder();
     void ExitAndItsKeys();
     void AnInstallationThroughBothWindows();
+    void TheDestinationMayNotBeTheSource();
+    void BoxesHoldLongPaths();
+    void ACloseRequestIsRefusedWhileCopying();
     void ACopyErrorEndsSetup();
     void StatusLinesScrollPastThirtyTwo();
 
@@ -84,7 +89,7 @@ private:
 
     std::unique_ptr<ScratchDir> dir_;
     std::unique_ptr<GrabbingMessages> messages_;
-    std::unique_ptr<ScopedEnv> runtime_;
+    std::unique_ptr<ScopedEnv> runtime_, cache_;
     fs::path previous_;
     QPointer<QWidget> window_;
 };
@@ -92,8 +97,10 @@ private:
 void SetupWindowsTest::init() {
     dir_ = std::make_unique<ScratchDir>();
     messages_ = std::make_unique<GrabbingMessages>();
-    // No program-group service here: its client is not available.
-    runtime_ = std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", std::nullopt);
+    // No program-group service here, nor one beside the medium's setup to start.
+    fs::create_directory(dir_->Path() / "run");
+    runtime_ = std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", (dir_->Path() / "run").string());
+    cache_ = std::make_unique<ScopedEnv>("XDG_CACHE_HOME", (dir_->Path() / "cache").string());
     fs::create_directory(Medium());
     WriteWholeFile(Medium() / "Reel2.SC", "schema");
     WriteWholeFile(Medium() / "RATING.LST", "G\r\nPG\r\n");
@@ -108,6 +115,7 @@ void SetupWindowsTest::cleanup() {
     }
     QTest::qWait(0);
     fs::current_path(previous_);
+    cache_.reset();
     runtime_.reset();
     messages_.reset();
     dir_.reset();
@@ -129,7 +137,8 @@ void SetupWindowsTest::ShowsTheProductAndTheDefaults() {
     // Without a SOURCE line, the installer's own directory.
     QCOMPARE(Box("MainWindow_Source")->text(), QString::fromStdString(Medium().string()));
     QCOMPARE(Box("MainWindow_Destination")->text(), QString("/home/user/ReelVault"));
-    QCOMPARE(Box("MainWindow_Source")->maxLength(), 70);
+    QCOMPARE(Box("MainWindow_Source")->maxLength(), PATH_MAX);
+    QCOMPARE(Box("MainWindow_Destination")->maxLength(), PATH_MAX);
     QCOMPARE(Button("MainWindow_Start")->text(), QString("&Start Installation"));
     QCOMPARE(Button("MainWindow_Exit")->geometry(), QRect(164, 197, 122, 28));
     QVERIFY(WaitUntilActive(window_));
@@ -152,7 +161,8 @@ void SetupWindowsTest::WithoutBrandingAndWithoutCommandFile() {
     QCOMPARE(OpenSetupMainWindow(Medium()), nullptr);
     // Owned by the main window, which has closed since.
     QCOMPARE(messages_->Boxes().back().text,
-             QString("Installation Command File could not be found."));
+             QString("Installation Command File could not be found.\n") +
+                 QString::fromStdString(Medium().string()));
     QCOMPARE(messages_->Boxes().back().caption, QString("Error"));
     QCOMPARE(FindWindow("MainWindow"), nullptr);
     QVERIFY(Open("PROGNAME=X\r\nGROUPNAME Videos\r\n") == nullptr);
@@ -233,19 +243,86 @@ void SetupWindowsTest::AnInstallationThroughBothWindows() {
     QCOMPARE(FileBytes(Dest() / "RATING.LST"), std::string("G\r\nPG\r\n"));
     QCOMPARE(messages_->completionOwner, QString("DoInstall"));
     QCOMPARE(messages_->completionTitle, QString("Reelvault Videos Install"));
+    // No service answered and none could be started: the group was not made.
+    QCOMPARE(messages_->Boxes().back().text,
+             QString("Installation Complete.  No menu entry could be made."));
     QCOMPARE(messages_->Boxes().back().caption, QString("OK"));
+}
+
+void SetupWindowsTest::TheDestinationMayNotBeTheSource() {
+    const std::string medium = Medium().string();
+    fs::create_directory_symlink(Medium(), dir_->Path() / "link");
+    for (const std::string& destination :
+         {medium + "/", medium + "//", medium + "/.", medium + "/sub/..", medium + "/../medium",
+          (dir_->Path() / "link").string(), (dir_->Path() / "link/").string()}) {
+        QVERIFY(Open(std::string(CommandFile) + "DELFILE=Reel2.SC\r\n") != nullptr);
+        QVERIFY(WaitUntilActive(window_));
+        Box("MainWindow_Destination")->setText(QString::fromStdString(destination));
+        QTest::mouseClick(Button("MainWindow_Start"), Qt::LeftButton);
+        ExpectWarning(*messages_, window_,
+                      "Invalid Destination specified.  Destination is the source directory.",
+                      "Error");
+        QLineEdit* box = Box("MainWindow_Destination");
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(box->selectedText(), box->text());
+        QCOMPARE(FindWindow("DoInstall"), nullptr);
+        window_->close();
+    }
+    QVERIFY(!fs::exists(Medium() / "sub"));
+    QCOMPARE(FileBytes(Medium() / "Reel2.SC"), std::string("schema"));
+}
+
+void SetupWindowsTest::BoxesHoldLongPaths() {
+    // A DEST of the command file and a medium far longer than 70 characters show whole.
+    const std::string longDest = "/" + std::string(240, 'd');
+    WriteWholeFile(Medium() / "SETUP.INF", "PROGNAME=P\r\nDEST=" + longDest + "\r\n");
+    const fs::path deepMedium = dir_->Path() / std::string(200, 'm');
+    window_ = OpenSetupMainWindow(deepMedium);
+    QVERIFY(window_ != nullptr);
+    QCOMPARE(Box("MainWindow_Destination")->text(), QString::fromStdString(longDest));
+    QCOMPARE(Box("MainWindow_Source")->text(), QString::fromStdString(deepMedium.string()));
+    // Typed, a path is held up to the system's limit.
+    QLineEdit* destination = Box("MainWindow_Destination");
+    destination->clear();
+    QTest::keyClicks(destination, QString(PATH_MAX + 10, 'x'));
+    QCOMPARE(destination->text().size(), PATH_MAX);
+}
+
+void SetupWindowsTest::ACloseRequestIsRefusedWhileCopying() {
+    QVERIFY(Open() != nullptr);
+    Box("MainWindow_Destination")->setText(QString::fromStdString(Dest().string()));
+    QTest::mouseClick(Button("MainWindow_Start"), Qt::LeftButton);
+    QPointer<QWidget> progress = FindWindow("DoInstall");
+    QVERIFY(progress != nullptr);
+    QCoreApplication::sendPostedEvents(progress, QEvent::User);
+    QVERIFY(fs::exists(Dest() / "Reel2.SC"));
+    // The window manager's close request, and close(), between two files.
+    QCloseEvent request;
+    QCoreApplication::sendEvent(progress, &request);
+    QVERIFY(!request.isAccepted());
+    QVERIFY(!progress->close());
+    QVERIFY(progress->isVisible());
+    // The installation goes on to its end, and then both windows close.
+    QTRY_VERIFY(window_.isNull() || !window_->isVisible());
+    QVERIFY(progress.isNull() || !progress->isVisible());
+    QCOMPARE(FileBytes(Dest() / "RATING.LST"), std::string("G\r\nPG\r\n"));
+    QVERIFY(messages_->Boxes().back().text.startsWith("Installation Complete."));
 }
 
 void SetupWindowsTest::ACopyErrorEndsSetup() {
     QVERIFY(Open() != nullptr);
     fs::create_directories(Dest());
+    // Never written through: a link at a file's name is a copy error.
     fs::create_symlink("/dev/full", Dest() / "Reel2.SC");
     Box("MainWindow_Destination")->setText(QString::fromStdString(Dest().string()));
     QTest::mouseClick(Button("MainWindow_Start"), Qt::LeftButton);
     QTRY_VERIFY(window_.isNull() || !window_->isVisible());
     const MessageRequest box = messages_->Boxes().back();
     QVERIFY(box.text.startsWith("Error copying "));
-    QVERIFY(box.text.endsWith("may be full..  Installation will be aborted."));
+    QVERIFY(box.text.endsWith(QString::fromStdString(".  Could not create " +
+                                                     (Dest() / "Reel2.SC").string() +
+                                                     ".  Installation will be aborted.")));
+    QVERIFY(fs::is_symlink(Dest() / "Reel2.SC"));
     QCOMPARE(messages_->ownerNames.back(), QString("MainWindow"));
     QVERIFY(!fs::exists(Dest() / "RATING.LST"));
 }

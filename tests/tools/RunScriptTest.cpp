@@ -1,5 +1,5 @@
-// scripts/run without a desktop session: it says what is needed and starts nothing, not even a
-// build.
+// scripts/run without a desktop session: it says where the collection is, then what is needed,
+// and starts nothing, not even a build.
 
 #include "tests/support/Files.h"
 
@@ -24,7 +24,9 @@ TEST(RunScript, WithoutADisplayItSaysSoAndBuildsNothing) {
         dir.Write("stubs/cmake", "#!/bin/sh\ntouch \"" + (dir.Path() / "built").string() + "\"\n");
     fs::permissions(cmake, fs::perms::owner_exec, fs::perm_options::add);
     const fs::path build = dir.Path() / "build";
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY PATH=\"" + stubs.string() +
+    const fs::path home = dir.Path() / "home";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME=\"" +
+                                home.string() + "\" PATH=\"" + stubs.string() +
                                 ":$PATH\" BUILD_DIR=\"" + build.string() + "\" " +
                                 RV_SOURCE_DIR "/scripts/run 2>&1 </dev/null";
     FILE* pipe = popen(command.c_str(), "r");
@@ -38,10 +40,14 @@ TEST(RunScript, WithoutADisplayItSaysSoAndBuildsNothing) {
     const int status = pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status)) << out;
     EXPECT_NE(WEXITSTATUS(status), 0) << out;
+    EXPECT_TRUE(
+        out.starts_with("run: the collection is in " + home.string() + "/.local/share/reelvault\n"))
+        << out;
     EXPECT_NE(out.find("REELDEX needs a desktop session"), std::string::npos) << out;
     EXPECT_NE(out.find("xvfb-run -a ./scripts/run"), std::string::npos) << out;
     EXPECT_FALSE(fs::exists(dir.Path() / "built")) << "no build was started";
-    EXPECT_FALSE(fs::exists(build)) << "no program directory was laid out";
+    EXPECT_FALSE(fs::exists(build)) << "nothing was laid out";
+    EXPECT_FALSE(fs::exists(home)) << "no collection was made";
 }
 
 } // namespace

@@ -156,34 +156,4 @@ TEST(TextFileReaderTest, AMissingFileSaysWhy) {
     EXPECT_EQ(directory.Error(), "Is a directory");
 }
 
-TEST(TextFileWriterTest, WritesAndReplaces) {
-    ScratchDir dir;
-    const auto file = dir.Write("out.txt", "old content that is longer");
-    TextFileWriter writer;
-    ASSERT_TRUE(writer.Create(file));
-    const std::string big(3 * Block + 7, 'z');
-    EXPECT_TRUE(writer.Write("new\r\n"));
-    EXPECT_TRUE(writer.Write(big));
-    EXPECT_TRUE(writer.Close());
-    EXPECT_EQ(FileBytes(file), "new\r\n" + big);
-}
-
-TEST(TextFileWriterTest, AFullDeviceSaysWhy) {
-    TextFileWriter writer;
-    ASSERT_TRUE(writer.Create("/dev/full"));
-    bool written = writer.Write("a line\r\n");
-    if (written) {
-        written = writer.Close();
-    }
-    EXPECT_FALSE(written);
-    EXPECT_EQ(writer.Error(), "No space left on device");
-}
-
-TEST(TextFileWriterTest, AMissingDirectorySaysWhy) {
-    ScratchDir dir;
-    TextFileWriter writer;
-    EXPECT_FALSE(writer.Create(dir.Path() / "no" / "out.txt"));
-    EXPECT_EQ(writer.Error(), "No such file or directory");
-}
-
 } // namespace

@@ -7,11 +7,13 @@
 #include "relbase/Relbase.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/Files.h"
+#include "tests/support/KillAtMark.h"
 #include "tests/support/Programs.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,6 +137,14 @@ TEST(RvTransferTest, FailuresExitWithOneAndTheReason) {
                                "\" could not be read: No such file or directory.  No videos "
                                "were added.\n");
 
+    // A named pipe that no one writes is refused at once, named.
+    const fs::path pipe = dir.Path() / "pipe.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const Result piped = RunTool(dir, {"import", dir.Path().string(), pipe.string()});
+    EXPECT_EQ(piped.exitCode, 1);
+    EXPECT_EQ(piped.err, "rvtransfer: Import Failed.  The file \"" + pipe.string() +
+                             "\" could not be read: Is a named pipe.  No videos were added.\n");
+
     ScratchDir noSchema;
     const Result noDatabase =
         RunTool(noSchema, {"import", noSchema.Path().string(), gone.string()});
@@ -194,6 +204,43 @@ TEST(RvTransferTest, AKilledImportLeavesAPrefixOfTheFile) {
         std::cout << "killed after " << ms << " ms: " << titles.size() << " videos"
                   << (WIFSIGNALED(status) ? "" : " (the import had ended)") << '\n';
     }
+}
+
+// An export killed at a random moment over an earlier export, several times over: the file is
+// each time the earlier export or the whole new one, never a part of it, and the next export
+// leaves no temporary file behind.
+TEST(RvTransferTest, AKilledExportLeavesTheEarlierFileOrTheWholeNewOne) {
+    constexpr int Lines = 60000;
+    constexpr int Kills = 8;
+    ProgramDirectory dir;
+    ScratchDir files;
+    const fs::path input = files.Write("input.txt", GeneratedFile(Lines));
+    ASSERT_EQ(RunTool(dir, {"import", dir.Path().string(), input.string()}).exitCode, 0);
+    const fs::path whole = files.Path() / "whole.csv";
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(RunTool(dir, {"export", dir.Path().string(), whole.string()}).exitCode, 0);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - started);
+    const std::string complete = FileBytes(whole);
+    ASSERT_FALSE(complete.empty());
+
+    const fs::path out = files.Path() / "videos.csv";
+    const std::string earlier = "\"The earlier export\"\r\n";
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<long> delay(0, took.count());
+    int torn = 0;
+    for (int kill = 0; kill < Kills; ++kill) {
+        ASSERT_TRUE(WriteWholeFile(out, earlier));
+        KillAfter(std::chrono::microseconds(delay(random)), [&] {
+            ::execl(RVTRANSFER, RVTRANSFER, "export", dir.Path().c_str(), out.c_str(), nullptr);
+        });
+        const std::string left = FileBytes(out);
+        torn += left == earlier || left == complete ? 0 : 1;
+    }
+    EXPECT_EQ(torn, 0) << "kills that left a torn export";
+    ASSERT_EQ(RunTool(dir, {"export", dir.Path().string(), out.string()}).exitCode, 0);
+    EXPECT_EQ(FileBytes(out), complete);
+    EXPECT_TRUE(TemporaryFilesIn(files.Path()).empty());
 }
 
 } // namespace

@@ -313,6 +313,22 @@ TEST_F(TransferTest, AFileThatVanishedSaysSo) {
                                                 "directory.  No videos were added.");
 }
 
+// A file that is no regular file is refused before it is read: a named pipe that no one writes
+// does not hold the import up, a device is not read.
+TEST_F(TransferTest, ANamedPipeOrADeviceIsRefusedUnread) {
+    const fs::path pipe = File("pipe.txt");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const auto& [file, reason] : {std::pair<fs::path, std::string>{pipe, "Is a named pipe"},
+                                       {"/dev/zero", "Is a device"}}) {
+        const ImportOutcome outcome = RunImport(Config().importFields, file);
+        EXPECT_EQ(outcome.kind, ImportOutcome::ReadFailed);
+        EXPECT_EQ(ImportMessage(outcome, file), "Import Failed.  The file \"" + file.string() +
+                                                    "\" could not be read: " + reason +
+                                                    ".  No videos were added.");
+    }
+    EXPECT_TRUE(StoredVideos().empty());
+}
+
 TEST_F(TransferTest, AnUnreadableFileSaysSo) {
     const fs::path file = catalogue_->Path() / "secret.txt";
     WriteWholeFile(file, "\"Casablanca\"\r\n");
@@ -364,6 +380,35 @@ TEST_F(TransferTest, AFullFileSystemStopsTheExportAndLeavesNoFile) {
                                                 "\" could not be written: No space left on "
                                                 "device.");
     EXPECT_FALSE(fs::exists(file));
+}
+
+// An export that fails over an earlier one (a full disk, a name that is a link) leaves the earlier
+// file as it was, and no temporary file.
+TEST_F(TransferTest, AFailedExportKeepsTheEarlierFile) {
+    VideoBatch batch;
+    for (int n = 1; n <= 400; ++n) {
+        ASSERT_TRUE(batch.Insert(FullRecord(n)).saved);
+    }
+    ASSERT_TRUE(batch.Finish());
+    const fs::path victim = files_.Write("victim.txt", "the user's own");
+    fs::create_symlink(victim, File("link.csv"));
+    const ExportOutcome linked = RunExport(Config().exportFields, File("link.csv"));
+    EXPECT_EQ(ExportMessage(linked, File("link.csv")),
+              "Export Failed.  The file \"" + File("link.csv").string() +
+                  "\" could not be created: Is a symbolic link.");
+    EXPECT_EQ(FileBytes(victim), "the user's own");
+    EXPECT_TRUE(fs::is_symlink(File("link.csv")));
+
+    const SmallFileSystem small(files_.Path() / "small", "64k");
+    if (!small.WhyNot().empty()) {
+        GTEST_SKIP() << small.WhyNot();
+    }
+    const fs::path file = files_.Path() / "small" / "videos.csv";
+    ASSERT_TRUE(WriteWholeFile(file, "\"The earlier export\"\r\n"));
+    const ExportOutcome outcome = RunExport(Config().exportFields, file);
+    EXPECT_EQ(outcome.kind, ExportOutcome::Failed);
+    EXPECT_EQ(FileBytes(file), "\"The earlier export\"\r\n");
+    EXPECT_TRUE(TemporaryFilesIn(files_.Path() / "small").empty());
 }
 
 } // namespace

@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 namespace {
 
 // What differs between the two windows.
@@ -419,8 +421,24 @@ private slots:
         QCOMPARE(windows_.main->Grid()->CellText(1, 3), QString("Casablanca"));
     }
 
-    void importOfAFileThatVanishedSaysSo() {
-        const std::filesystem::path file = windows_.fixture->Path() / "gone.txt";
+    // A file that cannot be read is named with the reason; one that is no regular file (a named
+    // pipe that no one writes, a directory) is refused before it is read, so nothing waits.
+    void importOfAFileThatCannotBeReadSaysSo_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("vanished") << "gone.txt"
+                                  << "No such file or directory";
+        QTest::newRow("a named pipe") << "pipe.txt"
+                                      << "Is a named pipe";
+        QTest::newRow("a directory") << "folder"
+                                     << "Is a directory";
+    }
+    void importOfAFileThatCannotBeReadSaysSo() {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        const std::filesystem::path file = windows_.fixture->Path() / name.toStdString();
+        QCOMPARE(::mkfifo((windows_.fixture->Path() / "pipe.txt").c_str(), 0600), 0);
+        std::filesystem::create_directory(windows_.fixture->Path() / "folder");
         QWidget* open = Open(Import);
         QPointer<QWidget> alive = open;
         dialogs_->AnswerFile(QString::fromStdString(file.string()));
@@ -428,8 +446,8 @@ private slots:
         QTRY_VERIFY(alive.isNull());
         ExpectWarning(windows_.fixture->messages, open,
                       QString::fromStdString("Import Failed.  The file \"" + file.string() +
-                                             "\" could not be read: No such file or directory.  "
-                                             "No videos were added."),
+                                             "\" could not be read: ") +
+                          reason + ".  No videos were added.",
                       "Import Status");
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }

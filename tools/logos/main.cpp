@@ -1,7 +1,9 @@
 // make_logos DIR: the artwork of Reelvault Videos. ProgLogo is the about window's banner: a film
 // reel with tape running off it under the name; MyLogo is the small reel with the initials, shown
-// by the about window and the installer.
+// by the about window and the installer; the program's icon, in DIR/icons, is the reel over a
+// strip of film on a blue tile, drawn once as SVG and at each size of the icon theme as PNG.
 
+#include <QDir>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -9,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSvgGenerator>
 
 #include <cmath>
 #include <cstdio>
@@ -112,6 +115,48 @@ QImage MyLogo() {
     return image;
 }
 
+// The icon on a square of side size: a rounded blue tile, the strip of film across its lower
+// part and the reel over it.
+void DrawIcon(QPainter& p, double size) {
+    p.setRenderHint(QPainter::Antialiasing);
+    const double u = size / 256;
+    QLinearGradient tile(0, 0, 0, size);
+    tile.setColorAt(0.0, Ink.lighter(170));
+    tile.setColorAt(1.0, Ink);
+    p.setPen(Qt::NoPen);
+    p.setBrush(tile);
+    p.drawRoundedRect(QRectF(8 * u, 8 * u, 240 * u, 240 * u), 44 * u, 44 * u);
+    DrawFilmStrip(p, 20 * u, 236 * u, 176 * u, 52 * u);
+    DrawReel(p, QPointF(128 * u, 112 * u), 92 * u);
+}
+
+// The sizes of the icon theme's PNG icons.
+constexpr int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+bool SaveIcons(const QString& dir) {
+    for (int size : IconSizes) {
+        QImage image(size, size, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        DrawIcon(p, size);
+        p.end();
+        if (!image.save(dir + QString("/reelvault-%1.png").arg(size))) {
+            return false;
+        }
+    }
+    QSvgGenerator svg;
+    svg.setFileName(dir + "/reelvault.svg");
+    svg.setSize(QSize(256, 256));
+    svg.setViewBox(QRect(0, 0, 256, 256));
+    svg.setTitle("Reelvault Videos");
+    QPainter p;
+    if (!p.begin(&svg)) {
+        return false;
+    }
+    DrawIcon(p, 256);
+    return p.end();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -121,7 +166,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
-    const bool saved = ProgLogo().save(dir + "/ProgLogo.png") && MyLogo().save(dir + "/MyLogo.png");
+    const bool saved = ProgLogo().save(dir + "/ProgLogo.png") &&
+                       MyLogo().save(dir + "/MyLogo.png") && QDir(dir).mkpath("icons") &&
+                       SaveIcons(dir + "/icons");
     if (!saved) {
         std::fprintf(stderr, "make_logos: cannot write into %s\n", argv[1]);
         return 1;

@@ -5,15 +5,17 @@
 //
 // DIR is the program directory (Reel2.SC, the RDEX2 files, Reel2.CFR; Reel2.CFR is written with
 // the standard reports when it is missing, as at the program's start-up); national formats come
-// from WIN.INI in the Windows directory. INDEX is the report's position in Reel2.CFR (0-based),
-// SORT one of Title, Year, Category, Rating, PersonalRate, MediaNum. The report covers RDEX2, or
-// with CONDITIONS (the text inside "RESTRICT ( )") the search result they derive.
+// from WIN.INI in the Windows directory, else from the locale. INDEX is the report's position in
+// Reel2.CFR (0-based), SORT one of Title, Year, Category, Rating, PersonalRate, MediaNum. The
+// report covers RDEX2, or with CONDITIONS (the text inside "RESTRICT ( )") the search result they
+// derive.
 //
 // Exit codes: 0 written; 1 nothing in scope ("Nothing to Print", no file written) or a failure
 // of the database (deriving the search included) or the file; 2 bad arguments (among them
 // conditions the engine does not take).
 
 #include "core/IntlSettings.h"
+#include "core/locale/LocaleFormats.h"
 #include "core/ProgramDir.h"
 #include "core/VideoDatabase.h"
 #include "reports/ReportDefinitions.h"
@@ -99,7 +101,7 @@ int main(int argc, char** argv) {
         return ExitFailed;
     }
     EnsureReportDefinitions();
-    ReadIntlSettings();
+    ReadIntlSettings(LocaleIntlSettings());
     ReportDefinition definition;
     if (!ReadReportDefinition(*index, definition)) {
         return Usage("Reel2.CFR has no report at position " + std::to_string(*index));
