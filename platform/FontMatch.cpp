@@ -13,6 +13,17 @@ struct PatternDeleter {
 };
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
+struct ConfigDeleter {
+    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
+
+// fontconfig's configuration and fonts, loaded once and released at the process's end (its
+// default configuration is never released).
+FcConfig* Configuration() {
+    static const std::unique_ptr<FcConfig, ConfigDeleter> config(FcInitLoadConfigAndFonts());
+    return config.get();
+}
+
 const char* GenericName(GenericFont generic) {
     switch (generic) {
     case GenericFont::SansSerif:
@@ -29,8 +40,9 @@ const char* GenericName(GenericFont generic) {
 
 // What fc-match gives for the family list face, generic.
 std::string Match(const std::string& face, GenericFont generic) {
+    FcConfig* config = Configuration();
     const Pattern pattern(FcPatternCreate());
-    if (pattern == nullptr) {
+    if (config == nullptr || pattern == nullptr) {
         return face;
     }
     if (!face.empty()) {
@@ -40,12 +52,12 @@ std::string Match(const std::string& face, GenericFont generic) {
     if (const char* name = GenericName(generic)) {
         FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
     }
-    if (FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern) == FcFalse) {
+    if (FcConfigSubstitute(config, pattern.get(), FcMatchPattern) == FcFalse) {
         return face;
     }
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    const Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
+    const Pattern match(FcFontMatch(config, pattern.get(), &result));
     FcChar8* family = nullptr;
     if (match == nullptr ||
         FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch) {
