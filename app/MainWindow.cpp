@@ -79,6 +79,8 @@ constexpr MenuSpec Menu[] = {
     {CmdRebuildIndex, "&Rebuild Index"},
     {CmdResetKey, "Reset &Key"},
     {-1, ""},
+    {CmdBackUp, "Back &Up Collection..."},
+    {CmdRestore, "&Restore Collection..."},
     {CmdFileExit, "E&xit"},
     {-1, ""},
     {CmdReports, "Re&ports"},

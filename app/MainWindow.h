@@ -37,6 +37,8 @@ enum MainCommand {
     CmdFileDelete = 104,
     CmdEditLists = 105,
     CmdFileExit = 106,
+    CmdBackUp = 107,
+    CmdRestore = 108,
     CmdPackTables = 110,
     CmdRebuildIndex = 111,
     CmdResetKey = 112,

@@ -12,12 +12,12 @@ std::string WithoutQuoteMarks(std::string_view value) {
     return text;
 }
 
+} // namespace
+
 // The ^ marks go first, so that the stored value never keeps blanks that stood next to one.
-std::string CleanValue(std::string_view value) {
+std::string StoredText(std::string_view value) {
     return TrimBlanks(WithoutQuoteMarks(value));
 }
-
-} // namespace
 
 void RecordString::AddPair(std::string_view pair) {
     if (!text_.empty()) {
@@ -28,7 +28,7 @@ void RecordString::AddPair(std::string_view pair) {
 
 void RecordString::AddText(int field, std::string_view value) {
     if (IsFieldNumber(field)) {
-        AddPair(std::string(FieldNames[field]) + "=^" + CleanValue(value) + "^");
+        AddPair(std::string(FieldNames[field]) + "=^" + StoredText(value) + "^");
     }
 }
 
@@ -39,7 +39,7 @@ void RecordString::AddUntrimmedText(int field, std::string_view value) {
 }
 
 void RecordString::AddListPrice(std::string_view amount) {
-    const std::string text = CleanValue(amount);
+    const std::string text = StoredText(amount);
     AddPair(std::string(FieldNames[VideoField::ListPrice]) + "=" + (text.empty() ? "0" : text));
 }
 

@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+// A value as AddText puts it into the string, and so as it is stored: every ^ removed, then the
+// blanks at both ends.
+std::string StoredText(std::string_view value);
+
 // The record assignment string through which a video is inserted or rewritten:
 // pairs joined by single commas, Title=^Casablanca^,Year=^1942^,...,ListPrice=9.95,...
 // A value stands between ^ marks with every ^ removed from it (there is no escape) and, unless

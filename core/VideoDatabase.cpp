@@ -3,6 +3,7 @@
 #include "core/FieldCatalogue.h"
 #include "core/ProgramDir.h"
 #include "core/Utilities.h"
+#include "platform/FileSetReplace.h"
 
 #include <charconv>
 #include <cstdio>
@@ -101,6 +102,7 @@ SubscribeVideoTables(std::function<void(VideoTableChange)> listener) {
 }
 
 bool OpenVideoDatabase(const std::filesystem::path& workDir) {
+    FinishReplacingFiles(ProgramDir());
     const std::string schema = ProgramFile(SchemaFileName).string();
     state = {};
     state.videoDb = RbOpenDatabase(VideoDbName, 0);
@@ -358,6 +360,32 @@ bool HasVideos() {
     return any;
 }
 
+int CountStoredVideos(std::span<const TitleAndMedia> videos) {
+    const RbDb db = state.videoDb;
+    const RbTable table = RbOpenTable(db, VideoTableName);
+    if (table == 0) {
+        return 0;
+    }
+    OrderByTitle(table);
+    const std::string_view title = FieldNames[VideoField::Title];
+    const std::string_view mediaNum = FieldNames[VideoField::MediaNum];
+    int count = 0;
+    for (const TitleAndMedia& video : videos) {
+        // The titles equal without regard to case stand together from the seek on.
+        for (bool found = !video.title.empty() && RbSeekPrefix(db, table, video.title);
+             found && RbCompareNoCase(RbGetText(db, table, title), video.title) == 0;
+             found = RbNext(db, table)) {
+            if (RbGetText(db, table, title) == video.title &&
+                RbGetText(db, table, mediaNum) == video.mediaNum) {
+                ++count;
+                break;
+            }
+        }
+    }
+    CloseQuietly(table);
+    return count;
+}
+
 bool PackVideoTable() {
     const bool packed = RbPackTable(state.videoDb, state.videoTable);
     ReopenVideoTable();
@@ -365,8 +393,12 @@ bool PackVideoTable() {
 }
 
 bool RebuildVideoIndexes() {
+    return ReopenVideoDatabase(DeleteIndexFiles);
+}
+
+bool ReopenVideoDatabase(const std::function<void()>& whileClosed) {
     CloseVideoDatabase();
-    DeleteIndexFiles();
+    whileClosed();
     if (!OpenVideoDatabase()) {
         return false;
     }

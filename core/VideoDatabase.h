@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -47,8 +48,10 @@ VideoTableNotifier::Subscription
 SubscribeVideoTables(std::function<void(VideoTableChange)> listener);
 
 // Opens VIDEO, attaches and opens Reel2 from ProgramDir and opens RDEX2 ordered by title, out of
-// search mode. The work file of the derived tables is VIDEO.URP in ProgramDir, or in workDir when
-// one is given. False when any step fails (the database is closed again).
+// search mode. A replacement of the collection's files that a crash interrupted is completed (or
+// undone) first (FinishReplacingFiles). The work file of the derived tables is VIDEO.URP in
+// ProgramDir, or in workDir when one is given. False when any step fails (the database is closed
+// again).
 bool OpenVideoDatabase(const std::filesystem::path& workDir = {});
 // Closes RDEX2, drops VidSrch when it exists, closes the database.
 void CloseVideoDatabase();
@@ -202,12 +205,26 @@ DeleteOutcome DeleteCurrentVideo();
 // True when RDEX2 holds at least one video; no current record moves.
 bool HasVideos();
 
+// A video as the user tells videos apart: its title and its media number.
+struct TitleAndMedia {
+    std::string title;
+    std::string mediaNum;
+};
+// How many of videos RDEX2 holds with exactly that title and media number: one seek in title
+// order each, on a handle of its own, so that no current record moves.
+int CountStoredVideos(std::span<const TitleAndMedia> videos);
+
 // Removes the deleted videos for good; the tables are opened again.
 bool PackVideoTable();
 
 // Closes the database, deletes the index files RDEX2001.NDX to RDEX2007.NDX and opens it again,
 // out of search mode; false when it cannot be opened again (it is then closed).
 bool RebuildVideoIndexes();
+
+// Closes the database, runs whileClosed (which may change its files) and opens it again, out of
+// search mode, telling the subscribers TablesRebound; false when it cannot be opened again (it
+// is then closed).
+bool ReopenVideoDatabase(const std::function<void()>& whileClosed);
 
 enum class ResetKeyResult { Done, NoRecords, NonNumericKey, NoCounterFile };
 // Rewrites the key counter to the highest key in use; the tables are opened again after.

@@ -253,6 +253,11 @@ void CaSelectText(QWidget* edit, int start, int end) {
     }
 }
 
+bool CaListBoxLess(const QString& a, const QString& b) {
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
 namespace {
 
 // An item of a sorted list box: sorted without regard to case, as list boxes always were.
@@ -260,8 +265,7 @@ class NoCaseItem : public QListWidgetItem {
 public:
     explicit NoCaseItem(const QString& text) : QListWidgetItem(text) {}
     bool operator<(const QListWidgetItem& other) const override {
-        const int c = text().compare(other.text(), Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : text() < other.text();
+        return CaListBoxLess(text(), other.text());
     }
 };
 

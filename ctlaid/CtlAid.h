@@ -103,6 +103,8 @@ void CaSelectText(QWidget* edit, int start = 0, int end = -1);
 
 // Appends the item (a QListWidget with sorting enabled puts it in its sorted place).
 void CaAddItem(QWidget* list, std::string_view text);
+// The order of a sorted list box's items: without regard to case, then by their code units.
+bool CaListBoxLess(const QString& a, const QString& b);
 void CaDeleteItem(QWidget* list, int index);
 void CaClearItems(QWidget* list);
 int CaGetItemCount(QWidget* list);

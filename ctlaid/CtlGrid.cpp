@@ -2,6 +2,7 @@
 
 #include "ctlaid/QtText.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -64,6 +65,8 @@ struct CtlGrid::Private {
     bool rewound = true;      // the next page forward starts at the first record
     bool selectFirst = false; // the next page shown selects its first row
     int rowsPerPage = 0;      // of the last page asked for
+    QString typed;            // the type-ahead's text so far
+    QElapsedTimer sinceTyped; // since its last key
     QScrollBar* vertical = nullptr;
     QScrollBar* horizontal = nullptr;
 
@@ -299,6 +302,65 @@ struct CtlGrid::Private {
     int PageSize() const {
         return rowsPerPage > 0 ? rowsPerPage : std::max(1, static_cast<int>(rows.size()));
     }
+
+    // --- Type-ahead ---
+
+    // Takes a key for the type-ahead; false when it is none of its keys.
+    bool TypeAhead(const QKeyEvent& key) {
+        if ((key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) != 0) {
+            return false;
+        }
+        if (!sinceTyped.isValid() || sinceTyped.elapsed() > CtlGrid::TypeAheadPauseMs) {
+            typed.clear();
+        }
+        if (key.key() == Qt::Key_Escape) {
+            typed.clear();
+            return false;
+        }
+        if (key.key() == Qt::Key_Backspace) {
+            if (typed.isEmpty()) {
+                return false;
+            }
+            typed.chop(typed.size() >= 2 && typed.back().isLowSurrogate() ? 2 : 1);
+        } else {
+            const QString text = key.text();
+            const bool printable =
+                !text.isEmpty() &&
+                std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+            // No title begins with a blank: a blank counts only within the text.
+            if (!printable || (typed.isEmpty() && text.trimmed().isEmpty())) {
+                return false;
+            }
+            typed += text;
+        }
+        sinceTyped.start();
+        if (!typed.isEmpty()) {
+            SeekTyped();
+        }
+        return true;
+    }
+
+    // Selects the first record that begins with the typed text, turning the page to it when it is
+    // not on the page.
+    void SeekTyped() {
+        if (db == 0 || table == 0) {
+            return;
+        }
+        KeepCurrentRecord keep(db, table);
+        if (!RbSeekPrefix(db, table, ToStdString(typed))) {
+            return;
+        }
+        const RbBookmark found = RbGetBookmark(db, table);
+        auto it = std::find_if(rows.begin(), rows.end(),
+                               [&](const Row& r) { return r.bookmark == found; });
+        if (it != rows.end()) {
+            Select(static_cast<int>(it - rows.begin()));
+            return;
+        }
+        rewound = false;
+        selectFirst = false;
+        ShowFrom(PageSize(), found);
+    }
 };
 
 CtlGrid::CtlGrid(QWidget* parent) : QWidget(parent), d_(std::make_unique<Private>(this)) {
@@ -321,6 +383,7 @@ void CtlGrid::Bind(RbDb db, RbTable table) {
     d_->before = 0;
     d_->selected = -1;
     d_->rewound = true;
+    d_->typed.clear();
     d_->vertical->setValue(0);
     d_->Layout();
     update();
@@ -607,9 +670,15 @@ void CtlGrid::keyPressEvent(QKeyEvent* event) {
         d_->Select(RowCount() - 1);
         break;
     default:
-        QWidget::keyPressEvent(event);
+        if (d_->TypeAhead(*event)) {
+            event->accept();
+        } else {
+            QWidget::keyPressEvent(event);
+        }
         return;
     }
+    // A key that moves the selection ends the type-ahead's text.
+    d_->typed.clear();
     event->accept();
 }
 

@@ -2,6 +2,12 @@
 
 // The paged grid "CtlGrid": shows one page of an engine table, a row per record and a column per
 // field, and reads from the engine only the rows of the page it shows.
+//
+// Type-ahead: characters typed in the grid (without Alt or Ctrl) select the first record, in the
+// table's order, whose first order field (the title) begins with what was typed so far, compared
+// as the order compares; keys less than TypeAheadPauseMs apart add up, Backspace takes the last
+// character back, Escape or a longer pause starts afresh. The page turns to the record when it is
+// not on it. Nothing moves when no record begins so.
 
 #include "relbase/Relbase.h"
 
@@ -16,6 +22,8 @@ class CtlGrid : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr int TypeAheadPauseMs = 1000;
+
     explicit CtlGrid(QWidget* parent = nullptr);
     ~CtlGrid() override;
 

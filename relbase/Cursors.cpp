@@ -2,6 +2,7 @@
 
 #include "relbase/SqliteCalls.h"
 #include "relbase/Tables.h"
+#include "relbase/TextFold.h"
 
 #include <deque>
 #include <optional>
@@ -184,6 +185,27 @@ bool Locate(Database& db, TableHandle& h, std::string_view condition) {
         return false;
     }
     return MoveToFirst(db, h, " AND " + sql->sql, sql->params);
+}
+
+bool SeekPrefix(Database& db, TableHandle& h, std::string_view prefix) {
+    if (h.order.empty() || h.obj->def->columns[h.order.front()].type != FieldType::Text) {
+        return Fail("the order of " + h.obj->def->name + " does not begin with a text field");
+    }
+    if (prefix.empty()) {
+        return Fail("no text to seek");
+    }
+    // Every text that begins with prefix sorts at or after it, and before any text that does
+    // not: the first row from prefix on is the one, when any is.
+    const int column = h.order.front();
+    std::deque<Row> rows;
+    if (!FetchRows(db, h, " AND " + Col(column) + " >= ?", {std::string(prefix)}, false, kReadAhead,
+                   rows)) {
+        return false;
+    }
+    if (rows.empty() || !StartsWithNoCase(rows.front().Text(column), prefix)) {
+        return false;
+    }
+    return MoveTo(h, rows, true);
 }
 
 bool GotoRow(Database& db, TableHandle& h, std::int64_t rid) {

@@ -21,6 +21,8 @@ bool MoveEnd(Database& db, TableHandle& h, bool last);
 bool MoveStep(Database& db, TableHandle& h, bool forward);
 // To the first row in order that meets the condition.
 bool Locate(Database& db, TableHandle& h, std::string_view condition);
+// To the first row in order whose first order field begins with prefix (StartsWithNoCase).
+bool SeekPrefix(Database& db, TableHandle& h, std::string_view prefix);
 // To the row of that row id.
 bool GotoRow(Database& db, TableHandle& h, std::int64_t rid);
 

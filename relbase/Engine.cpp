@@ -124,6 +124,11 @@ bool RbLocate(RbDb db, RbTable table, std::string_view condition) {
     return t && Locate(*t.db, *t.handle, condition);
 }
 
+bool RbSeekPrefix(RbDb db, RbTable table, std::string_view prefix) {
+    const Target t = Lookup(db, table);
+    return t && SeekPrefix(*t.db, *t.handle, prefix);
+}
+
 std::string RbGetText(RbDb db, RbTable table, std::string_view field) {
     const Target t = Lookup(db, table);
     return t ? GetText(*t.handle, field) : std::string();
@@ -246,6 +251,29 @@ bool RbSetWorkDirectory(RbDb dbHandle, std::string_view dir) {
     }
     db->workDir = std::filesystem::path(dir);
     return true;
+}
+
+std::vector<std::string> RbTableFiles(RbDb db, RbTable table) {
+    const Target t = Lookup(db, table);
+    if (!t) {
+        return {};
+    }
+    if (t.handle->obj->derived) {
+        Fail("a derived table has no files of its own");
+        return {};
+    }
+    return TableFiles(*t.handle->obj);
+}
+
+bool RbCopyTableData(RbDb db, RbTable table, std::string& bytes) {
+    const Target t = Lookup(db, table);
+    if (!t) {
+        return false;
+    }
+    if (t.handle->obj->derived) {
+        return Fail("a derived table has no file of its own");
+    }
+    return CopyTableData(*t.db, *t.handle->obj, bytes);
 }
 
 bool RbCheckQuery(RbDb dbHandle, std::string_view query) {

@@ -89,10 +89,26 @@ using RbBookmark = std::int64_t;
 // Runs SQLite's integrity check over the table's file; true when it reports no problem.
 [[nodiscard]] bool RbCheckIntegrity(RbDb db, RbTable table);
 
+// The names of a catalogue table's files in its catalogue's directory, as spelt there: its data
+// file (an SQLite database) first, then the data file's log and the log's index (SQLite's "-wal"
+// and "-shm", there only while the table is open or after a crash), its key counter and the index
+// files of its orders. Empty for a derived table.
+[[nodiscard]] std::vector<std::string> RbTableFiles(RbDb db, RbTable table);
+// A consistent copy of a catalogue table's data file, made with SQLite's online backup while the
+// table stays open: into bytes, the whole of a database file of its own with the log folded in.
+// Not in a batch, and not for a derived table.
+[[nodiscard]] bool RbCopyTableData(RbDb db, RbTable table, std::string& bytes);
+
 // Checks QUERY as RbCreateDerivedTable takes it before deriving anything: its form, its table and
 // the fields of its conditions. False, with the reason, when the query would be refused; what a
 // derivation writes is not tried.
 [[nodiscard]] bool RbCheckQuery(RbDb db, std::string_view query);
+
+// Makes current the first record, in the table's order, whose first order field begins with
+// prefix, compared as the order compares texts (RBNOCASE): one seek on the order's index. False
+// when no record does (the current record then stays, and that is no error) and when the order
+// does not begin with a text field or prefix is empty.
+[[nodiscard]] bool RbSeekPrefix(RbDb db, RbTable table, std::string_view prefix);
 
 // <0, 0, >0 comparing two texts as the orders compare them (the collation RBNOCASE: case folded
 // for ASCII, accented Latin, Greek and Cyrillic). Touches no handle and leaves RbLastError() as

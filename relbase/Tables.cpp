@@ -428,6 +428,49 @@ bool CheckIntegrity(Database& db, const TableObject& obj) {
     return CheckFile(db, obj.schema, "integrity_check");
 }
 
+std::vector<std::string> TableFiles(const TableObject& obj) {
+    const std::string data = ResolveFileName(obj.dir, obj.def->name + ".DBF").filename().string();
+    std::vector<std::string> names = {data, data + "-wal", data + "-shm",
+                                      obj.counter.Path().filename().string()};
+    for (const OrderDef& order : obj.def->orders) {
+        names.push_back(ResolveFileName(obj.dir, IndexFileName(*obj.def, order.number))
+                            .filename()
+                            .string());
+    }
+    return names;
+}
+
+bool CopyTableData(Database& db, const TableObject& obj, std::string& bytes) {
+    if (db.inBatch) {
+        return Fail("a batch is running");
+    }
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   nullptr);
+    const Connection copy(raw);
+    if (rc != SQLITE_OK) {
+        return Fail(raw != nullptr ? sqlite3_errmsg(raw) : "cannot open SQLite");
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(raw, "main", db.conn.get(), obj.schema.c_str());
+    if (backup == nullptr) {
+        return Fail(sqlite3_errmsg(raw));
+    }
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
+        return Fail(std::string("the copy of ") + obj.def->name + " failed: " +
+                    sqlite3_errstr(stepped != SQLITE_DONE ? stepped : finished));
+    }
+    sqlite3_int64 size = 0;
+    unsigned char* image = sqlite3_serialize(raw, "main", &size, 0);
+    if (image == nullptr) {
+        return Fail("no memory for the copy of " + obj.def->name);
+    }
+    bytes.assign(reinterpret_cast<const char*>(image), static_cast<std::size_t>(size));
+    sqlite3_free(image);
+    return true;
+}
+
 bool CloseDatabase(Database& db) {
     bool workEmpty = false;
     {

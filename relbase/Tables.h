@@ -37,6 +37,14 @@ bool RelistIndexes(Database& db, TableObject& obj);
 // SQLite's integrity check over the table's file.
 bool CheckIntegrity(Database& db, const TableObject& obj);
 
+// The names of a catalogue table's files in its directory, as spelt there: the data file, its
+// log and the log's index (SQLite's "-wal" and "-shm", there while it is open), the key counter
+// and the index files of its orders.
+std::vector<std::string> TableFiles(const TableObject& obj);
+// The bytes of a database file holding the catalogue table's rows as they are now, made with
+// SQLite's online backup while the table stays open (its log folded in).
+bool CopyTableData(Database& db, const TableObject& obj, std::string& bytes);
+
 // Ends a batch still running and closes the connection; the work file goes when no derived
 // table is left in it.
 bool CloseDatabase(Database& db);

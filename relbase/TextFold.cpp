@@ -151,6 +151,17 @@ int CompareNoCase(std::string_view a, std::string_view b) {
     return j < b.size() ? -1 : 0;
 }
 
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (j < prefix.size()) {
+        if (i >= text.size() || FoldChar(Decode(text, i)) != FoldChar(Decode(prefix, j))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Pattern::Pattern(std::string_view pattern) : asciiPattern_(IsAscii(pattern)) {
     std::string folded = FoldText(pattern);
     std::size_t start = 0;

@@ -16,6 +16,8 @@ std::string FoldText(std::string_view utf8);
 
 // <0, 0, >0 comparing a and b without regard to case.
 int CompareNoCase(std::string_view a, std::string_view b);
+// text begins with prefix, compared as CompareNoCase compares.
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 
 // A pattern in which "*" matches any run of characters; every other character stands for itself,
 // compared without regard to case. Build once, match many texts.

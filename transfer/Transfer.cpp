@@ -9,6 +9,8 @@
 #include "transfer/Delimited.h"
 #include "transfer/TextFiles.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* ExportComplete = "Export Complete";
@@ -23,6 +25,20 @@ std::string Count(std::int64_t n, const char* one, const char* many) {
 
 std::string Quoted(const std::filesystem::path& file) {
     return "\"" + file.string() + "\"";
+}
+
+// Keeps the values of a stored video's list fields, as stored.
+void NoteListValues(const std::vector<int>& columns, const std::vector<std::string>& values,
+                    std::map<int, std::set<std::string>>& listValues) {
+    for (std::size_t c = 0; c < values.size(); ++c) {
+        if (std::ranges::find(ImportListFields, columns[c]) == std::end(ImportListFields)) {
+            continue;
+        }
+        std::string value = StoredText(values[c]);
+        if (!value.empty()) {
+            listValues[columns[c]].insert(std::move(value));
+        }
+    }
 }
 
 } // namespace
@@ -121,6 +137,9 @@ ImportOutcome RunImport(const FieldSelection& selection, const std::filesystem::
         if (!saved.saved && !batch.Error().empty()) {
             break;
         }
+        if (saved.saved) {
+            NoteListValues(columns, read.values, outcome.listValues);
+        }
         if (!saved.saved && outcome.refused++ == 0) {
             outcome.refusal = saved.error;
         }
@@ -135,6 +154,34 @@ ImportOutcome RunImport(const FieldSelection& selection, const std::filesystem::
         outcome.reason = batch.Error();
     }
     return outcome;
+}
+
+ImportPreview PreviewImport(const FieldSelection& selection, const std::filesystem::path& file,
+                            int count) {
+    ImportPreview preview;
+    const std::vector<int> columns = TransferColumns(selection);
+    const auto title = std::ranges::find(columns, VideoField::Title);
+    const auto mediaNum = std::ranges::find(columns, VideoField::MediaNum);
+    TextFileReader reader;
+    if (title == columns.end() || mediaNum == columns.end() || !reader.Open(file)) {
+        return preview;
+    }
+    std::vector<TitleAndMedia> videos;
+    std::string line;
+    while (static_cast<int>(videos.size()) < count && reader.NextLine(line)) {
+        const DelimitedLine read = ReadDelimitedLine(line, static_cast<int>(columns.size()));
+        if (read.skipped) {
+            continue;
+        }
+        auto value = [&](auto column) {
+            const auto c = static_cast<std::size_t>(column - columns.begin());
+            return c < read.values.size() ? StoredText(read.values[c]) : std::string();
+        };
+        videos.push_back({value(title), value(mediaNum)});
+    }
+    preview.videos = static_cast<int>(videos.size());
+    preview.stored = CountStoredVideos(videos);
+    return preview;
 }
 
 std::string ImportMessage(const ImportOutcome& outcome, const std::filesystem::path& file) {

@@ -5,10 +5,13 @@
 // told afterwards.
 
 #include "core/Configuration.h"
+#include "core/FieldCatalogue.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,12 @@ ExportOutcome RunExport(const FieldSelection& selection, const std::filesystem::
 std::string ExportMessage(const ExportOutcome& outcome, const std::filesystem::path& file);
 inline constexpr const char* ExportCaption = "Export Status";
 
+// The fields whose values the video form offers from lists: the pick lists of Category, Rating
+// and Personal Rating, the fixed choices of Record Speed and Laser Format.
+inline constexpr int ImportListFields[] = {VideoField::Category, VideoField::Rating,
+                                           VideoField::PersonalRate, VideoField::RecSpeed,
+                                           VideoField::LaserFormat};
+
 struct ImportOutcome {
     // Complete: the whole file was read and stored; else where the import stopped.
     enum Kind { Complete, ReadFailed, StoreFailed } kind = Complete;
@@ -46,6 +55,8 @@ struct ImportOutcome {
     std::int64_t refused = 0;   // lines whose video the engine refused
     std::string refusal;        // why the first of them was refused
     std::string reason;         // why the import stopped
+    // The values stored in each field of ImportListFields, as stored, empty ones left out.
+    std::map<int, std::set<std::string>> listValues;
 };
 
 // Adds a video to RDEX2 for every line of file: the values go to the fields of selection's
@@ -55,6 +66,17 @@ struct ImportOutcome {
 // (VideoBatch); when reading or storing fails, the videos stored so far stay.
 ImportOutcome RunImport(const FieldSelection& selection, const std::filesystem::path& file,
                         const TransferProgress& progress = {});
+
+// The first videos of an import file, read as the import reads them (up to count lines that add a
+// video), and how many of them RDEX2 holds already with the same Title and Media Number. Nothing
+// is read when the columns lack Title or Media Number, or when the file cannot be read.
+struct ImportPreview {
+    int videos = 0;
+    int stored = 0;
+};
+inline constexpr int ImportPreviewLines = 10;
+ImportPreview PreviewImport(const FieldSelection& selection, const std::filesystem::path& file,
+                            int count = ImportPreviewLines);
 
 // "Import Complete", with a sentence for lines that had more values than the columns and for
 // lines that could not be stored, or the failure naming the file and the reason and saying how

@@ -2,6 +2,7 @@
 
 #include "appearance/ui/AboutScreen.h"
 #include "appearance/ui/SetColors.h"
+#include "backup/ui/BackupCommands.h"
 #include "conversion/ui/ConversionPanel.h"
 #include "editing/ui/EditATitle.h"
 #include "editing/ui/MaintainLists.h"
@@ -22,4 +23,5 @@ void InstallEveryWindow(MainWindow& main) {
     InstallConversion(main);
     InstallDoExport(main);
     InstallDoImport(main);
+    InstallBackupCommands(main);
 }

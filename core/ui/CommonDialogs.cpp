@@ -11,14 +11,19 @@ namespace {
 const QStringList TextFileFilters = {"Text Files (*.txt)", "Comma-separated Files (*.csv)",
                                      "All Files (*)"};
 constexpr const char* TextSuffix = "txt";
+const QStringList PdfFileFilters = {"PDF Files (*.pdf)", "All Files (*.*)"};
+constexpr const char* PdfSuffix = "pdf";
+const QStringList BackupFileFilters = {"Reelvault Backups (*.rvb)", "All Files (*.*)"};
+constexpr const char* BackupSuffix = "rvb";
 constexpr const char* ImportTitle = "Import List";
 
-FileDialogRequest TextFileRequest(QWidget* owner, const QString& title, bool save) {
+FileDialogRequest FileRequest(QWidget* owner, const QString& title, const QStringList& filters,
+                              const QString& suffix, bool save) {
     FileDialogRequest request;
     request.owner = owner;
     request.title = title;
-    request.filters = TextFileFilters;
-    request.defaultSuffix = TextSuffix;
+    request.filters = filters;
+    request.defaultSuffix = suffix;
     request.save = save;
     return request;
 }
@@ -26,11 +31,20 @@ FileDialogRequest TextFileRequest(QWidget* owner, const QString& title, bool sav
 } // namespace
 
 std::optional<QString> ChooseImportFile(QWidget* owner) {
-    return Dialogs().ChooseFile(TextFileRequest(owner, ImportTitle, false));
+    return Dialogs().ChooseFile(
+        FileRequest(owner, ImportTitle, TextFileFilters, TextSuffix, false));
 }
 
 std::optional<QString> ChooseOutputFile(QWidget* owner, const QString& title) {
-    return Dialogs().ChooseFile(TextFileRequest(owner, title, true));
+    return Dialogs().ChooseFile(FileRequest(owner, title, TextFileFilters, TextSuffix, true));
+}
+
+std::optional<QString> ChoosePdfFile(QWidget* owner, const QString& title) {
+    return Dialogs().ChooseFile(FileRequest(owner, title, PdfFileFilters, PdfSuffix, true));
+}
+
+std::optional<QString> ChooseBackupFile(QWidget* owner, const QString& title, bool save) {
+    return Dialogs().ChooseFile(FileRequest(owner, title, BackupFileFilters, BackupSuffix, save));
 }
 
 std::optional<QFont> ChooseFontDialog(QWidget* owner, const QFont& font, int pointSize) {

@@ -22,6 +22,15 @@ std::optional<QString> ChooseImportFile(QWidget* owner);
 // existing file is asked first.
 std::optional<QString> ChooseOutputFile(QWidget* owner, const QString& title);
 
+// A PDF file to write, under the given title ("PDF Files (*.pdf)" first, "All Files (*.*)"); a
+// name typed without a suffix gets ".pdf"; replacing an existing file is asked first.
+std::optional<QString> ChoosePdfFile(QWidget* owner, const QString& title);
+
+// A backup of the collection ("Reelvault Backups (*.rvb)" first, "All Files (*.*)"): one to write
+// (save: a name typed without a suffix gets ".rvb", replacing a file is asked first) or one that
+// exists.
+std::optional<QString> ChooseBackupFile(QWidget* owner, const QString& title, bool save);
+
 // A font, starting from font: scalable fonts only, the size held at pointSize points, so that the
 // user chooses the face and the style but not the size.
 std::optional<QFont> ChooseFontDialog(QWidget* owner, const QFont& font, int pointSize);

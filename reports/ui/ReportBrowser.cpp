@@ -10,6 +10,7 @@
 #include "ctlaid/QtText.h"
 #include "reports/ReportEngine.h"
 #include "reports/ui/ReportPainter.h"
+#include "reports/ui/ReportPdf.h"
 #include "reports/ui/ReportPrinting.h"
 
 #include <QAbstractScrollArea>
@@ -48,6 +49,7 @@ enum Command {
     CmdHelp = 907,
     CmdPageToFile = 910,
     CmdReportToFile = 911,
+    CmdReportToPdf = 912,
 };
 constexpr const char* PrintMenuText = "&Print";
 struct MenuItem {
@@ -60,6 +62,7 @@ constexpr MenuItem MenuItems[] = {
     {CmdPrintReport, "Print &Report", true},
     {CmdPageToFile, "Send P&age to File", true},
     {CmdReportToFile, "Send R&eport to File", true},
+    {CmdReportToPdf, "Send Report to P&DF", true},
     {CmdNextPage, "&Next Page", false},
     {CmdPreviousPage, "Pre&vious Page", false},
     {CmdExit, "E&xit", false},
@@ -121,6 +124,9 @@ private:
     void Command(int id);
     void PrintReport();
     void SendToFile(ReportPages pages);
+    void SendToPdf();
+    // The message of a file that could not be written.
+    void FileFailed(const QString& path, const std::string& error);
     void Repaint() { view_->viewport()->update(); }
 
     ReportRun& run_;
@@ -171,6 +177,9 @@ void ReportBrowser::Command(int id) {
     case CmdReportToFile:
         SendToFile(ReportPages::Whole);
         break;
+    case CmdReportToPdf:
+        SendToPdf();
+        break;
     case CmdNextPage:
         if (run_.NextPage()) {
             Repaint();
@@ -207,13 +216,30 @@ void ReportBrowser::SendToFile(ReportPages pages) {
     }
     const ReportFileOutcome outcome =
         SendReportToFile(run_, std::filesystem::path(ToStdString(*path)), pages);
-    if (!outcome.error.empty()) {
+    FileFailed(*path, outcome.error);
+    Repaint();
+}
+
+void ReportBrowser::SendToPdf() {
+    const std::optional<QString> path = ChoosePdfFile(this, OutputFileTitle);
+    if (!path) {
+        return;
+    }
+    CaBeginWait();
+    const ReportFileOutcome outcome =
+        SendReportToPdf(run_, std::filesystem::path(ToStdString(*path)));
+    CaEndWait();
+    FileFailed(*path, outcome.error);
+    Repaint();
+}
+
+void ReportBrowser::FileFailed(const QString& path, const std::string& error) {
+    if (!error.empty()) {
         Warn(this,
              QString("The report could not be written to the file %1: %2.")
-                 .arg(*path, ToQString(outcome.error)),
+                 .arg(path, ToQString(error)),
              FileFailedCaption);
     }
-    Repaint();
 }
 
 bool ReportBrowser::eventFilter(QObject* watched, QEvent* event) {

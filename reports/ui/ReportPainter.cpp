@@ -146,6 +146,13 @@ QSize ReportPageSize(const ReportRun& run) {
             ReportCellHeight * (run.LinesPerPage() + Config().reportTopMargin)};
 }
 
+void MapReportPage(QPainter& painter, const ReportRun& run, QSize area) {
+    const QRect page(QPoint(0, 0), ReportPageSize(run));
+    painter.setViewport(0, 0, area.width(), area.height());
+    painter.setWindow(page);
+    painter.setClipRect(page);
+}
+
 void PaintReportPage(QPainter& painter, ReportRun& run) {
     ReportPainter target(painter, Config().reportTopMargin, Config().reportLeftMargin);
     run.ComposePage(target);

@@ -53,6 +53,10 @@ private:
 // The size of a whole report page with its margins: W + L cells across and P + T rows down.
 QSize ReportPageSize(const ReportRun& run);
 
+// Maps the whole page, margins included, onto area (device pixels from the origin), stretched
+// independently in x and y, and clips to it: the page as a printed page shows it.
+void MapReportPage(QPainter& painter, const ReportRun& run, QSize area);
+
 // Composes the run's current page onto painter, the page's top-left corner (margins included)
 // at the painter's origin, with the configuration's report margins.
 void PaintReportPage(QPainter& painter, ReportRun& run);

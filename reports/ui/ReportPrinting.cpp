@@ -126,11 +126,7 @@ bool PrintReportPage(QWidget* owner, ReportRun& run, QPrinter& printer) {
     if (!painter.begin(&printer)) {
         return fail("the print job could not be started");
     }
-    // The whole page, margins included, stretched in x and y to the printable area.
-    const QRect page(QPoint(0, 0), ReportPageSize(run));
-    painter.setViewport(0, 0, printer.width(), printer.height());
-    painter.setWindow(page);
-    painter.setClipRect(page);
+    MapReportPage(painter, run, QSize(printer.width(), printer.height()));
     painter.drawPicture(0, 0, spooled);
     if (!painter.end()) {
         return fail("the print job could not be finished");

@@ -43,6 +43,9 @@ private slots:
     void ReloadWhenThePageIsGoneOrTheTableEmpty();
     void SyncMakesTheSelectedRowCurrent();
     void KeysMoveWithinAndAcrossPages();
+    void TypeAheadSelectsTheFirstTitleThatBeginsWithTheKeys();
+    void TypeAheadStartsAfreshAfterAPauseOrEscape();
+    void TypeAheadSearchesOnlyTheBoundTable();
     void ClicksSelectAndDoubleClickReports();
     void HeadingsAndWidthsInCharacters();
     void InvalidatedTableShowsAnEmptyPage();
@@ -335,6 +338,117 @@ void CtlGridTest::KeysMoveWithinAndAcrossPages() {
     QTest::keyClick(grid_.get(), Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(Titles(), Expected(1, 10));
     QCOMPARE(grid_->SelectedRow(), 0);
+}
+
+namespace {
+
+// Titles in the order the grid shows them: case folded, accented letters after the plain ones.
+const QStringList TypeAheadTitles = {"apple", "Eagle", "eel",  "Ever After", "Zebra",
+                                     "Ábel",  "ÉCOLE", "élan", "Émile",      "émoi"};
+
+} // namespace
+
+void CtlGridTest::TypeAheadSelectsTheFirstTitleThatBeginsWithTheKeys() {
+    for (auto it = TypeAheadTitles.rbegin(); it != TypeAheadTitles.rend(); ++it) {
+        Insert(*it);
+    }
+    SetUp(table_, 3);
+    QCOMPARE(Titles(), TypeAheadTitles.mid(0, 3));
+    auto selectedTitle = [&] { return grid_->CellText(grid_->SelectedRow(), 0); };
+    const struct {
+        QString text;
+        Qt::Key key;
+        QString selected; // the title selected afterwards
+        QStringList page; // the page then shown
+    } steps[] = {
+        {"e", Qt::Key_E, "Eagle", TypeAheadTitles.mid(0, 3)},
+        {"E", Qt::Key_E, "eel", TypeAheadTitles.mid(0, 3)},
+        {"", Qt::Key_Backspace, "Eagle", TypeAheadTitles.mid(0, 3)},
+        {"v", Qt::Key_V, "Ever After", TypeAheadTitles.mid(3, 3)},
+        {"e", Qt::Key_E, "Ever After", TypeAheadTitles.mid(3, 3)},
+        {"r", Qt::Key_R, "Ever After", TypeAheadTitles.mid(3, 3)},
+        {" ", Qt::Key_Space, "Ever After", TypeAheadTitles.mid(3, 3)},
+        {"A", Qt::Key_A, "Ever After", TypeAheadTitles.mid(3, 3)},
+        // No title begins so: nothing moves, and Backspace takes the key back.
+        {"q", Qt::Key_Q, "Ever After", TypeAheadTitles.mid(3, 3)},
+        {"", Qt::Key_Backspace, "Ever After", TypeAheadTitles.mid(3, 3)},
+    };
+    for (const auto& step : steps) {
+        QKeyEvent press(QEvent::KeyPress, step.key, Qt::NoModifier, step.text);
+        QCoreApplication::sendEvent(grid_.get(), &press);
+        QCOMPARE(selectedTitle(), step.selected);
+        QCOMPARE(Titles(), step.page);
+    }
+}
+
+void CtlGridTest::TypeAheadStartsAfreshAfterAPauseOrEscape() {
+    for (auto it = TypeAheadTitles.rbegin(); it != TypeAheadTitles.rend(); ++it) {
+        Insert(*it);
+    }
+    SetUp(table_, 3);
+    auto selectedTitle = [&] { return grid_->CellText(grid_->SelectedRow(), 0); };
+    auto press = [&](Qt::Key key, const QString& text,
+                     Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(grid_.get(), &event);
+    };
+
+    // An accented capital finds its small letter; the accent is a letter of its own.
+    press(Qt::Key_Eacute, "É", Qt::ShiftModifier);
+    QCOMPARE(selectedTitle(), QString("ÉCOLE"));
+    press(Qt::Key_M, "m");
+    QCOMPARE(selectedTitle(), QString("Émile"));
+    press(Qt::Key_O, "O", Qt::ShiftModifier);
+    QCOMPARE(selectedTitle(), QString("émoi"));
+    QCOMPARE(Titles(), TypeAheadTitles.mid(9, 1));
+
+    // Escape starts afresh.
+    press(Qt::Key_Escape, "\x1b");
+    press(Qt::Key_A, "a");
+    QCOMPARE(selectedTitle(), QString("apple"));
+    QCOMPARE(Titles(), TypeAheadTitles.mid(0, 3));
+
+    // So does a pause of more than a second.
+    press(Qt::Key_Escape, "\x1b");
+    press(Qt::Key_Z, "z");
+    QCOMPARE(selectedTitle(), QString("Zebra"));
+    QTest::qWait(CtlGrid::TypeAheadPauseMs + 200);
+    press(Qt::Key_E, "e");
+    QCOMPARE(selectedTitle(), QString("Eagle"));
+
+    // A key that moves the selection ends the text, and Alt or Ctrl with a letter types nothing.
+    press(Qt::Key_Down, "");
+    QCOMPARE(selectedTitle(), QString("eel"));
+    press(Qt::Key_E, "e");
+    QCOMPARE(selectedTitle(), QString("Eagle"));
+    press(Qt::Key_Z, "z", Qt::AltModifier);
+    press(Qt::Key_Z, "z", Qt::ControlModifier);
+    QCOMPARE(selectedTitle(), QString("Eagle"));
+    press(Qt::Key_E, "e");
+    QCOMPARE(selectedTitle(), QString("eel"));
+}
+
+void CtlGridTest::TypeAheadSearchesOnlyTheBoundTable() {
+    for (auto it = TypeAheadTitles.rbegin(); it != TypeAheadTitles.rend(); ++it) {
+        Insert(*it);
+    }
+    QVERIFY(RbCreateDerivedTable(db_, "Reel2", "VidSrch", "RDEX2 RESTRICT (Title ~ ^*l*^)"));
+    const RbTable result = RbOpenTable(db_, "VidSrch");
+    QVERIFY2(result != 0, RbLastError().c_str());
+    QVERIFY(RbSetOrder(db_, result, "Title"));
+    SetUp(result, 3);
+    QCOMPARE(Titles(), QStringList({"apple", "Eagle", "eel"}));
+    auto press = [&](Qt::Key key, const QString& text) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(grid_.get(), &event);
+    };
+    press(Qt::Key_Z, "z");
+    QCOMPARE(grid_->CellText(grid_->SelectedRow(), 0), QString("apple"));
+    press(Qt::Key_Backspace, "");
+    press(Qt::Key_Eacute, "é");
+    QCOMPARE(Titles(), QStringList({"ÉCOLE", "élan", "Émile"}));
+    QCOMPARE(grid_->CellText(grid_->SelectedRow(), 0), QString("ÉCOLE"));
+    QVERIFY(RbCloseTable(db_, result));
 }
 
 void CtlGridTest::ClicksSelectAndDoubleClickReports() {

@@ -8,7 +8,9 @@
 
 #include "app/MainWindow.h"
 #include "app/Program.h"
+#include "core/FieldCatalogue.h"
 #include "core/ProgramDir.h"
+#include "ctlaid/CtlAid.h"
 #include "ctlaid/Help.h"
 #include "editing/PickLists.h"
 #include "editing/ui/MaintainLists.h"
@@ -417,6 +419,24 @@ private slots:
         QCOMPARE(categoriesSeen, expectedCategories);
         QVERIFY(FindWindow("MaintainLists") == nullptr);
         QVERIFY(opener.isEnabled());
+    }
+
+    // Values an import adds to a list stand in its file in the order the window shows them.
+    void valuesAddedAfterAnImportAreInTheWindowsOrder() {
+        ListGap gap;
+        gap.field = VideoField::Category;
+        gap.missing = {"thriller",         "Zombie", "Éco",  "Eco", "\xF0\x9F\x8E\xAC Films",
+                       "\xEF\xBC\xA1nime", "drama",  "Drama"};
+        QVERIFY(AddToPickList(gap, [](const std::string& a, const std::string& b) {
+                    return CaListBoxLess(QString::fromStdString(a), QString::fromStdString(b));
+                }).written);
+        Open();
+        QStringList lines;
+        for (const std::string& entry : PickLists(PickListId::Category).entries) {
+            lines << QString::fromStdString(entry);
+        }
+        QCOMPARE(ItemTexts(List("MaintainLists_CategoryList")), lines);
+        QCOMPARE(FileBytes(ProgramFile("CATEGORY.LST")), FileOf(lines));
     }
 
     void cancelLeavesTheFilesAndListsAlone() {

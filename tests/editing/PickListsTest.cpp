@@ -2,6 +2,7 @@
 
 #include "editing/PickLists.h"
 
+#include "core/FieldCatalogue.h"
 #include "core/ProgramDir.h"
 #include "platform/TextEncoding.h"
 #include "tests/support/Catalogue.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -225,3 +228,75 @@ TEST_F(PickListsTest, FileThatCannotBeWrittenKeepsItsContents) {
 }
 
 } // namespace
+
+namespace {
+
+using Values = std::map<int, std::set<std::string>>;
+
+} // namespace
+
+// What an import stored is compared exactly with the lists: another case or blanks make a value
+// of its own; empty values are none; the fixed lists of Speed and Laser Format are gaps that
+// nothing can be added to.
+TEST_F(PickListsTest, GapsAreTheStoredValuesTheListsLack) {
+    ASSERT_TRUE(WritePickListFile(PickLists(PickListId::Category), {"Drama", "Comedy"}));
+    ASSERT_TRUE(WritePickListFile(PickLists(PickListId::Rating), {"PG", "R"}));
+    ASSERT_TRUE(WritePickListFile(PickLists(PickListId::PersonalRating), {"Good"}));
+    LoadPickLists();
+    const Values values = {
+        {VideoField::Category,
+         {"Drama", "drama", "Thriller/Suspense", "", "Romantic Comedy", "Édition spéciale",
+          "A category too long for a list entry"}},
+        {VideoField::Rating, {"PG", "R"}},
+        {VideoField::PersonalRate, {"Good", "Superb"}},
+        {VideoField::RecSpeed, {"SP", "sp", "EP"}},
+        {VideoField::LaserFormat, {"Matted"}},
+        {VideoField::Title, {"Casablanca"}},
+    };
+    const std::vector<ListGap> gaps = FindListGaps(values);
+    ASSERT_EQ(gaps.size(), 3u);
+    EXPECT_EQ(gaps[0].field, VideoField::Category);
+    EXPECT_EQ(gaps[0].missing,
+              Entries({"Romantic Comedy", "Thriller/Suspense", "drama", "Édition spéciale"}));
+    EXPECT_EQ(gaps[0].tooLong, 1);
+    EXPECT_FALSE(gaps[0].fixed);
+    EXPECT_EQ(gaps[1].field, VideoField::PersonalRate);
+    EXPECT_EQ(gaps[1].missing, Entries({"Superb"}));
+    EXPECT_EQ(gaps[2].field, VideoField::RecSpeed);
+    EXPECT_EQ(gaps[2].missing, Entries({"EP", "sp"}));
+    EXPECT_TRUE(gaps[2].fixed);
+    EXPECT_EQ(AddToPickList(gaps[2], std::less<>()).added, 0);
+}
+
+// Added values join the list's entries in the order given, in the file and in memory, as many
+// as the maximum lets in.
+TEST_F(PickListsTest, AddingWritesTheSortedListAndLoadsItAgain) {
+    const PickList& categories = PickLists(PickListId::Category);
+    ASSERT_TRUE(WritePickListFile(categories, {"Western", "Drama", "Comedy"}));
+    LoadPickLists();
+    ListGap gap;
+    gap.field = VideoField::Category;
+    gap.missing = {"Zombie", "Action", "action"};
+    const ListAddition addition = AddToPickList(gap, std::less<>());
+    EXPECT_TRUE(addition.written);
+    EXPECT_EQ(addition.added, 3);
+    EXPECT_EQ(addition.leftOut, 0);
+    const Entries expected = {"Action", "Comedy", "Drama", "Western", "Zombie", "action"};
+    EXPECT_EQ(categories.entries, expected);
+    EXPECT_EQ(FileBytes(ProgramFile(categories.fileName)),
+              "Action\r\nComedy\r\nDrama\r\nWestern\r\nZombie\r\naction\r\n");
+
+    // At the maximum, the first values in that order are taken.
+    const std::string full = Lines(298, "R");
+    WriteWholeFile(ProgramFile(PickLists(PickListId::Rating).fileName), full);
+    LoadPickLists();
+    gap.field = VideoField::Rating;
+    gap.missing = {"C3", "A1", "B2"};
+    const ListAddition limited = AddToPickList(gap, std::less<>());
+    EXPECT_EQ(limited.added, 2);
+    EXPECT_EQ(limited.leftOut, 1);
+    EXPECT_EQ(PickLists(PickListId::Rating).entries.size(), 300u);
+    EXPECT_TRUE(Holds(PickListId::Rating, "A1"));
+    EXPECT_TRUE(Holds(PickListId::Rating, "B2"));
+    EXPECT_FALSE(Holds(PickListId::Rating, "C3"));
+}

@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const Programs[] = {"rbshell",  "reeldex",    "reelvault",
-                                "rvreport", "rvtransfer", "setup"};
+const char* const Programs[] = {"rbshell",    "reeldex",  "reelvault", "rvreport",
+                                "rvtransfer", "rvbackup", "setup"};
 const char* const IconSizes[] = {"16", "24", "32", "48", "64", "128", "256"};
 
 std::set<std::string> ExpectedFiles() {

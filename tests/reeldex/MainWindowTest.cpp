@@ -219,6 +219,25 @@ private slots:
         SaveScreenshot(window_.get(), "main-window-videos");
     }
 
+    void lettersTypedInTheGridSelectByTitle() {
+        InsertVideos(120);
+        InsertVideos(3, "Zorro");
+        Open();
+        CtlGrid* grid = window_->Grid();
+        QTest::keyClicks(grid, "zor");
+        QCOMPARE(grid->CellText(grid->SelectedRow(), 3), QString("Zorro 001"));
+        QCOMPARE(grid->CellText(0, 3), QString("Zorro 001"));
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QTest::keyClicks(grid, "video 11");
+        QCOMPARE(grid->CellText(grid->SelectedRow(), 3), QString("Video 110"));
+        // "video 1" turned the page to Video 100, which holds Video 110 too.
+        QCOMPARE(grid->CellText(0, 3), QString("Video 100"));
+        // Alt with a letter still presses its button.
+        QTest::keyClick(grid, Qt::Key_U, Qt::AltModifier);
+        QCOMPARE(grid->CellText(0, 3), QString("Video 050"));
+        QVERIFY(QApplication::activePopupWidget() == nullptr);
+    }
+
     void altKeysOfDisabledButtonsDoNothing() {
         Open();
         int opened = 0;

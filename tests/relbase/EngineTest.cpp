@@ -419,6 +419,97 @@ TEST_F(Engine, LocateFindsTheFirstInOrderAndKeepsTheCurrentRecordWhenNothingMatc
     EXPECT_FALSE(RbLastError().empty());
 }
 
+TEST_F(Engine, SeekPrefixFindsTheFirstInOrderThatBeginsWithIt) {
+    InsertTitles({"Zebra", "élan", "Eagle", "Émile", "eel", "émoi", "ÉCOLE", "Ábel", "apple"});
+    Insert("Title=^Gone^");
+    ASSERT_TRUE(RbLocate(db_, table_, "Title = ^Gone^"));
+    ASSERT_TRUE(RbDeleteCurrent(db_, table_));
+    ASSERT_TRUE(RbSetOrder(db_, table_, "Title"));
+    // Case is folded, accented letters included; an accent is a letter of its own.
+    const struct {
+        const char* prefix;
+        const char* found; // nullptr: none
+    } cases[] = {
+        {"e", "Eagle"},      {"EE", "eel"},  {"é", "ÉCOLE"}, {"ÉM", "Émile"},
+        {"émo", "émoi"},     {"á", "Ábel"},  {"a", "apple"}, {"z", "Zebra"},
+        {"zebras", nullptr}, {"b", nullptr}, {"G", nullptr}, {"Émilee", nullptr},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(RbFirst(db_, table_));
+        EXPECT_EQ(RbSeekPrefix(db_, table_, c.prefix), c.found != nullptr) << c.prefix;
+        EXPECT_EQ(RbGetText(db_, table_, "Title"), c.found != nullptr ? c.found : "apple")
+            << c.prefix;
+        EXPECT_EQ(RbLastError(), "") << c.prefix;
+    }
+    // The moves go on from the row found.
+    ASSERT_TRUE(RbSeekPrefix(db_, table_, "é"));
+    ASSERT_TRUE(RbNext(db_, table_));
+    EXPECT_EQ(RbGetText(db_, table_, "Title"), "élan");
+
+    // In a derived table, only its rows.
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "Result", "RDEX2 RESTRICT (Title ~ ^*m*^)"));
+    const RbTable result = RbOpenTable(db_, "Result");
+    ASSERT_NE(result, 0) << RbLastError();
+    ASSERT_TRUE(RbSetOrder(db_, result, "Title"));
+    ASSERT_TRUE(RbSeekPrefix(db_, result, "É"));
+    EXPECT_EQ(RbGetText(db_, result, "Title"), "Émile");
+    EXPECT_FALSE(RbSeekPrefix(db_, result, "e"));
+    EXPECT_TRUE(RbCloseTable(db_, result));
+
+    // An order that does not begin with a text, and an empty prefix, are refused.
+    ASSERT_TRUE(RbSetOrder(db_, table_, "RDEXKey"));
+    EXPECT_FALSE(RbSeekPrefix(db_, table_, "e"));
+    EXPECT_FALSE(RbLastError().empty());
+    ASSERT_TRUE(RbSetOrder(db_, table_, "Title"));
+    EXPECT_FALSE(RbSeekPrefix(db_, table_, ""));
+    EXPECT_FALSE(RbLastError().empty());
+}
+
+TEST_F(Engine, ACopyOfATableHoldsItsRowsAsTheyAre) {
+    InsertTitles({"Alpha", "Beta", "Gamma"});
+    const std::vector<std::string> files = RbTableFiles(db_, table_);
+    const std::vector<std::string> expected = {
+        "RDEX2.DBF",    "RDEX2.DBF-wal", "RDEX2.DBF-shm", "RDEX2.DBB",    "RDEX2001.NDX",
+        "RDEX2002.NDX", "RDEX2003.NDX",  "RDEX2004.NDX",  "RDEX2005.NDX", "RDEX2006.NDX",
+        "RDEX2007.NDX", "RDEX2008.NDX"};
+    EXPECT_EQ(files, expected);
+    // The last rows may stand in the log only: the copy has them all, in a file of its own.
+    ASSERT_TRUE(fs::exists(dir() / "RDEX2.DBF-wal"));
+    std::string bytes;
+    ASSERT_TRUE(RbCopyTableData(db_, table_, bytes)) << RbLastError();
+    Insert("Title=^Delta^");
+
+    ScratchDir copy;
+    copy.CopyShipped("Reel2.SC");
+    WriteWholeFile(copy.Path() / "RDEX2.DBF", bytes);
+    for (std::size_t i = 3; i < files.size(); ++i) {
+        fs::copy_file(dir() / files[i], copy.Path() / files[i]);
+    }
+    const RbDb other = OpenCatalogue(copy.Path());
+    ASSERT_NE(other, 0) << RbLastError();
+    const RbTable copied = RbOpenTable(other, "RDEX2");
+    ASSERT_NE(copied, 0) << RbLastError();
+    EXPECT_TRUE(RbCheckIntegrity(other, copied)) << RbLastError();
+    ASSERT_TRUE(RbSetOrder(other, copied, "Title"));
+    std::vector<std::string> titles;
+    for (bool found = RbFirst(other, copied); found; found = RbNext(other, copied)) {
+        titles.push_back(RbGetText(other, copied, "Title"));
+    }
+    EXPECT_EQ(titles, Titles({"Alpha", "Beta", "Gamma"}));
+    EXPECT_TRUE(RbCloseDatabase(other));
+
+    // Not of a derived table, not in a batch.
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "Result", "RDEX2"));
+    const RbTable result = RbOpenTable(db_, "Result");
+    EXPECT_TRUE(RbTableFiles(db_, result).empty());
+    EXPECT_FALSE(RbCopyTableData(db_, result, bytes));
+    EXPECT_FALSE(RbLastError().empty());
+    ASSERT_TRUE(RbBeginBatch(db_));
+    EXPECT_FALSE(RbCopyTableData(db_, table_, bytes));
+    EXPECT_FALSE(RbLastError().empty());
+    ASSERT_TRUE(RbEndBatch(db_));
+}
+
 TEST_F(Engine, DeletedRowsAreInvisibleUntilPackRemovesThem) {
     InsertTitles({"Keep 1", "Gone", "Keep 2"});
     ASSERT_TRUE(RbSetOrder(db_, table_, "Title"));

@@ -16,6 +16,7 @@
 #include <QAbstractScrollArea>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 #include <sys/stat.h>
@@ -230,6 +231,71 @@ private slots:
         QCOMPARE(FileText(page), whole.substr(firstEnd, secondEnd - firstEnd));
     }
 
+    void sendingTheReportToPdfWritesEveryPageWithItsText() {
+        QVERIFY(ReportWindows::Add(ManyVideos()));
+        const std::filesystem::path dir = windows_->program.Path();
+        const std::filesystem::path pdf = dir / "whole report.pdf";
+        windows_->dialogs.AnswerFile(ToQString(pdf.string()));
+        windows_->dialogs.AnswerFile(std::nullopt);
+        QWidget* chooser = Choose(TitleAndMediaNumberReport, "DoReports_SortCategory");
+        QVERIFY(WhileBrowsing(
+            [&] { QTest::mouseClick(ReportControl(chooser, "DoReports_View"), Qt::LeftButton); },
+            [&](QWidget* browser) {
+                QMenu* print = browser->findChild<QMenu*>();
+                QVERIFY(print != nullptr);
+                QStringList texts;
+                for (QAction* action : print->actions()) {
+                    texts << action->text();
+                }
+                QCOMPARE(texts, QStringList({"Print &Page ", "Print &Report", "Send P&age to File",
+                                             "Send R&eport to File", "Send Report to P&DF"}));
+                Command(browser, 903)->trigger();
+                QTest::qWait(20);
+                const QImage two = PageImage(browser);
+                Command(browser, 912)->trigger();
+                QCOMPARE(PageImage(browser), two);
+                // A cancelled dialog writes nothing.
+                Command(browser, 912)->trigger();
+                QCOMPARE(PageImage(browser), two);
+            }));
+        QVERIFY(windows_->program.messages.Boxes().empty());
+        QCOMPARE(windows_->dialogs.fileRequests.size(), std::size_t(2));
+        const FileDialogRequest& request = windows_->dialogs.fileRequests.front();
+        QCOMPARE(request.title, QString("Print File"));
+        QCOMPARE(request.filters, QStringList({"PDF Files (*.pdf)", "All Files (*.*)"}));
+        QCOMPARE(request.defaultSuffix, QString("pdf"));
+        QVERIFY(request.save);
+
+        // Four pages, whose words are the words of the report sent to a text file (the rules and
+        // group titles' boxes are drawn, and the pages are the PDF's own).
+        QProcess info;
+        info.start("pdfinfo", {ToQString(pdf.string())});
+        QVERIFY(info.waitForFinished(30000));
+        const QByteArray infoText = info.readAllStandardOutput();
+        QVERIFY2(QString(infoText).contains(QRegularExpression("\\nPages:\\s+4\\n")),
+                 infoText.constData());
+        const std::filesystem::path text = dir / "whole report.txt";
+        QProcess rvreport;
+        rvreport.start(RVREPORT,
+                       {ToQString(dir.string()), "0", "Category", ToQString(text.string())});
+        QVERIFY(rvreport.waitForFinished(60000));
+        QCOMPARE(rvreport.exitCode(), 0);
+        QStringList fileWords;
+        for (const QString& word :
+             ToQString(FileText(text)).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)) {
+            if (word != "#12" && word.count('-') != word.size()) {
+                fileWords << word;
+            }
+        }
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-layout", ToQString(pdf.string()), "-"});
+        QVERIFY(pdftotext.waitForFinished(30000));
+        QCOMPARE(pdftotext.exitCode(), 0);
+        const QStringList pdfWords = QString::fromUtf8(pdftotext.readAllStandardOutput())
+                                         .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        QCOMPARE(pdfWords, fileWords);
+    }
+
     // Every file that cannot be written is named with its reason, and a file of that name stays as
     // it was: a name that is no regular file is never opened for writing (a symbolic link is not
     // followed, a named pipe not waited on), and a full disk leaves the earlier report.
@@ -261,6 +327,7 @@ private slots:
         for (const Case& c : cases) {
             windows_->dialogs.AnswerFile(ToQString(c.file.string())); // the page
             windows_->dialogs.AnswerFile(ToQString(c.file.string())); // the whole report
+            windows_->dialogs.AnswerFile(ToQString(c.file.string())); // the report as a PDF
         }
         QWidget* chooser = Choose(TitleAndMediaNumberReport, "DoReports_SortCategory");
         QVERIFY(WhileBrowsing(
@@ -270,7 +337,7 @@ private slots:
                 QTest::qWait(20);
                 const QImage two = PageImage(browser);
                 for (const Case& c : cases) {
-                    for (int command : {910, 911}) {
+                    for (int command : {910, 911, 912}) {
                         windows_->program.messages.Clear();
                         Command(browser, command)->trigger();
                         const QString text =

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,18 @@ namespace {
 namespace fs = std::filesystem;
 
 using Result = ProgramResult;
+
+// The words of a report's text, without page ends ("#12") and runs of "-".
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) {
+        if (word != "#12" && word.find_first_not_of('-') != std::string::npos) {
+            words.push_back(word);
+        }
+    }
+    return words;
+}
 
 class RvReportTest : public ::testing::Test {
 protected:
@@ -80,6 +93,36 @@ TEST_F(RvReportTest, WritesEveryPageOfALongReport) {
     EXPECT_EQ(r.out, std::to_string(pages) + "\n");
 }
 
+TEST_F(RvReportTest, WritesOnePdfDocumentOfEveryPage) {
+    Fill(Collection());
+    const Result text = Run({Dir(), "4", "Category", Output().string()});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    const fs::path pdf = dir_.Path() / "report.pdf";
+    const Result r = Run({"--pdf", Dir(), "4", "Category", pdf.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, text.out);
+    const Result info = RunProgram("/usr/bin/pdfinfo", {pdf.string()}, dir_.Path());
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("\nPages:"), std::string::npos) << info.out;
+    const std::string pages = info.out.substr(info.out.find("\nPages:") + 7);
+    EXPECT_EQ(std::stoi(pages), std::stoi(text.out)) << info.out;
+    // Its words are the text file's, but for the rules and group titles' lines of "-" (drawn in
+    // the PDF) and the page ends.
+    const Result layout =
+        RunProgram("/usr/bin/pdftotext", {"-layout", pdf.string(), "-"}, dir_.Path());
+    ASSERT_EQ(layout.exitCode, 0) << layout.err;
+    EXPECT_EQ(Words(layout.out), Words(FileBytes(Output())));
+
+    // The errors as for a text file: the usage, a file that cannot be written.
+    const Result usage = Run({"--pdf", Dir(), "4"});
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_NE(usage.err.find("usage: rvreport [--pdf]"), std::string::npos) << usage.err;
+    const Result failed =
+        Run({"--pdf", Dir(), "4", "Title", (dir_.Path() / "no" / "x.pdf").string()});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_NE(failed.err.find("cannot write"), std::string::npos) << failed.err;
+}
+
 TEST_F(RvReportTest, ConditionsMakeTheSearchResultTheScope) {
     Fill(WorkedExampleVideos());
     const Result r =
@@ -128,7 +171,7 @@ TEST_F(RvReportTest, BadArgumentsGiveTheUsageAndExitCodeTwo) {
             shown += a + " ";
         }
         EXPECT_EQ(r.exitCode, 2) << shown;
-        EXPECT_NE(r.err.find("usage: rvreport DIR INDEX SORT OUTFILE [CONDITIONS]"),
+        EXPECT_NE(r.err.find("usage: rvreport [--pdf] DIR INDEX SORT OUTFILE [CONDITIONS]"),
                   std::string::npos)
             << shown << r.err;
         EXPECT_FALSE(fs::exists(Output())) << shown;
@@ -204,6 +247,48 @@ TEST_F(RvReportTest, AKilledReportLeavesTheEarlierFileOrTheWholeNewOne) {
     EXPECT_EQ(torn, 0) << "kills that left a torn report";
     ASSERT_EQ(Run({Dir(), "4", "Title", Output().string()}).exitCode, 0);
     EXPECT_EQ(FileBytes(Output()), complete);
+    EXPECT_TRUE(TemporaryFilesIn(dir_.Path()).empty());
+}
+
+// The same for a PDF document: a kill leaves the earlier file or a whole document of every page.
+TEST_F(RvReportTest, AKilledPdfLeavesTheEarlierFileOrAWholeDocument) {
+    constexpr int Videos = 6000;
+    constexpr int Kills = 8;
+    std::vector<TestVideo> videos;
+    for (int n = 1; n <= Videos; ++n) {
+        videos.push_back({{{VideoField::Title, "Video " + std::to_string(n)},
+                           {VideoField::MediaNum, "T" + std::to_string(n)}}});
+    }
+    Fill(videos);
+    const fs::path pdf = dir_.Path() / "report.pdf";
+    const auto started = std::chrono::steady_clock::now();
+    const Result whole = Run({"--pdf", Dir(), "0", "Title", pdf.string()});
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - started);
+    // A whole document ends its last line with %%EOF and has every page.
+    auto isWhole = [&](const std::string& bytes) {
+        const Result info = RunProgram("/usr/bin/pdfinfo", {pdf.string()}, dir_.Path());
+        const std::size_t at = info.out.find("\nPages:");
+        return bytes.ends_with("%%EOF\n") && at != std::string::npos &&
+               std::stoi(info.out.substr(at + 7)) == std::stoi(whole.out);
+    };
+    ASSERT_TRUE(isWhole(FileBytes(pdf)));
+
+    const std::string earlier = "the earlier report";
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<long> delay(0, took.count());
+    int torn = 0;
+    for (int kill = 0; kill < Kills; ++kill) {
+        ASSERT_TRUE(WriteWholeFile(pdf, earlier));
+        KillAfter(std::chrono::microseconds(delay(random)), [&] {
+            ::execl(RVREPORT, RVREPORT, "--pdf", Dir().c_str(), "0", "Title", pdf.c_str(), nullptr);
+        });
+        const std::string left = FileBytes(pdf);
+        torn += left == earlier || isWhole(left) ? 0 : 1;
+    }
+    EXPECT_EQ(torn, 0) << "kills that left a torn document";
+    ASSERT_EQ(Run({"--pdf", Dir(), "0", "Title", pdf.string()}).exitCode, 0);
     EXPECT_TRUE(TemporaryFilesIn(dir_.Path()).empty());
 }
 

@@ -16,8 +16,10 @@
 
 #include <sys/stat.h>
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -211,6 +213,60 @@ TEST_F(TransferTest, ImportReadsEachLineByTheRules) {
         EXPECT_EQ(videos[i][VideoField::Star1 - 1], "");
         EXPECT_EQ(videos[i][VideoField::ListPrice - 1], "0.00");
     }
+}
+
+// The values of the list fields are kept as stored (^ removed, trimmed), only of stored videos.
+TEST_F(TransferTest, ImportKeepsTheValuesOfTheListFields) {
+    const fs::path file = File("lists.txt");
+    WriteWholeFile(file, "\"A\",\"Drama\",\" PG \",\"SP\",\"Good\"\r\n"
+                         "\"B\",\"Thriller/Suspense\",\"R^\",\"\",\"Good\"\r\n"
+                         "\"C\",\"Drama\",\"PG\",\"EP\",\"\",\"\"\r\n"
+                         "\"D\",\"Western\",\"PG\",\"LP\",\"Good\",\"x\"\r\n");
+    // The list price of the last line is no number: that video is refused.
+    const FieldSelection selection = Selection({{VideoField::Title, 1},
+                                                {VideoField::Category, 2},
+                                                {VideoField::Rating, 3},
+                                                {VideoField::RecSpeed, 4},
+                                                {VideoField::PersonalRate, 5},
+                                                {VideoField::ListPrice, 6}});
+    const ImportOutcome outcome = RunImport(selection, file);
+    EXPECT_EQ(outcome.added, 3);
+    using Values = std::map<int, std::set<std::string>>;
+    EXPECT_EQ(outcome.listValues, (Values{{VideoField::Rating, {"PG", "R"}},
+                                          {VideoField::Category, {"Drama", "Thriller/Suspense"}},
+                                          {VideoField::PersonalRate, {"Good"}},
+                                          {VideoField::RecSpeed, {"EP", "SP"}}}));
+}
+
+// The first videos of a file are looked up by Title and Media Number, as the import reads them.
+TEST_F(TransferTest, PreviewCountsTheFirstVideosStoredAlready) {
+    ASSERT_FALSE(AddVideo("Title=^Casablanca^,MediaNum=^T1^").empty());
+    ASSERT_FALSE(AddVideo("Title=^casablanca^,MediaNum=^T2^").empty());
+    ASSERT_FALSE(AddVideo("Title=^Alien^,MediaNum=^T3^").empty());
+    const FieldSelection selection = Selection({{VideoField::Title, 1}, {VideoField::MediaNum, 2}});
+    const struct {
+        const char* text;
+        int count;
+        int videos;
+        int stored;
+    } cases[] = {
+        {"\"Casablanca\",\"T1\"\r\n\r\n\"casablanca\",\"T2\"\r\n\"Alien\",\"T3\"\r\n", 10, 3, 3},
+        // Case counts; a blank line adds no video.
+        {"\"CASABLANCA\",\"T1\"\r\n\"Alien\",\"T3\"\r\n", 10, 2, 1},
+        {"\"Alien\",\"T1\"\r\n", 10, 1, 0},
+        {"\"Alien\",\" T3 \"\r\n\"New\",\"T9\"\r\n", 1, 1, 1},
+        {"", 10, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = File("preview.txt");
+        WriteWholeFile(file, c.text);
+        const ImportPreview preview = PreviewImport(selection, file, c.count);
+        EXPECT_EQ(preview.videos, c.videos) << c.text;
+        EXPECT_EQ(preview.stored, c.stored) << c.text;
+    }
+    // Without both columns nothing is read.
+    EXPECT_EQ(PreviewImport(Selection({{VideoField::Title, 1}}), File("preview.txt")).videos, 0);
+    EXPECT_EQ(PreviewImport(selection, File("missing.txt")).videos, 0);
 }
 
 TEST_F(TransferTest, AWindows1252FileGivesItsAccentedTitles) {

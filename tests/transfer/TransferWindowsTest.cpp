@@ -12,8 +12,10 @@
 #include "core/FieldCatalogue.h"
 #include "core/ProgramDir.h"
 #include "core/VideoDatabase.h"
+#include "ctlaid/CtlAid.h"
 #include "ctlaid/CtlGrid.h"
 #include "ctlaid/Help.h"
+#include "editing/PickLists.h"
 #include "transfer/ui/DoExport.h"
 #include "transfer/ui/DoImport.h"
 
@@ -26,6 +28,9 @@
 #include <QTimer>
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -452,6 +457,120 @@ private slots:
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
+    void importOffersToAddTheValuesTheListsLack_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Yes") << true;
+        QTest::newRow("No") << false;
+    }
+    void importOffersToAddTheValuesTheListsLack() {
+        QFETCH(bool, yes);
+        UseColumns({VideoField::Title, VideoField::Category, VideoField::Rating,
+                    VideoField::PersonalRate, VideoField::RecSpeed, VideoField::MediaNum});
+        const std::filesystem::path file = windows_.fixture->Path() / "films.txt";
+        WriteWholeFile(file, "\"Heat\",\"Thriller/Suspense\",\"R\",\"*** Good\",\"EP\",\"T1\"\r\n"
+                             "\"Big\",\"Romantic Comedy\",\"TV-14\",\"Superb\",\"SP\",\"T2\"\r\n"
+                             "\"Jaws\",\"Thriller/Suspense\",\"PG-13\",\"*** Good\",\"\",\"T3\"\r\n"
+                             "\"Rocky\",\"Drama\",\"Unrated\",\"\",\"SP\",\"T4\"\r\n");
+        const char* lists[] = {"CATEGORY.LST", "RATING.LST", "PERSRATE.LST", "OSCAR.LST"};
+        std::map<std::string, std::string> before;
+        for (const char* list : lists) {
+            before[list] = FileBytes(ProgramFile(list));
+        }
+        QWidget* open = Open(Import);
+        QPointer<QWidget> alive = open;
+        dialogs_->AnswerFile(QString::fromStdString(file.string()));
+        windows_.fixture->messages.Answer(MsgAnswer::Ok);
+        windows_.fixture->messages.Answer(yes ? MsgAnswer::Yes : MsgAnswer::No);
+        ClickRun(Import);
+        QTRY_VERIFY(alive.isNull());
+        const std::vector<MessageRequest> boxes = windows_.fixture->messages.Boxes();
+        QCOMPARE(boxes.size(), std::size_t(2));
+        QCOMPARE(boxes[0].text, QString("Import Complete"));
+        const MessageRequest& question = boxes[1];
+        QCOMPARE(question.text,
+                 QString("The imported videos hold values that the video form's lists lack: 1 "
+                         "Rating, 2 Categories and 1 Personal Rating.  Add them to the pick "
+                         "lists, so that the video form and the search window offer them?  The "
+                         "form's fixed lists lack 1 Record Speed; those stay on their videos as "
+                         "imported."));
+        QCOMPARE(question.caption, QString("List Maintenance"));
+        QCOMPARE(question.icon, MsgIcon::Question);
+        QCOMPARE(question.buttons, MsgButtons::YesNo);
+        QCOMPARE(question.defaultAnswer, MsgAnswer::No);
+        QCOMPARE(question.owner, open);
+        QCOMPARE(CountRows(VideoData().videoDb, VideoTableName), 4);
+        if (!yes) {
+            for (const char* list : lists) {
+                QCOMPARE(FileBytes(ProgramFile(list)), before[list]);
+            }
+            return;
+        }
+        // Each list's file holds its entries and the new values in the list window's order, and
+        // the lists in memory are loaded from them.
+        const std::pair<const char*, QStringList> added[] = {
+            {"CATEGORY.LST", {"Thriller/Suspense", "Romantic Comedy"}},
+            {"RATING.LST", {"Unrated"}},
+            {"PERSRATE.LST", {"Superb"}},
+        };
+        for (const auto& [list, values] : added) {
+            QStringList expected = ToLines(before[list]) + values;
+            std::stable_sort(expected.begin(), expected.end(), CaListBoxLess);
+            QCOMPARE(ToLines(FileBytes(ProgramFile(list))), expected);
+        }
+        QCOMPARE(FileBytes(ProgramFile("OSCAR.LST")), before["OSCAR.LST"]);
+        const std::vector<std::string>& categories = PickLists(PickListId::Category).entries;
+        QVERIFY(std::find(categories.begin(), categories.end(), "Romantic Comedy") !=
+                categories.end());
+    }
+
+    void importOfVideosStoredAlreadyAsksFirst() {
+        QVERIFY(!AddVideo("Title=^Heat^,MediaNum=^T1^").empty());
+        QVERIFY(!AddVideo("Title=^Big^,MediaNum=^T2^").empty());
+        UseColumns({VideoField::Title, VideoField::MediaNum});
+        const std::filesystem::path again = windows_.fixture->Path() / "again.txt";
+        WriteWholeFile(again, "\"Heat\",\"T1\"\r\n\"Big\",\"T2\"\r\n");
+        QWidget* open = Open(Import);
+        QPointer<QWidget> alive = open;
+        dialogs_->AnswerFile(QString::fromStdString(again.string()));
+        windows_.fixture->messages.Answer(MsgAnswer::No);
+        ClickRun(Import);
+        // No: nothing is imported and the window stays for another file.
+        std::vector<MessageRequest> boxes = windows_.fixture->messages.Boxes();
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QCOMPARE(boxes[0].text,
+                 QString::fromStdString(
+                     "These videos seem to be in the catalogue already: the first 2 videos of \"" +
+                     again.string() +
+                     "\" have the Title and Media Number of videos in it.  "
+                     "Import them again?"));
+        QCOMPARE(boxes[0].caption, QString("Import"));
+        QCOMPARE(boxes[0].icon, MsgIcon::Question);
+        QCOMPARE(boxes[0].defaultAnswer, MsgAnswer::No);
+        QVERIFY(!alive.isNull());
+        QCOMPARE(CountRows(VideoData().videoDb, VideoTableName), 2);
+
+        // A file whose first videos are not all stored asks nothing; Yes imports them again.
+        const std::filesystem::path mixed = windows_.fixture->Path() / "mixed.txt";
+        WriteWholeFile(mixed, "\"Heat\",\"T1\"\r\n\"Heat\",\"T9\"\r\n");
+        dialogs_->AnswerFile(QString::fromStdString(mixed.string()));
+        windows_.fixture->messages.Clear();
+        ClickRun(Import);
+        QTRY_VERIFY(alive.isNull());
+        boxes = windows_.fixture->messages.Boxes();
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QCOMPARE(boxes[0].text, QString("Import Complete"));
+        QCOMPARE(CountRows(VideoData().videoDb, VideoTableName), 4);
+
+        open = Open(Import);
+        alive = open;
+        dialogs_->AnswerFile(QString::fromStdString(again.string()));
+        windows_.fixture->messages.Clear();
+        windows_.fixture->messages.Answer(MsgAnswer::Yes);
+        ClickRun(Import);
+        QTRY_VERIFY(alive.isNull());
+        QCOMPARE(CountRows(VideoData().videoDb, VideoTableName), 6);
+    }
+
     // A long import shows its panel with the wait cursor, and the program keeps running
     // meanwhile: a timer fires and sees the panel painted.
     void theProgressPanelIsSeenDuringALongImport() {
@@ -520,6 +639,28 @@ private slots:
     }
 
 private:
+    // The import's columns: these fields in this order, the others unchecked.
+    static void UseColumns(std::initializer_list<int> fields) {
+        FieldSelection& columns = Config().importFields;
+        for (int field = 1; field <= FieldCount; ++field) {
+            columns.used.Set(field, false);
+        }
+        std::int16_t order = 1;
+        for (int field : fields) {
+            columns.used.Set(field, true);
+            columns.order.Set(field, order++);
+        }
+    }
+
+    // The lines of a list file.
+    static QStringList ToLines(const std::string& bytes) {
+        QStringList lines = QString::fromStdString(bytes).split("\r\n");
+        if (!lines.isEmpty() && lines.back().isEmpty()) {
+            lines.pop_back();
+        }
+        return lines;
+    }
+
     void BothWindows() {
         QTest::addColumn<const Window*>("window");
         QTest::newRow("DoExport") << &Export;

@@ -1,7 +1,8 @@
 // rvreport: writes a whole report to a text file, exactly as the report browser's Send Report to
-// File does, and prints the number of pages.
+// File does (with --pdf to one PDF document, as Send Report to PDF does), and prints the number of
+// pages.
 //
-//   rvreport DIR INDEX SORT OUTFILE [CONDITIONS]
+//   rvreport [--pdf] DIR INDEX SORT OUTFILE [CONDITIONS]
 //
 // DIR is the program directory (Reel2.SC, the RDEX2 files, Reel2.CFR; Reel2.CFR is written with
 // the standard reports when it is missing, as at the program's start-up); national formats come
@@ -20,6 +21,9 @@
 #include "core/VideoDatabase.h"
 #include "reports/ReportDefinitions.h"
 #include "reports/ReportEngine.h"
+#include "reports/ui/ReportPdf.h"
+
+#include <QGuiApplication>
 
 #include <charconv>
 #include <filesystem>
@@ -35,11 +39,12 @@ constexpr int ExitUsage = 2;
 
 int Usage(std::string_view problem) {
     std::cerr << "rvreport: " << problem << "\n"
-              << "usage: rvreport DIR INDEX SORT OUTFILE [CONDITIONS]\n"
+              << "usage: rvreport [--pdf] DIR INDEX SORT OUTFILE [CONDITIONS]\n"
+              << "  --pdf       write one PDF document instead of a text file\n"
               << "  DIR         the program directory (Reel2.SC, RDEX2, Reel2.CFR)\n"
               << "  INDEX       the report's position in Reel2.CFR, from 0\n"
               << "  SORT        Title, Year, Category, Rating, PersonalRate or MediaNum\n"
-              << "  OUTFILE     the text file to write\n"
+              << "  OUTFILE     the text file (or PDF document) to write\n"
               << "  CONDITIONS  a search, as inside RESTRICT ( ), e.g. \"Category = ^Drama^\"\n";
     return ExitUsage;
 }
@@ -72,6 +77,15 @@ bool BrowseSearchResult(const std::string& query) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool pdf = argc > 1 && std::string_view(argv[1]) == "--pdf";
+    // A PDF document is drawn with Qt's fonts, which need a (windowless) application.
+    std::optional<QGuiApplication> application;
+    if (pdf) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application.emplace(argc, argv);
+        --argc;
+        ++argv;
+    }
     if (argc != 5 && argc != 6) {
         return Usage("wrong number of arguments");
     }
@@ -121,7 +135,8 @@ int main(int argc, char** argv) {
 
     ReportFileOutcome written;
     const auto failure = RunReport(*index, definition, *sort, [&](ReportRun& run) {
-        written = SendReportToFile(run, outFile, ReportPages::Whole);
+        written = pdf ? SendReportToPdf(run, outFile)
+                      : SendReportToFile(run, outFile, ReportPages::Whole);
     });
     if (failure) {
         std::cerr << failure->caption << ": " << failure->text << '\n';

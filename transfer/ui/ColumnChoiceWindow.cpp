@@ -170,15 +170,20 @@ void ColumnChoiceWindow::CheckAndRun() {
     Run();
 }
 
+FieldSelection ColumnChoiceWindow::ChosenColumns(const FieldSelection& columns) const {
+    FieldSelection chosen = columns;
+    for (int field = 1; field <= FieldCount; ++field) {
+        chosen.used.Set(field, CaIsChecked(useCol_[field]));
+        chosen.order.Set(field, StoredBoxNumber(CaGetText(colOrder_[field]), columns.order[field]));
+    }
+    return chosen;
+}
+
 void ColumnChoiceWindow::StoreColumns(SettingsPart columnsOf) const {
     StoreSettings({columnsOf}, SettingsWrite::Now, [&](Configuration& config) {
         FieldSelection& columns =
             columnsOf == SettingsPart::ExportColumns ? config.exportFields : config.importFields;
-        for (int field = 1; field <= FieldCount; ++field) {
-            columns.used.Set(field, CaIsChecked(useCol_[field]));
-            columns.order.Set(field,
-                              StoredBoxNumber(CaGetText(colOrder_[field]), columns.order[field]));
-        }
+        columns = ChosenColumns(columns);
     });
 }
 

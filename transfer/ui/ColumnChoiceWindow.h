@@ -43,8 +43,11 @@ protected:
     // What the window paints besides its headings and the progress panel.
     virtual void PaintMore(QPainter&) {}
 
-    // The boxes' check marks and orders into the export or the import columns (columnsOf; an
-    // unchecked field keeps what its box reads), then the configuration file is written.
+    // The boxes' check marks and orders over columns (an unchecked field keeps what its box
+    // reads).
+    FieldSelection ChosenColumns(const FieldSelection& columns) const;
+    // The chosen columns into the export or the import columns (columnsOf), then the
+    // configuration file is written.
     void StoreColumns(SettingsPart columnsOf) const;
 
     // The progress panel: shown over the controls with the wait cursor from the first record on;
