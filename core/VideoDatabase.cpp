@@ -101,7 +101,7 @@ SubscribeVideoTables(std::function<void(VideoTableChange)> listener) {
     return Changes().Subscribe(std::move(listener));
 }
 
-bool OpenVideoDatabase() {
+bool OpenVideoDatabase(const std::filesystem::path& workDir) {
     FinishReplacingFiles(ProgramDir());
     const std::string schema = ProgramFile(SchemaFileName).string();
     state = {};
@@ -109,7 +109,8 @@ bool OpenVideoDatabase() {
     if (state.videoDb == 0) {
         return false;
     }
-    if (!RbAttachCatalog(state.videoDb, CatalogName, schema) ||
+    if ((!workDir.empty() && !RbSetWorkDirectory(state.videoDb, workDir.string())) ||
+        !RbAttachCatalog(state.videoDb, CatalogName, schema) ||
         !RbOpenCatalog(state.videoDb, CatalogName) ||
         (state.videoTable = RbOpenTable(state.videoDb, VideoTableName)) == 0) {
         (void)RbCloseDatabase(state.videoDb); // the failure to open is what is reported

@@ -28,7 +28,7 @@ constexpr std::size_t FontClipPrecisionOffset = 15;
 constexpr std::size_t FontQualityOffset = 16;
 constexpr std::size_t FontPitchAndFamilyOffset = 17;
 constexpr std::size_t FontFaceOffset = 18;
-constexpr std::size_t FontFaceSize = 32;
+constexpr std::size_t FontFaceSize = ReportFaceNameBytes + 1;
 static_assert(FontFaceOffset + FontFaceSize == ReportFontSize);
 
 // Item layout.
@@ -425,10 +425,18 @@ bool WriteStandardReports() {
 
 void EnsureReportDefinitions() {
     const std::filesystem::path file = ProgramFile(ReportFileName);
-    std::optional<std::string> bytes = CompleteRecords(file);
-    const std::string standard = StandardReportRecords();
-    if (bytes && bytes->size() < standard.size()) {
-        bytes->append(standard, bytes->size());
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        if (!ec) {
+            WriteStandardReports();
+        }
+        return;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size % ReportDefinitionSize == 0) {
+        return;
+    }
+    if (const std::optional<std::string> bytes = CompleteRecords(file)) {
         ReplaceFileContents(file, *bytes);
     }
 }

@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     const VideoDatabaseOpen database;
     if (!database.IsOpen()) {
         std::cerr << "rvreport: cannot open the database in " << dir.string() << ": "
-                  << RbLastError() << '\n';
+                  << database.Error() << '\n';
         return ExitFailed;
     }
     EnsureReportDefinitions();
