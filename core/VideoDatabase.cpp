@@ -102,7 +102,7 @@ SubscribeVideoTables(std::function<void(VideoTableChange)> listener) {
     return Changes().Subscribe(std::move(listener));
 }
 
-bool OpenVideoDatabase() {
+bool OpenVideoDatabase(const std::filesystem::path& workDir) {
     FinishReplacingFiles(ProgramDir());
     const std::string schema = ProgramFile(SchemaFileName).string();
     state = {};
@@ -112,7 +112,8 @@ bool OpenVideoDatabase() {
         openError = RbLastError();
         return false;
     }
-    if (!RbAttachCatalog(state.videoDb, CatalogName, schema) ||
+    if ((!workDir.empty() && !RbSetWorkDirectory(state.videoDb, workDir.string())) ||
+        !RbAttachCatalog(state.videoDb, CatalogName, schema) ||
         !RbOpenCatalog(state.videoDb, CatalogName) ||
         (state.videoTable = RbOpenTable(state.videoDb, VideoTableName)) == 0) {
         // The failure to open is what is reported; closing clears the engine's last error.

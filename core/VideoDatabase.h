@@ -8,9 +8,11 @@
 // main window among them) that the tables were rebound or that the videos changed.
 
 #include "core/Notifier.h"
+#include "platform/PrivateDirectory.h"
 #include "relbase/Relbase.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
@@ -47,19 +49,23 @@ SubscribeVideoTables(std::function<void(VideoTableChange)> listener);
 
 // Opens VIDEO, attaches and opens Reel2 from ProgramDir and opens RDEX2 ordered by title, out of
 // search mode. A replacement of the collection's files that a crash interrupted is completed (or
-// undone) first (FinishReplacingFiles). False when any step fails (the database is closed again;
-// VideoDatabaseError says why).
-bool OpenVideoDatabase();
+// undone) first (FinishReplacingFiles). The work file of the derived tables is VIDEO.URP in
+// ProgramDir, or in workDir when one is given. False when any step fails (the database is closed
+// again; VideoDatabaseError says why).
+bool OpenVideoDatabase(const std::filesystem::path& workDir = {});
 // Why the last OpenVideoDatabase failed, as the engine said; empty after one that succeeded.
 const std::string& VideoDatabaseError();
 // Closes RDEX2, drops VidSrch when it exists, closes the database.
 void CloseVideoDatabase();
 
 // For the tools: the video database opened (OpenVideoDatabase) for the object's lifetime and
-// closed however the run ends.
+// closed however the run ends. Its work file is in a private directory of its own, so that the
+// search result a running program holds in the program directory's VIDEO.URP is never touched.
 class VideoDatabaseOpen {
 public:
-    VideoDatabaseOpen() : open_(OpenVideoDatabase()) {}
+    VideoDatabaseOpen()
+        : workDir_("rv-work-"),
+          open_(!workDir_.Path().empty() && OpenVideoDatabase(workDir_.Path())) {}
     ~VideoDatabaseOpen() {
         if (open_) {
             CloseVideoDatabase();
@@ -69,8 +75,13 @@ public:
     VideoDatabaseOpen& operator=(const VideoDatabaseOpen&) = delete;
 
     bool IsOpen() const { return open_; }
+    // Why the database could not be opened.
+    std::string Error() const {
+        return workDir_.Path().empty() ? workDir_.Error() : VideoDatabaseError();
+    }
 
 private:
+    PrivateDirectory workDir_;
     bool open_;
 };
 

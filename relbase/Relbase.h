@@ -59,6 +59,11 @@ using RbTable = std::uint16_t;
 
 // --- Beyond the classic interface ---
 
+// Puts the database's work file (NAME.URP, its derived tables) into dir instead of the directory
+// of its first catalogue, so that a tool opening the catalogue of a running program derives its
+// tables apart from the program's. Only before a catalogue is opened; dir must exist.
+[[nodiscard]] bool RbSetWorkDirectory(RbDb db, std::string_view dir);
+
 // Inserts between these calls share one transaction (bulk import and conversion). Each call
 // still returns its own result. RbEndBatch commits every insert of the batch, or, when that
 // fails, none; RbCancelBatch undoes them all. The key counters the inserts took reach their

@@ -136,7 +136,7 @@ bool AttachWorkFile(Database& db, const fs::path& dir) {
     if (db.workAttached) {
         return true;
     }
-    db.workPath = ResolveFileName(dir, db.name + ".URP");
+    db.workPath = ResolveFileName(db.workDir.empty() ? dir : db.workDir, db.name + ".URP");
     bool attached;
     {
         // The work file holds only derived tables: one found damaged (by a crash of the system,

@@ -710,34 +710,63 @@ private slots:
         QCOMPARE(Stored(key, field.toUtf8().constData()), QString());
     }
 
-    // Update checks the box that has the focus as if the focus left it: Alt+U there does not
-    // save a bad year or play time.
-    void updateChecksTheBoxThatHasTheFocus_data() {
+    // Update checks the year, the play time and the list price itself, however it is reached and
+    // wherever the focus is: Alt+U in the box, Alt+U from another box, and a click on Update
+    // straight after typing (press and release with nothing in between, as a touchpad tap).
+    void updateChecksTheFieldsWhateverHasTheFocus_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("message");
-        QTest::newRow("year") << "Year"
-                              << "Non numeric characters in the Year.  Please correct.";
-        QTest::newRow("play time") << "RunTime"
-                                   << "Non numeric characters in the minutes.  Please correct.";
+        QTest::addColumn<QString>("press");
+        const char* const year = "Non numeric characters in the Year.  Please correct.";
+        const char* const minutes = "Non numeric characters in the minutes.  Please correct.";
+        const char* const price = "Invalid List Price Entered.  Please Correct.";
+        for (const char* press : {"alt+u in the box", "alt+u from the title", "quick click"}) {
+            QTest::addRow("year, %s", press) << "Year" << year << press;
+            QTest::addRow("play time, %s", press) << "RunTime" << minutes << press;
+            QTest::addRow("list price, %s", press) << "ListPrice" << price << press;
+        }
     }
-    void updateChecksTheBoxThatHasTheFocus() {
+    void updateChecksTheFieldsWhateverHasTheFocus() {
         QFETCH(QString, box);
         QFETCH(QString, message);
+        QFETCH(QString, press);
         OpenMain();
         QWidget* w = Open(CmdAddButton);
         QVERIFY(w != nullptr);
         QLineEdit* edit = Edit(box.toUtf8().constData());
+        auto update = [&] {
+            if (press == "quick click") {
+                QTest::mouseClick(Button("Update"), Qt::LeftButton);
+            } else if (press == "alt+u in the box") {
+                QTest::keyClick(edit, Qt::Key_U, Qt::AltModifier);
+            } else {
+                QTest::keyClick(Edit("Title"), Qt::Key_U, Qt::AltModifier);
+            }
+        };
         edit->setFocus();
-        edit->setText("19x");
-        QTest::keyClick(edit, Qt::Key_U, Qt::AltModifier);
+        edit->selectAll();
+        QTest::keyClicks(edit, "9y5");
+        if (press == "alt+u from the title") {
+            Edit("Title")->setFocus();
+            windows_.fixture->messages.Clear();
+        }
+        update();
+        // The check that leaving the box posted finds the focus back in it and asks nothing more.
+        QCoreApplication::processEvents();
+        QCOMPARE(windows_.fixture->messages.Boxes().size(), std::size_t{1});
         ExpectWarning(windows_.fixture->messages, w, message, "Error");
         QCOMPARE(Focused(), box);
+        QCOMPARE(edit->selectedText(), QString("9y5"));
         QVERIFY(InputWindow() != nullptr);
         QVERIFY(Catalogue().isEmpty());
 
-        // Corrected, Alt+U in the box saves.
-        edit->setText("95");
-        QTest::keyClick(edit, Qt::Key_U, Qt::AltModifier);
+        // Corrected, the same press saves.
+        edit->selectAll();
+        QTest::keyClicks(edit, "95");
+        windows_.fixture->messages.Clear();
+        update();
+        QCoreApplication::processEvents();
+        QVERIFY(windows_.fixture->messages.Boxes().empty());
         QVERIFY(InputWindow() == nullptr);
         QCOMPARE(Catalogue().size(), 1);
     }

@@ -761,6 +761,40 @@ TEST_F(Engine, DerivedTablesOutliveTheDatabaseHandleAndTheWorkFileGoesWhenEmpty)
     Open();
 }
 
+// A second database on the same catalogue with a work directory of its own derives its tables
+// apart: the first one's work file and its derived table are untouched, also when the second
+// drops its own and closes. The directory must exist and be set before a catalogue opens.
+TEST_F(Engine, AWorkDirectoryOfItsOwnKeepsAnotherDatabasesDerivedTables) {
+    InsertTitles({"One", "Two", "Three"});
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "VidSrch", "RDEX2 RESTRICT (Title = ^Two^)"));
+    ScratchDir work;
+    const RbDb other = RbOpenDatabase("VIDEO", 0);
+    ASSERT_NE(other, 0) << RbLastError();
+    EXPECT_FALSE(RbSetWorkDirectory(other, (work.Path() / "missing").string()));
+    EXPECT_NE(RbLastError().find("no such directory"), std::string::npos) << RbLastError();
+    ASSERT_TRUE(RbSetWorkDirectory(other, work.Path().string())) << RbLastError();
+    ASSERT_TRUE(RbAttachCatalog(other, "Reel2", (dir() / "Reel2.SC").string())) << RbLastError();
+    ASSERT_TRUE(RbOpenCatalog(other, "Reel2")) << RbLastError();
+    EXPECT_FALSE(RbSetWorkDirectory(other, work.Path().string()));
+    EXPECT_TRUE(fs::exists(work.Path() / "VIDEO.URP"));
+    ASSERT_TRUE(RbCreateDerivedTable(other, "Reel2", "VidSrch", "RDEX2 RESTRICT (Title = ^One^)"))
+        << RbLastError();
+    const RbTable own = RbOpenTable(other, "VidSrch");
+    ASSERT_TRUE(RbFirst(other, own)) << RbLastError();
+    EXPECT_EQ(RbGetText(other, own, "Title"), "One");
+    EXPECT_FALSE(RbNext(other, own));
+    ASSERT_TRUE(RbDropTable(other, "VidSrch"));
+    ASSERT_TRUE(RbCloseDatabase(other));
+    EXPECT_FALSE(fs::exists(work.Path() / "VIDEO.URP"));
+
+    ASSERT_TRUE(fs::exists(dir() / "VIDEO.URP"));
+    const RbTable result = RbOpenTable(db_, "VidSrch");
+    ASSERT_NE(result, 0) << RbLastError();
+    EXPECT_EQ(Column(result, "Title"), Titles{"Two"});
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "VidSrch", "RDEX2 RESTRICT (Title = ^Three^)"));
+    EXPECT_EQ(Column(RbOpenTable(db_, "VidSrch"), "Title"), Titles{"Three"});
+}
+
 // A table derived from all the rows of another is a snapshot, however its rows are kept.
 TEST_F(Engine, ADerivedTableOfAllRowsStaysASnapshot) {
     InsertTitles({"b", "a", "c"});

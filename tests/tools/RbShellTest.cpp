@@ -25,9 +25,9 @@ protected:
                     const std::string& options = std::string(), std::string* err = nullptr) {
         const fs::path input = dir_.Write("script.txt", script);
         const fs::path errors = dir_.Path() / "errors.txt";
-        const std::string command =
-            std::string(RBSHELL) + " " + options + " < " + input.string() + " 2>" +
-            (err != nullptr ? errors.string() : std::string("/dev/null"));
+        const std::string command = std::string(RBSHELL) + " " + options + " < " + input.string() +
+                                    " 2>" +
+                                    (err != nullptr ? errors.string() : std::string("/dev/null"));
         FILE* pipe = popen(command.c_str(), "r");
         std::string out;
         char buffer[4096];

@@ -1,6 +1,7 @@
 // rbshell: runs engine calls read from standard input, one per line, and prints each result on
 // one line. A line is the operation's name without "Rb" and its arguments separated by single
-// blanks, the last argument taking the rest of the line. The database is the one opened last.
+// blanks, the last argument taking the rest of the line. The database is the one opened last;
+// its work file (the derived tables) is in a private directory of the shell's own.
 //
 //   OpenDatabase VIDEO
 //   AttachCatalog Reel2 /path/Reel2.SC
@@ -12,15 +13,18 @@
 // A command fails when its line cannot be run or the engine reports an error; the exit code is 1
 // when any failed, and --exit-on-error stops at the first.
 
+#include "platform/PrivateDirectory.h"
 #include "platform/ProgramVersion.h"
 #include "relbase/Relbase.h"
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +40,16 @@ struct Call {
 };
 
 RbDb currentDb = 0;
+
+// The shell's databases keep their derived tables in a directory of the shell's own, never in
+// the work file a running program holds its search result in.
+const std::filesystem::path& WorkDirectory() {
+    static const PrivateDirectory work("rbshell-");
+    if (work.Path().empty()) {
+        throw std::invalid_argument(work.Error());
+    }
+    return work.Path();
+}
 
 std::string Flag(bool value) {
     return value ? "1" : "0";
@@ -81,7 +95,13 @@ const std::map<std::string, Call>& Calls() {
         {"OpenDatabase",
          {"NAME",
           [](Args a) {
+              const std::filesystem::path& work = WorkDirectory();
               RbDb db = RbOpenDatabase(a[0], 0);
+              if (db != 0 && !RbSetWorkDirectory(db, work.string())) {
+                  const std::string why = RbLastError();
+                  (void)RbCloseDatabase(db);
+                  throw std::invalid_argument(why);
+              }
               if (db != 0) {
                   currentDb = db;
               }

@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     const VideoDatabaseOpen database;
     if (!database.IsOpen()) {
         std::cerr << "rvreport: cannot open the database in " << dir.string() << ": "
-                  << VideoDatabaseError() << '\n';
+                  << database.Error() << '\n';
         return ExitFailed;
     }
     // A Reel2.CFR that could not be made is a failure of the file, not of the arguments.

@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     const Configuration config = Settings();
     const VideoDatabaseOpen database;
     if (!database.IsOpen()) {
-        return Failed("cannot open the database in " + dir.string() + ": " + VideoDatabaseError());
+        return Failed("cannot open the database in " + dir.string() + ": " + database.Error());
     }
     if (command == "export") {
         const FieldSelection& selection = config.exportFields;
