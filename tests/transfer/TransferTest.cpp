@@ -247,7 +247,8 @@ TEST_F(TransferTest, ImportKeepsTheValuesOfTheListFields) {
                          "\"B\",\"Thriller/Suspense\",\"R^\",\"\",\"Good\"\r\n"
                          "\"C\",\"Drama\",\"PG\",\"EP\",\"\",\"\"\r\n"
                          "\"D\",\"Western\",\"PG\",\"LP\",\"Good\",\"x\"\r\n");
-    // The list price of the last line is no number: that video is refused.
+    // The list price of the last line is no number: that video is stored with List Price 0, its
+    // list values with it.
     const FieldSelection selection = Selection({{VideoField::Title, 1},
                                                 {VideoField::Category, 2},
                                                 {VideoField::Rating, 3},
@@ -255,12 +256,14 @@ TEST_F(TransferTest, ImportKeepsTheValuesOfTheListFields) {
                                                 {VideoField::PersonalRate, 5},
                                                 {VideoField::ListPrice, 6}});
     const ImportOutcome outcome = RunImport(selection, file);
-    EXPECT_EQ(outcome.added, 3);
+    EXPECT_EQ(outcome.added, 4);
+    EXPECT_EQ(outcome.unreadablePrices, 1);
     using Values = std::map<int, std::set<std::string>>;
-    EXPECT_EQ(outcome.listValues, (Values{{VideoField::Rating, {"PG", "R"}},
-                                          {VideoField::Category, {"Drama", "Thriller/Suspense"}},
-                                          {VideoField::PersonalRate, {"Good"}},
-                                          {VideoField::RecSpeed, {"EP", "SP"}}}));
+    EXPECT_EQ(outcome.listValues,
+              (Values{{VideoField::Rating, {"PG", "R"}},
+                      {VideoField::Category, {"Drama", "Thriller/Suspense", "Western"}},
+                      {VideoField::PersonalRate, {"Good"}},
+                      {VideoField::RecSpeed, {"EP", "LP", "SP"}}}));
 }
 
 // The first videos of a file are looked up by Title and Media Number, as the import reads them.
