@@ -205,6 +205,6 @@ void ShutDown() {
 void DatabaseOpenFailed() {
     ShowStartUpError(
         ToQString(DatabaseFailedText).arg(ToQString(ProgramFile(SchemaFileName).string())),
-        RbLastError());
+        VideoDatabaseError());
     ExitProgram(1);
 }

@@ -2,6 +2,8 @@
 
 #include "core/Utilities.h"
 
+#include <array>
+#include <charconv>
 #include <string>
 
 namespace {
@@ -41,6 +43,14 @@ void RecordString::AddUntrimmedText(int field, std::string_view value) {
 void RecordString::AddListPrice(std::string_view amount) {
     const std::string text = StoredText(amount);
     AddPair(std::string(FieldNames[VideoField::ListPrice]) + "=" + (text.empty() ? "0" : text));
+}
+
+void RecordString::AddAmount(double amount) {
+    // Room for the shortest fixed form of any double: 309 integer digits, or 324 decimals.
+    std::array<char, 400> digits{};
+    const auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), amount,
+                                         std::chars_format::fixed);
+    AddListPrice(ec == std::errc() ? std::string_view(digits.data(), end) : "0");
 }
 
 void RecordString::AddEmpty(int field) {

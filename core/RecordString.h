@@ -23,6 +23,9 @@ public:
     // ListPrice=amount, unquoted: the amount as typed (already checked to be a number) without
     // ^ marks and surrounding blanks; ListPrice=0 when it is empty.
     void AddListPrice(std::string_view amount);
+    // ListPrice=amount, unquoted, in plain digits: the shortest decimal text that reads back as
+    // the same number, without an exponent ("100000000000000000000", "9.999").
+    void AddAmount(double amount);
     // A field given no value: name=^^, or ListPrice=0.
     void AddEmpty(int field);
     // name=^value^ with the ^ marks removed but the blanks kept: the values the input window

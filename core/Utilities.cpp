@@ -225,6 +225,70 @@ std::string FormatGroupedNumber(double value, int width, int decimals, std::stri
     return AlignRight(std::move(text), ClampCount(width));
 }
 
+std::optional<double> ReadDecimal(std::string_view text) {
+    // Trimmed here, not by TrimBlanks, which would cut a long text.
+    const std::size_t from = text.find_first_not_of(' ');
+    const std::string_view t = from == std::string_view::npos
+                                   ? std::string_view()
+                                   : text.substr(from, text.find_last_not_of(' ') - from + 1);
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    auto skipDigits = [&](std::size_t i) {
+        while (i < t.size() && isDigit(t[i])) {
+            ++i;
+        }
+        return i;
+    };
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+        ++i;
+    }
+    std::size_t end = skipDigits(i);
+    bool digits = end > i;
+    if (end < t.size() && t[end] == '.') {
+        const std::size_t fractionEnd = skipDigits(end + 1);
+        digits = digits || fractionEnd > end + 1;
+        end = fractionEnd;
+    }
+    if (!digits) {
+        return std::nullopt;
+    }
+    if (end < t.size() && (t[end] == 'e' || t[end] == 'E')) {
+        std::size_t e = end + 1;
+        if (e < t.size() && (t[e] == '+' || t[e] == '-')) {
+            ++e;
+        }
+        const std::size_t exponentEnd = skipDigits(e);
+        if (exponentEnd == e) {
+            return std::nullopt;
+        }
+        end = exponentEnd;
+    }
+    if (end != t.size()) {
+        return std::nullopt;
+    }
+    // from_chars takes no plus sign.
+    const char* first = t.data() + (t.front() == '+' ? 1 : 0);
+    double value = 0;
+    const auto [stop, ec] = std::from_chars(first, t.data() + t.size(), value);
+    if (ec != std::errc() || stop != t.data() + t.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string OneLineText(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i; // CR LF is one line break
+        }
+        line += static_cast<unsigned char>(c) < ' ' ? ' ' : c;
+    }
+    return line;
+}
+
 std::string TrimBlanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) {

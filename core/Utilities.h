@@ -27,8 +27,18 @@ std::string FormatThousands(double value, int width, int decimals);
 std::string FormatGroupedNumber(double value, int width, int decimals, std::string_view decimalChar,
                                 std::string_view thousandChar);
 
+// A decimal number as it is typed: blanks around it, an optional sign, digits with an optional
+// point and fraction (at least one digit in all), an optional exponent with its own sign ("12.5",
+// "-.5", "1E3", "2.5e-1"). Nothing when the text is anything else (an empty text, "1,000",
+// "$9.95") or the number is beyond the range of a double.
+std::optional<double> ReadDecimal(std::string_view text);
+
 // text without leading and trailing blanks; only the blank character counts.
 std::string TrimBlanks(std::string_view text);
+
+// text on one line: each line break (CR LF, CR or LF) and every other character below a blank
+// (a tab) becomes one blank.
+std::string OneLineText(std::string_view text);
 
 // text centred in width: (width - length) / 2 blanks in front, then blanks up to width;
 // unchanged if not shorter than width.

@@ -19,6 +19,7 @@ VideoTableNotifier& Changes() {
     static VideoTableNotifier changes;
     return changes;
 }
+std::string openError; // why the last OpenVideoDatabase failed
 
 void TablesRebound() {
     Changes().Announce(VideoTableChange::TablesRebound);
@@ -102,23 +103,32 @@ SubscribeVideoTables(std::function<void(VideoTableChange)> listener) {
     return Changes().Subscribe(std::move(listener));
 }
 
-bool OpenVideoDatabase() {
+bool OpenVideoDatabase(const std::filesystem::path& workDir) {
     FinishReplacingFiles(ProgramDir());
     const std::string schema = ProgramFile(SchemaFileName).string();
     state = {};
+    openError.clear();
     state.videoDb = RbOpenDatabase(VideoDbName, 0);
     if (state.videoDb == 0) {
+        openError = RbLastError();
         return false;
     }
-    if (!RbAttachCatalog(state.videoDb, CatalogName, schema) ||
+    if ((!workDir.empty() && !RbSetWorkDirectory(state.videoDb, workDir.string())) ||
+        !RbAttachCatalog(state.videoDb, CatalogName, schema) ||
         !RbOpenCatalog(state.videoDb, CatalogName) ||
         (state.videoTable = RbOpenTable(state.videoDb, VideoTableName)) == 0) {
-        (void)RbCloseDatabase(state.videoDb); // the failure to open is what is reported
+        // The failure to open is what is reported; closing clears the engine's last error.
+        openError = RbLastError();
+        (void)RbCloseDatabase(state.videoDb);
         state = {};
         return false;
     }
     OrderByTitle(state.videoTable);
     return true;
+}
+
+const std::string& VideoDatabaseError() {
+    return openError;
 }
 
 void CloseVideoDatabase() {
@@ -267,6 +277,14 @@ InsertVideoBatch(const std::function<bool(VideoFields& fields, std::string& erro
     }
     ReopenVideoTable();
     return result;
+}
+
+std::string VideoTableNote(std::string_view name) {
+    return RbGetNote(state.videoDb, state.videoTable, name);
+}
+
+bool SetVideoTableNote(std::string_view name, std::string_view value) {
+    return RbSetNote(state.videoDb, state.videoTable, name, value);
 }
 
 VideoBatch::~VideoBatch() {

@@ -9,11 +9,13 @@
 
 #include "core/FieldCatalogue.h"
 #include "core/Notifier.h"
+#include "platform/PrivateDirectory.h"
 #include "relbase/Relbase.h"
 
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
@@ -50,16 +52,23 @@ SubscribeVideoTables(std::function<void(VideoTableChange)> listener);
 
 // Opens VIDEO, attaches and opens Reel2 from ProgramDir and opens RDEX2 ordered by title, out of
 // search mode. A replacement of the collection's files that a crash interrupted is completed (or
-// undone) first (FinishReplacingFiles). False when any step fails (the database is closed again).
-bool OpenVideoDatabase();
+// undone) first (FinishReplacingFiles). The work file of the derived tables is VIDEO.URP in
+// ProgramDir, or in workDir when one is given. False when any step fails (the database is closed
+// again; VideoDatabaseError says why).
+bool OpenVideoDatabase(const std::filesystem::path& workDir = {});
+// Why the last OpenVideoDatabase failed, as the engine said; empty after one that succeeded.
+const std::string& VideoDatabaseError();
 // Closes RDEX2, drops VidSrch when it exists, closes the database.
 void CloseVideoDatabase();
 
 // For the tools: the video database opened (OpenVideoDatabase) for the object's lifetime and
-// closed however the run ends.
+// closed however the run ends. Its work file is in a private directory of its own, so that the
+// search result a running program holds in the program directory's VIDEO.URP is never touched.
 class VideoDatabaseOpen {
 public:
-    VideoDatabaseOpen() : open_(OpenVideoDatabase()) {}
+    VideoDatabaseOpen()
+        : workDir_("rv-work-"),
+          open_(!workDir_.Path().empty() && OpenVideoDatabase(workDir_.Path())) {}
     ~VideoDatabaseOpen() {
         if (open_) {
             CloseVideoDatabase();
@@ -69,8 +78,13 @@ public:
     VideoDatabaseOpen& operator=(const VideoDatabaseOpen&) = delete;
 
     bool IsOpen() const { return open_; }
+    // Why the database could not be opened.
+    std::string Error() const {
+        return workDir_.Path().empty() ? workDir_.Error() : VideoDatabaseError();
+    }
 
 private:
+    PrivateDirectory workDir_;
     bool open_;
 };
 
@@ -154,6 +168,13 @@ struct BatchResult {
 };
 BatchResult
 InsertVideoBatch(const std::function<bool(VideoFields& fields, std::string& error)>& next);
+
+// A note kept in RDEX2's file with its videos (RbGetNote): empty when there is none.
+std::string VideoTableNote(std::string_view name);
+// Stores the note, or removes it when value is empty (RbSetNote); false, with RbLastError, when
+// it cannot. Stored while InsertVideoBatch's next runs, it is part of the batch: committed with
+// its videos or not at all.
+bool SetVideoTableNote(std::string_view name, std::string_view value);
 
 // Inserts many videos as InsertVideo does, as one engine batch committed every CommitInterval
 // (a bulk load: the order indexes are built once, when it is finished), so that a kill or a

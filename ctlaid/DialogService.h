@@ -45,7 +45,8 @@ public:
     virtual std::optional<QFont> ChooseFont(const FontDialogRequest& request) = 0;
     // request.customColours holds the custom table as the user left it, also after a cancel.
     virtual std::optional<QColor> ChooseColour(ColourDialogRequest& request) = 0;
-    // The print dialog on printer; true when the user confirmed (printer then holds the choice).
+    // The print dialog on printer; true when the user confirmed (printer then holds the choice),
+    // false with printer as it was when the user cancelled.
     virtual bool SetUpPrinter(QWidget* owner, QPrinter& printer) = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
@@ -10,9 +11,24 @@ public:
     void Beep(BeepSound) override { QApplication::beep(); }
 
     MsgAnswer Show(const MessageRequest& request) override {
+        // Without a window manager nobody gives the keyboard back when the box closes: the
+        // window that owned it (or, for a box without an owner, the window that was active) is
+        // activated again.
+        const QPointer<QWidget> giveBack =
+            request.owner != nullptr ? request.owner->window() : QApplication::activeWindow();
+        const MsgAnswer answer = Ask(request);
+        if (giveBack != nullptr && giveBack->isVisible()) {
+            giveBack->activateWindow();
+        }
+        return answer;
+    }
+
+private:
+    static MsgAnswer Ask(const MessageRequest& request) {
         QMessageBox box(request.owner);
         box.setText(request.text);
-        box.setWindowTitle(request.caption);
+        // An empty title would show the program's name in its place; a blank shows none.
+        box.setWindowTitle(request.caption.isEmpty() ? QStringLiteral(" ") : request.caption);
         switch (request.icon) {
         case MsgIcon::None:
             box.setIcon(QMessageBox::NoIcon);
@@ -62,7 +78,6 @@ public:
         }
     }
 
-private:
     static QMessageBox::StandardButton ToButton(MsgAnswer answer) {
         switch (answer) {
         case MsgAnswer::Yes:

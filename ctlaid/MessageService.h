@@ -30,7 +30,9 @@ public:
     virtual MsgAnswer Show(const MessageRequest& request) = 0;
 };
 
-// The service in use: the Qt one unless a test installed another.
+// The service in use: the Qt one unless a test installed another. The Qt one activates the
+// window that owned a box again when the box closes (with no owner, the window that was active),
+// so it has the keyboard again also where no window manager would give it back.
 MessageService& Messages();
 
 // Installs service (not owned); nullptr restores the Qt service.

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
 
 namespace {
 
@@ -35,55 +33,6 @@ std::string StoredText(int field) {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::size_t SkipDigits(std::string_view text, std::size_t i) {
-    while (i < text.size() && IsDigit(text[i])) {
-        ++i;
-    }
-    return i;
-}
-
-// A decimal number: an optional sign, digits with an optional point and fraction (at least one
-// digit in all), an optional exponent with its own sign; nothing else.
-std::optional<double> ParseDecimal(std::string_view text) {
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        ++i;
-    }
-    const std::size_t integerEnd = SkipDigits(text, i);
-    std::size_t end = integerEnd;
-    bool digits = integerEnd > i;
-    if (end < text.size() && text[end] == '.') {
-        const std::size_t fractionEnd = SkipDigits(text, end + 1);
-        digits = digits || fractionEnd > end + 1;
-        end = fractionEnd;
-    }
-    if (!digits) {
-        return std::nullopt;
-    }
-    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
-        std::size_t e = end + 1;
-        if (e < text.size() && (text[e] == '+' || text[e] == '-')) {
-            ++e;
-        }
-        const std::size_t exponentEnd = SkipDigits(text, e);
-        if (exponentEnd == e) {
-            return std::nullopt;
-        }
-        end = exponentEnd;
-    }
-    if (end != text.size()) {
-        return std::nullopt;
-    }
-    // from_chars takes no plus sign.
-    const char* first = text.data() + (text.front() == '+' ? 1 : 0);
-    double value = 0;
-    const auto [stop, ec] = std::from_chars(first, text.data() + text.size(), value);
-    if (ec != std::errc() || stop != text.data() + text.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 } // namespace
@@ -193,7 +142,7 @@ bool IsWholeNumberText(std::string_view text) {
 }
 
 std::optional<std::string> CheckedListPrice(std::string_view text) {
-    const std::optional<double> amount = ParseDecimal(TrimBlanks(text));
+    const std::optional<double> amount = ReadDecimal(text);
     if (!amount || *amount < 0) {
         return std::nullopt;
     }

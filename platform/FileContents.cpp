@@ -39,7 +39,13 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
 }
 
 bool ReplaceFileContents(const std::filesystem::path& file, std::string_view bytes,
-                         std::optional<mode_t> mode) {
+                         std::optional<mode_t> mode, std::string* error) {
     FileReplacement out;
-    return out.Begin(file, mode) && out.Write(bytes) && out.Commit();
+    if (out.Begin(file, mode) && out.Write(bytes) && out.Commit()) {
+        return true;
+    }
+    if (error != nullptr) {
+        *error = out.Error();
+    }
+    return false;
 }

@@ -17,6 +17,6 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 // Writes bytes as the whole content of file through a FileReplacement (platform/FileReplacement.h,
 // which says how mode is taken): a crash leaves the old content or the new, never a torn file; a
 // file the user may not write (read-only, a symbolic link, no regular file) keeps its content.
-// False when nothing was written.
+// False when nothing was written; error, when given, then says why in the system's words.
 bool ReplaceFileContents(const std::filesystem::path& file, std::string_view bytes,
-                         std::optional<mode_t> mode = std::nullopt);
+                         std::optional<mode_t> mode = std::nullopt, std::string* error = nullptr);

@@ -394,10 +394,39 @@ std::vector<std::string> RbFieldNames(RbDb db, RbTable table) {
     return t ? FieldNames(*t.handle) : std::vector<std::string>();
 }
 
+std::string RbGetNote(RbDb db, RbTable table, std::string_view name) {
+    const EngineCall call;
+    const Target t = Lookup(db, table);
+    return t ? ReadNote(*t.db, *t.handle->obj, name).value_or(std::string()) : std::string();
+}
+
+bool RbSetNote(RbDb db, RbTable table, std::string_view name, std::string_view value) {
+    const EngineCall call;
+    const Target t = Lookup(db, table);
+    return t && SetNote(*t.db, *t.handle->obj, name, value);
+}
+
 bool RbCheckIntegrity(RbDb db, RbTable table) {
     const EngineCall call;
     const Target t = Lookup(db, table);
     return t && CheckIntegrity(*t.db, *t.handle->obj);
+}
+
+bool RbSetWorkDirectory(RbDb dbHandle, std::string_view dir) {
+    const EngineCall call;
+    Database* db = Lookup(dbHandle);
+    if (db == nullptr) {
+        return false;
+    }
+    if (db->workAttached) {
+        return Fail("the work file of database " + db->name + " is open already");
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::path(dir), ec)) {
+        return Fail("no such directory for the work file: " + std::string(dir));
+    }
+    db->workDir = std::filesystem::path(dir);
+    return true;
 }
 
 std::vector<std::string> RbTableFiles(RbDb db, RbTable table) {

@@ -172,6 +172,7 @@ struct Database {
     std::map<std::string, std::shared_ptr<TableObject>> derived; // by folded name
     std::unordered_map<std::string, Statement> statements;       // by SQL text
     std::map<RbTable, TableHandle> handles;
+    std::filesystem::path workDir; // where the work file goes; empty: the catalogue's directory
     std::filesystem::path workPath;
     bool workAttached = false;
     int attachedFiles = 0;

@@ -1,6 +1,7 @@
 #include "relbase/Query.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -319,18 +320,28 @@ std::optional<double> ParseEngineNumber(std::string_view text) {
 }
 
 std::string FormatEngineNumber(double value) {
-    // std::to_chars writes what printf's "%.2f" and "%.12g" write, without its locale and
-    // stream machinery (a List Price is formatted for every row read).
-    char buffer[64];
-    double cents = value * 100.0;
-    const bool twoDecimals =
-        std::fabs(cents - std::round(cents)) < 1e-6 * std::max(1.0, std::fabs(cents)) &&
-        std::fabs(value) < 1e15;
-    const auto [end, ec] =
-        twoDecimals
-            ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2)
-            : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 12);
-    return std::string(buffer, ec == std::errc() ? end : buffer);
+    // Room for the fixed form of any double: 309 integer digits, or 324 decimals.
+    std::array<char, 400> buffer{};
+    char* const first = buffer.data();
+    char* const last = first + buffer.size();
+    // The shortest digits that read back as the number, then two decimals for whole cents: the
+    // digits of a large amount are its own, not those of its binary expansion.
+    const auto [end, ec] = std::to_chars(first, last - 3, value, std::chars_format::fixed);
+    if (ec != std::errc()) {
+        return std::string();
+    }
+    std::string text(first, end);
+    const double cents = value * 100.0;
+    const bool wholeCents = !std::isfinite(cents) || std::fabs(cents - std::round(cents)) <
+                                                         1e-6 * std::max(1.0, std::fabs(cents));
+    if (!wholeCents) {
+        return text;
+    }
+    if (text.find('.') == std::string::npos) {
+        return text + ".00";
+    }
+    const auto [centsEnd, centsEc] = std::to_chars(first, last, value, std::chars_format::fixed, 2);
+    return centsEc == std::errc() ? std::string(first, centsEnd) : text;
 }
 
 } // namespace relbase

@@ -47,7 +47,8 @@ std::optional<SqlCondition> TranslateConditions(const Expr& expr, const TableDef
 
 // A number from an engine text: optional blanks and sign, digits, an optional point and decimals.
 std::optional<double> ParseEngineNumber(std::string_view text);
-// The text of a number: two decimals when that is exact, else up to 12 significant digits.
+// The text of a number in plain digits, never with an exponent: two decimals when the number is
+// a whole number of cents, however large; else the shortest decimals that read back as it.
 std::string FormatEngineNumber(double value);
 
 } // namespace relbase

@@ -66,6 +66,11 @@ using RbTable = std::uint16_t;
 
 // --- Beyond the classic interface ---
 
+// Puts the database's work file (NAME.URP, its derived tables) into dir instead of the directory
+// of its first catalogue, so that a tool opening the catalogue of a running program derives its
+// tables apart from the program's. Only before a catalogue is opened; dir must exist.
+[[nodiscard]] bool RbSetWorkDirectory(RbDb db, std::string_view dir);
+
 // Inserts between these calls share one transaction (bulk import and conversion). Each call
 // still returns its own result. RbEndBatch commits every insert of the batch (since its last
 // RbCommitBatch), or, when that fails, none; RbCancelBatch undoes them all. The key counters the
@@ -108,6 +113,15 @@ using RbBookmark = std::int64_t;
 // of "<table>.DBB" in the catalogue's directory. Later inserts count on from it. Fails when that
 // file does not exist, and creates none; a derived table has no counter.
 [[nodiscard]] bool RbSetKeyCounter(RbDb db, RbTable table, std::int32_t value);
+
+// A note kept in a catalogue table's file beside its rows, such as the record of a step of work
+// done with them: the value stored under name, empty when there is none (or on a failure, which
+// RbLastError then gives).
+[[nodiscard]] std::string RbGetNote(RbDb db, RbTable table, std::string_view name);
+// Stores value under name, or removes the note when value is empty. In a batch the note is part
+// of it, committed or undone with its inserts; otherwise it is durable when the call returns. A
+// derived table keeps no notes.
+[[nodiscard]] bool RbSetNote(RbDb db, RbTable table, std::string_view name, std::string_view value);
 
 // Runs SQLite's integrity check over the table's file; true when it reports no problem.
 [[nodiscard]] bool RbCheckIntegrity(RbDb db, RbTable table);

@@ -1,5 +1,7 @@
 #include "relbase/Schema.h"
 
+#include "platform/TextEncoding.h"
+
 #include <charconv>
 #include <set>
 
@@ -132,6 +134,10 @@ std::optional<CatalogDef> ParseSchema(std::string_view text, std::string& error)
         return std::nullopt;
     };
 
+    // A byte-order mark at the start, as editors write one, is no part of the schema.
+    if (text.starts_with(Utf8ByteOrderMark)) {
+        text.remove_prefix(Utf8ByteOrderMark.size());
+    }
     std::size_t pos = 0;
     while (pos <= text.size()) {
         std::size_t eol = text.find('\n', pos);

@@ -170,6 +170,9 @@ bool AttachFile(Database& db, const std::filesystem::path& file, const std::stri
         const std::string path = file.string();
         sqlite3_bind_text(raw, 1, path.c_str(), -1, SQLITE_TRANSIENT);
         attached = StepDone(db, raw);
+        if (!attached) {
+            lastError = path + ": " + lastError; // "file is not a database" names the file
+        }
     }
     db.statements.erase(sql);
     return attached;

@@ -95,6 +95,26 @@ void RemoveWorkFile(const fs::path& path) {
     fs::remove(fs::path(path.string() + "-journal"), ec);
 }
 
+// The columns of the work file's register of derived tables.
+constexpr const char* RegisterColumns = "(name TEXT PRIMARY KEY COLLATE NOCASE, tbl TEXT NOT NULL, "
+                                        "catalog TEXT NOT NULL, base TEXT NOT NULL)";
+
+// The work file holds what the engine made there and nothing in its way: the register is the
+// table the engine creates, and there is no view or trigger (the engine makes neither), which
+// would stand for the register or act on its writes.
+bool CheckWorkFileLayout(Database& db) {
+    const std::optional<std::int64_t> foreign =
+        QueryInt(db,
+                 "SELECT count(*) FROM work.sqlite_schema WHERE type IN ('view', 'trigger') OR "
+                 "(name = 'rb_derived' AND (type <> 'table' OR sql IS NOT ?))",
+                 {std::string("CREATE TABLE rb_derived ") + RegisterColumns});
+    if (!foreign) {
+        return false;
+    }
+    return *foreign == 0 || Fail("the work file " + db.workPath.string() +
+                                 " is not laid out as the engine makes it");
+}
+
 // Attaches the work file, checks it and makes sure it holds the register of derived tables.
 // Its writes keep a journal on disk (not synced: the file need not outlive the system), so a
 // write cut short by a kill is rolled back when the file is next read.
@@ -106,8 +126,8 @@ bool TryAttachWorkFile(Database& db) {
     if (ExecEach(db, {"PRAGMA work.journal_mode = DELETE", "PRAGMA work.synchronous = OFF",
                       "PRAGMA work.cache_size = -65536", "PRAGMA work.mmap_size = 1073741824"}) &&
         CheckFile(db, "work", "quick_check") &&
-        Exec(db, "CREATE TABLE IF NOT EXISTS work.rb_derived (name TEXT PRIMARY KEY COLLATE "
-                 "NOCASE, tbl TEXT NOT NULL, catalog TEXT NOT NULL, base TEXT NOT NULL)") &&
+        Exec(db, std::string("CREATE TABLE IF NOT EXISTS work.rb_derived ") + RegisterColumns) &&
+        CheckWorkFileLayout(db) &&
         (serial = QueryInt(db, "SELECT coalesce(max(CAST(substr(name, 2) AS INTEGER)), 0) FROM "
                                "work.sqlite_schema WHERE type = 'table' AND name GLOB 'd[0-9]*' "
                                "AND length(name) <= 9"))) {
@@ -124,11 +144,12 @@ bool AttachWorkFile(Database& db, const fs::path& dir) {
     if (db.workAttached) {
         return true;
     }
-    db.workPath = ResolveFileName(dir, db.name + ".URP");
+    db.workPath = ResolveFileName(db.workDir.empty() ? dir : db.workDir, db.name + ".URP");
     bool attached;
     {
         // The work file holds only derived tables: one found damaged (by a crash of the system,
-        // or by an earlier version that kept no journal) is started afresh.
+        // or by an earlier version that kept no journal), or one the engine cannot use as it
+        // makes it, is started afresh.
         const ErrorKept keep;
         attached = TryAttachWorkFile(db);
     }
@@ -290,6 +311,31 @@ std::shared_ptr<TableObject> OpenCatalogTable(Database& db, const Catalog& catal
 }
 
 } // namespace
+
+std::string NoteKey(std::string_view name) {
+    return "note:" + std::string(name);
+}
+
+std::optional<std::string> ReadNote(Database& db, const TableObject& obj, std::string_view name) {
+    if (obj.derived) {
+        Fail("a derived table keeps no notes");
+        return std::nullopt;
+    }
+    sqlite3_stmt* read =
+        Prepare(db, "SELECT value FROM " + Quote(obj.schema) + ".rb_meta WHERE name = ?");
+    if (read == nullptr) {
+        return std::nullopt;
+    }
+    StatementUse use(read);
+    const std::vector<Value> key = {NoteKey(name)}; // bound, not copied: kept for the step
+    BindAll(read, key);
+    const int rc = sqlite3_step(read);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        Fail(sqlite3_errmsg(db.conn.get()));
+        return std::nullopt;
+    }
+    return rc == SQLITE_ROW ? ColumnText(read, 0) : std::string();
+}
 
 bool AttachCatalog(Database& db, std::string_view catalog, std::string_view schemaPath) {
     std::error_code ec;

@@ -6,6 +6,7 @@
 #include "relbase/EngineTypes.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,12 @@ bool EnsureIndex(Database& db, TableObject& obj, const std::vector<int>& columns
 bool DropOrderIndexes(Database& db, TableObject& obj);
 // Notes again which indexes the table's file holds (after a rollback).
 bool RelistIndexes(Database& db, TableObject& obj);
+
+// The name under which a note of the program is kept in a table file's rb_meta, apart from the
+// engine's own entries (the signature).
+std::string NoteKey(std::string_view name);
+// The note stored under name in a catalogue table's file; empty when there is none.
+std::optional<std::string> ReadNote(Database& db, const TableObject& obj, std::string_view name);
 
 // SQLite's integrity check over the table's file.
 bool CheckIntegrity(Database& db, const TableObject& obj);

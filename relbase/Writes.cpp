@@ -422,6 +422,36 @@ bool CommitBatchPart(Database& db) {
 
 } // namespace
 
+bool SetNote(Database& db, TableObject& obj, std::string_view name, std::string_view value) {
+    if (obj.derived) {
+        return Fail("a derived table keeps no notes");
+    }
+    const std::string table = Quote(obj.schema) + ".rb_meta";
+    sqlite3_stmt* write =
+        value.empty()
+            ? Prepare(db, "DELETE FROM " + table + " WHERE name = ?")
+            : Prepare(db, "INSERT OR REPLACE INTO " + table + " (name, value) VALUES (?, ?)");
+    if (write == nullptr) {
+        return false;
+    }
+    std::optional<WriteScope> scope;
+    if (!db.inBatch && !scope.emplace(db).Begun()) {
+        return false;
+    }
+    {
+        StatementUse use(write);
+        std::vector<Value> values = {NoteKey(name)};
+        if (!value.empty()) {
+            values.emplace_back(std::string(value));
+        }
+        BindAll(write, values);
+        if (!StepDone(db, write)) {
+            return false;
+        }
+    }
+    return !scope || scope->Commit();
+}
+
 bool BeginBatch(Database& db) {
     if (db.inBatch) {
         return Fail("a batch is already running");

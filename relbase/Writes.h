@@ -22,6 +22,10 @@ bool DeleteCurrent(Database& db, TableHandle& h);
 // Removes the marked rows for good and compacts the table's file.
 bool PackTable(Database& db, TableHandle& h);
 
+// Stores a note in a catalogue table's file (empty: removes it): in a running batch as part of
+// it, else in a transaction of its own.
+bool SetNote(Database& db, TableObject& obj, std::string_view name, std::string_view value);
+
 bool BeginBatch(Database& db);
 bool CommitBatch(Database& db);
 bool EndBatch(Database& db);

@@ -28,7 +28,7 @@ constexpr std::size_t FontClipPrecisionOffset = 15;
 constexpr std::size_t FontQualityOffset = 16;
 constexpr std::size_t FontPitchAndFamilyOffset = 17;
 constexpr std::size_t FontFaceOffset = 18;
-constexpr std::size_t FontFaceSize = 32;
+constexpr std::size_t FontFaceSize = ReportFaceNameBytes + 1;
 static_assert(FontFaceOffset + FontFaceSize == ReportFontSize);
 
 // Item layout.
@@ -419,18 +419,29 @@ std::vector<std::string> ListReportNames() {
     return names;
 }
 
-bool WriteStandardReports() {
-    return ReplaceFileContents(ProgramFile(ReportFileName), StandardReportRecords());
+bool WriteStandardReports(std::string* error) {
+    return ReplaceFileContents(ProgramFile(ReportFileName), StandardReportRecords(), std::nullopt,
+                               error);
 }
 
-void EnsureReportDefinitions() {
+std::string EnsureReportDefinitions() {
     const std::filesystem::path file = ProgramFile(ReportFileName);
-    std::optional<std::string> bytes = CompleteRecords(file);
-    const std::string standard = StandardReportRecords();
-    if (bytes && bytes->size() < standard.size()) {
-        bytes->append(standard, bytes->size());
-        ReplaceFileContents(file, *bytes);
+    std::string error;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        if (!ec) {
+            WriteStandardReports(&error);
+        }
+        return error;
     }
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size % ReportDefinitionSize == 0) {
+        return error;
+    }
+    if (const std::optional<std::string> bytes = CompleteRecords(file)) {
+        ReplaceFileContents(file, *bytes, std::nullopt, &error);
+    }
+    return error;
 }
 
 bool SaveReportDefinition(int index, const ReportDefinition& definition) {

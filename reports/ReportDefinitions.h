@@ -41,9 +41,11 @@ struct ReportFont {
     std::uint8_t clipPrecision = 0;
     std::uint8_t quality = 0;
     std::uint8_t pitchAndFamily = 0;
-    std::string faceName; // at most 31 bytes
+    std::string faceName; // at most ReportFaceNameBytes bytes
     bool operator==(const ReportFont&) const = default;
 };
+// The bytes of a face name in the record, without its terminating zero.
+inline constexpr std::size_t ReportFaceNameBytes = 31;
 
 // One piece of a line: a field, a gap or a fixed text, 75 bytes.
 struct ReportItem {
@@ -118,14 +120,16 @@ std::vector<std::string> ListReportNames();
 // Every write of the file puts its new content beside it, which then replaces it in one rename:
 // an error, a full disk or a crash leaves the file as it was, never a record twice or a torn tail.
 
-// Makes the six standard reports the whole file. False when the file cannot be written.
-bool WriteStandardReports();
+// Makes the six standard reports the whole file. False when the file cannot be written (error,
+// when given, then says why).
+bool WriteStandardReports(std::string* error = nullptr);
 
-// At start-up: a file of fewer complete records than the six standard reports (none, or no file
-// at all) gets the standard reports of the positions it lacks after its complete records, its
-// incomplete last record cut; its own records stay as they are. A file that exists but cannot be
-// read or written is left alone, so the user's own reports are never lost.
-void EnsureReportDefinitions();
+// At start-up: when there is no file, it is written with the six standard reports. A file that
+// exists holds the user's own reports, however few (none included): only an incomplete last
+// record (a write of an earlier version cut short) is cut. A file that cannot be read or written
+// is left alone, so the user's own reports are never lost. Returns why the file could not be
+// written when it had to be (a full disk), else the empty text.
+std::string EnsureReportDefinitions();
 
 // Writes definition over record index. False when there is no such record or the file cannot be
 // read or written.

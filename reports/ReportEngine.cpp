@@ -261,15 +261,23 @@ ReportRecord ReportRun::FetchRecord() const {
         if (IsNumericField(field)) {
             record.listPrice = RbGetNumberAt(db, printTable_, positions_[field]);
             text = CutToChars(FormatCurrency(record.listPrice), ListPriceTextChars);
-        } else if (text.size() > static_cast<std::size_t>(FieldCapacity(field))) {
-            text = CutToChars(text, static_cast<std::size_t>(FieldCapacity(field)));
+        } else {
+            // Cells are one line: a line break or a tab in a value prints as a blank.
+            if (std::ranges::any_of(text,
+                                    [](char c) { return static_cast<unsigned char>(c) < ' '; })) {
+                text = OneLineText(text);
+            }
+            if (text.size() > static_cast<std::size_t>(FieldCapacity(field))) {
+                text = CutToChars(text, static_cast<std::size_t>(FieldCapacity(field)));
+            }
         }
     }
     return record;
 }
 
 std::string ReportRun::FieldText(RbDb db, int field, std::size_t capacity) const {
-    return CutToChars(RbGetTextAt(db, printTable_, positions_[field]), capacity);
+    // Cells are one line: a line break or a tab in a value prints as a blank.
+    return CutToChars(OneLineText(RbGetTextAt(db, printTable_, positions_[field])), capacity);
 }
 
 std::string ReportRun::GroupValue(const ReportRecord& record) const {

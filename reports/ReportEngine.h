@@ -225,7 +225,8 @@ private:
     std::optional<ReportMessage> Open();
 
     ReportRecord FetchRecord() const;
-    // A field of the print table's current video (0: the key), cut to capacity characters.
+    // A field of the print table's current video (0: the key) on one line (OneLineText), cut to
+    // capacity characters.
     std::string FieldText(RbDb db, int field, std::size_t capacity) const;
     std::string GroupValue(const ReportRecord& record) const;
     void BuildStatistics();

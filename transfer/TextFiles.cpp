@@ -121,6 +121,7 @@ bool TextFileReader::Fill() {
 
 bool TextFileReader::NextLine(std::string& line) {
     line.clear();
+    lineBreak_ = {};
     while (true) {
         if (at_ == block_.size()) {
             if (!atEnd_ && !Fill()) {
@@ -147,12 +148,15 @@ bool TextFileReader::NextLine(std::string& line) {
         if (n == left) {
             continue;
         }
+        lineBreak_ = "\n";
         if (block_[at_++] == '\r') {
             if (at_ == block_.size() && !atEnd_ && !Fill()) {
                 return false;
             }
+            lineBreak_ = "\r";
             if (at_ < block_.size() && block_[at_] == '\n') {
                 ++at_;
+                lineBreak_ = "\r\n";
             }
         }
         afterBreak_ = true;

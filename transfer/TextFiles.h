@@ -26,6 +26,9 @@ public:
     // The next line without its line break; false at the end of the file, or after a read
     // error (Error() then says why).
     bool NextLine(std::string& line);
+    // The line break that ended the line last read: "\r\n", "\n" or "\r" as the file holds it,
+    // empty when the file ended the line.
+    std::string_view LineBreak() const { return lineBreak_; }
     // The reason of the failure, as the system gives it ("No such file or directory").
     const std::string& Error() const { return error_; }
 
@@ -39,6 +42,7 @@ private:
     std::size_t at_ = 0;
     bool atEnd_ = false;
     bool afterBreak_ = false;
+    std::string_view lineBreak_;
     bool utf8_ = true;
     std::string error_;
 };

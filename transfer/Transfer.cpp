@@ -5,11 +5,13 @@
 #include "core/Utilities.h"
 #include "core/VideoDatabase.h"
 #include "platform/FileReplacement.h"
+#include "platform/TextEncoding.h"
 #include "relbase/Relbase.h"
 #include "transfer/Delimited.h"
 #include "transfer/TextFiles.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -18,13 +20,63 @@ constexpr const char* ExportNoRecords =
     "Export Failed.  No database records were available for export.";
 constexpr const char* ImportComplete = "Import Complete";
 
+// "12,345".
+std::string Thousands(std::int64_t n) {
+    return TrimBlanks(FormatThousands(static_cast<double>(n), 1, 0));
+}
+
 // "1 video" or "12,345 videos".
 std::string Count(std::int64_t n, const char* one, const char* many) {
-    return TrimBlanks(FormatThousands(static_cast<double>(n), 1, 0)) + " " + (n == 1 ? one : many);
+    return Thousands(n) + " " + (n == 1 ? one : many);
 }
 
 std::string Quoted(const std::filesystem::path& file) {
     return "\"" + file.string() + "\"";
+}
+
+// The most characters of an unreadable List Price the message shows.
+constexpr std::size_t PriceShownChars = 20;
+
+// ListPrice from an imported value, read as the input window reads it; an empty value is 0.
+// False, with ListPrice 0 written, when the value is no such number.
+bool AddImportedPrice(RecordString& record, std::string_view value) {
+    if (TrimBlanks(value).empty()) {
+        record.AddEmpty(VideoField::ListPrice);
+        return true;
+    }
+    const std::optional<double> amount = ReadDecimal(value);
+    if (!amount) {
+        record.AddEmpty(VideoField::ListPrice);
+        return false;
+    }
+    record.AddAmount(*amount);
+    return true;
+}
+
+void NoteUnreadablePrice(ImportOutcome& outcome, std::int64_t line, std::string_view value) {
+    if (outcome.unreadablePrices++ < static_cast<std::int64_t>(UnreadablePricesNamed)) {
+        outcome.firstUnreadablePrices.push_back({line, TrimBlanks(value)});
+    }
+}
+
+// line 3 "9,95", line 7 "$9.95" and 12 more: the unreadable List Prices named.
+std::string UnreadablePricesNamedText(const ImportOutcome& outcome) {
+    std::string text;
+    for (std::size_t i = 0; i < outcome.firstUnreadablePrices.size(); ++i) {
+        const UnreadablePrice& price = outcome.firstUnreadablePrices[i];
+        const std::string value = OneLineText(price.value);
+        std::string shown = CutToChars(value, PriceShownChars);
+        if (shown.size() < value.size()) {
+            shown += "...";
+        }
+        text += (i == 0 ? "line " : ", line ") + Thousands(price.line) + " \"" + shown + "\"";
+    }
+    const std::int64_t more =
+        outcome.unreadablePrices - static_cast<std::int64_t>(outcome.firstUnreadablePrices.size());
+    if (more > 0) {
+        text += " and " + Thousands(more) + " more";
+    }
+    return text;
 }
 
 // Keeps the values of a stored video's list fields, as stored.
@@ -115,20 +167,24 @@ ImportOutcome RunImport(const FieldSelection& selection, const std::filesystem::
     }
     const std::vector<int> columns = TransferColumns(selection);
     VideoBatch batch;
-    std::string line;
-    while (reader.NextLine(line)) {
+    DelimitedReader records(reader, static_cast<int>(columns.size()));
+    DelimitedLine read;
+    while (records.Next(read)) {
         ++outcome.records;
         if (progress) {
             progress(outcome.records);
         }
-        const DelimitedLine read = ReadDelimitedLine(line, static_cast<int>(columns.size()));
         if (read.skipped) {
             continue;
         }
         outcome.longLines += read.extraValues ? 1 : 0;
         RecordString record;
         for (std::size_t c = 0; c < read.values.size(); ++c) {
-            record.AddText(columns[c], read.values[c]);
+            if (columns[c] != VideoField::ListPrice) {
+                record.AddText(columns[c], read.values[c]);
+            } else if (!AddImportedPrice(record, read.values[c])) {
+                NoteUnreadablePrice(outcome, records.FirstLine(), read.values[c]);
+            }
         }
         for (int field = 1; field <= FieldCount; ++field) {
             if (!selection.used[field]) {
@@ -169,9 +225,9 @@ ImportPreview PreviewImport(const FieldSelection& selection, const std::filesyst
         return preview;
     }
     std::vector<TitleAndMedia> videos;
-    std::string line;
-    while (static_cast<int>(videos.size()) < count && reader.NextLine(line)) {
-        const DelimitedLine read = ReadDelimitedLine(line, static_cast<int>(columns.size()));
+    DelimitedReader records(reader, static_cast<int>(columns.size()));
+    DelimitedLine read;
+    while (static_cast<int>(videos.size()) < count && records.Next(read)) {
         if (read.skipped) {
             continue;
         }
@@ -208,6 +264,12 @@ std::string ImportMessage(const ImportOutcome& outcome, const std::filesystem::p
     if (outcome.longLines > 0) {
         text += "  " + Count(outcome.longLines, "line", "lines") + " had more values than the " +
                 "chosen columns; the values beyond them were left out.";
+    }
+    if (outcome.unreadablePrices > 0) {
+        const bool one = outcome.unreadablePrices == 1;
+        text += "  " + Count(outcome.unreadablePrices, "List Price", "List Prices") +
+                " could not be read as a number; " + (one ? "its video was" : "their videos were") +
+                " stored with List Price 0: " + UnreadablePricesNamedText(outcome) + ".";
     }
     if (outcome.refused > 0) {
         text += "  " + Count(outcome.refused, "line", "lines") +

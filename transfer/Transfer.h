@@ -40,6 +40,14 @@ ExportOutcome RunExport(const FieldSelection& selection, const std::filesystem::
 std::string ExportMessage(const ExportOutcome& outcome, const std::filesystem::path& file);
 inline constexpr const char* ExportCaption = "Export Status";
 
+// A List Price the import could not read, and the line of the file it stood on (from 1).
+struct UnreadablePrice {
+    std::int64_t line = 0;
+    std::string value;
+
+    bool operator==(const UnreadablePrice&) const = default;
+};
+
 // The fields whose values the video form offers from lists: the pick lists of Category, Rating
 // and Personal Rating, the fixed choices of Record Speed and Laser Format.
 inline constexpr int ImportListFields[] = {VideoField::Category, VideoField::Rating,
@@ -49,21 +57,29 @@ inline constexpr int ImportListFields[] = {VideoField::Category, VideoField::Rat
 struct ImportOutcome {
     // Complete: the whole file was read and stored; else where the import stopped.
     enum Kind { Complete, ReadFailed, StoreFailed } kind = Complete;
-    std::int64_t records = 0;   // lines read
+    std::int64_t records = 0;   // records read (a line each, or more for values of several)
     std::int64_t added = 0;     // videos stored
-    std::int64_t longLines = 0; // lines with more values than the columns
-    std::int64_t refused = 0;   // lines whose video the engine refused
+    std::int64_t longLines = 0; // records with more values than the columns
+    std::int64_t refused = 0;   // records whose video the engine refused
     std::string refusal;        // why the first of them was refused
     std::string reason;         // why the import stopped
+    // Videos stored with List Price 0 because their List Price could not be read: how many, and
+    // the first few (at most UnreadablePricesNamed).
+    std::int64_t unreadablePrices = 0;
+    std::vector<UnreadablePrice> firstUnreadablePrices;
     // The values stored in each field of ImportListFields, as stored, empty ones left out.
     std::map<int, std::set<std::string>> listValues;
 };
+inline constexpr std::size_t UnreadablePricesNamed = 5;
 
-// Adds a video to RDEX2 for every line of file: the values go to the fields of selection's
-// columns in file order; a line that ends after an empty first value adds nothing; a line
-// shorter than the columns leaves the missing fields empty; values beyond the columns are left
-// out. The fields not selected are empty (ListPrice 0). Videos are stored in batches
-// (VideoBatch); when reading or storing fails, the videos stored so far stay.
+// Adds a video to RDEX2 for every record of file (DelimitedReader: a line, or several for a value
+// holding line breaks): the values go to the fields of selection's columns in file order; a
+// record that ends after an empty first value adds nothing; a record shorter than the columns
+// leaves the missing fields empty; values beyond the columns are left out. The fields not
+// selected are empty (ListPrice 0). A List Price is read as the input window reads one
+// (ReadDecimal: "9.95", "1E2"); an empty one is 0, and a video whose List Price cannot be read
+// ("9,95", "$9.95") is stored with its other values and List Price 0. Videos are stored in
+// batches (VideoBatch); when reading or storing fails, the videos stored so far stay.
 ImportOutcome RunImport(const FieldSelection& selection, const std::filesystem::path& file,
                         const TransferProgress& progress = {});
 
@@ -78,8 +94,9 @@ inline constexpr int ImportPreviewLines = 10;
 ImportPreview PreviewImport(const FieldSelection& selection, const std::filesystem::path& file,
                             int count = ImportPreviewLines);
 
-// "Import Complete", with a sentence for lines that had more values than the columns and for
-// lines that could not be stored, or the failure naming the file and the reason and saying how
-// many videos were added.
+// "Import Complete", with a sentence for lines that had more values than the columns, for List
+// Prices that could not be read (their number, and the first few with their lines) and for lines
+// that could not be stored, or the failure naming the file and the reason and saying how many
+// videos were added.
 std::string ImportMessage(const ImportOutcome& outcome, const std::filesystem::path& file);
 inline constexpr const char* ImportCaption = "Import Status";

@@ -97,9 +97,12 @@ constexpr ColourButton ColourButtons[] = {
     {EditTextId, ColourRole::EditText},     {ButtonsId, ColourRole::RadioAndCheck},
 };
 
+// Alt+E, Alt+T and Alt+R press the buttons whose captions underline those letters, as the other
+// underlined letters do.
 constexpr AltKey AltKeys[] = {
-    {Qt::Key_B, BackgroundId}, {Qt::Key_C, CancelId}, {Qt::Key_M, MajorId},
-    {Qt::Key_N, MinorId},      {Qt::Key_O, OkId},
+    {Qt::Key_B, BackgroundId}, {Qt::Key_C, CancelId},  {Qt::Key_M, MajorId},
+    {Qt::Key_N, MinorId},      {Qt::Key_O, OkId},      {Qt::Key_E, EditBackId},
+    {Qt::Key_T, EditTextId},   {Qt::Key_R, ButtonsId},
 };
 
 constexpr const char* SampleEditText = "Sample Text";

@@ -1,8 +1,8 @@
 #include "conversion/ui/ConversionPanel.h"
 
-#include "conversion/OldDatabase.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
+#include "conversion/OldDatabase.h"
 #include "core/ui/Drawing.h"
 #include "core/ui/WindowKit.h"
 #include "core/Utilities.h"
@@ -48,6 +48,18 @@ constexpr const char* FailedText =
 constexpr const char* UnreadableText =
     "An old database was found in \"%1\", but it could not be read, so it was left as it "
     "is.\n\n%2";
+constexpr const char* DamagedQuestion =
+    "The old database file \"%1\" is damaged: %2\n\nOnly the first %3 of its videos could be "
+    "read.  Convert these %3 videos to the new database format?\n\nThe old database's files are "
+    "kept either way.";
+constexpr const char* DamagedText =
+    "The old database file \"%1\" is damaged and could not be read to its end: %2\n\nNothing "
+    "was added to the video database, and the old database's files were left as they are.";
+constexpr const char* ConvertedReadableText =
+    "%1 videos of the damaged old database were converted to the new database format.\n\nThe "
+    "old database's files are kept in the folder \"%2\".";
+constexpr const char* EmptyRemovedText =
+    "An empty old database was found and removed: \"%1\" held nothing.";
 
 // A place given in client coordinates, within the panel.
 QRect OnPanel(const QRect& place) {
@@ -110,20 +122,32 @@ void ConversionPanel::paintEvent(QPaintEvent*) {
 void RunConversion(MainWindow& main) {
     Program().conversionPending = false;
     std::unique_ptr<ConversionPanel> panel;
-    int number = 0;
     const ConversionOutcome outcome = ConvertOldDatabase({
         [&] {
             CaBeginWait();
             panel = std::make_unique<ConversionPanel>(main.centralWidget());
             panel->show();
         },
-        [&](int n) {
-            number = n;
-            panel->ShowNumber(n);
+        [&](int n) { panel->ShowNumber(n); },
+        // The count is on the panel while the videos are committed.
+        [&](int count) {
+            if (panel) {
+                panel->ShowNumber(count, true);
+            }
+        },
+        [&](const DamagedOldDatabase& damage) {
+            CaEndWait();
+            const QString count = ToQString(TrimBlanks(FormatThousands(damage.readable, 1, 0)));
+            const bool convert =
+                AskYesNo(&main,
+                         ToQString(DamagedQuestion)
+                             .arg(ToQString(damage.file), ToQString(damage.error), count),
+                         MessageCaption);
+            CaBeginWait();
+            return convert;
         },
     });
     if (panel) {
-        panel->ShowNumber(number, true);
         panel.reset();
         main.centralWidget()->repaint(PanelRect.adjusted(-5, -5, 6, 6));
         CaEndWait();
@@ -142,9 +166,27 @@ void RunConversion(MainWindow& main) {
              ToQString(UnreadableText).arg(ToQString(outcome.file), ToQString(outcome.error)),
              MessageCaption);
         break;
+    case ConversionOutcome::Damaged:
+        Warn(&main, ToQString(DamagedText).arg(ToQString(outcome.file), ToQString(outcome.error)),
+             MessageCaption);
+        break;
+    case ConversionOutcome::ConvertedReadable:
+        Warn(&main,
+             ToQString(ConvertedReadableText)
+                 .arg(ToQString(TrimBlanks(FormatThousands(outcome.count, 1, 0))),
+                      ToQString(outcome.folder)),
+             MessageCaption);
+        break;
+    case ConversionOutcome::EmptyRemoved:
+        Warn(&main, ToQString(EmptyRemovedText).arg(ToQString(outcome.file)), MessageCaption);
+        break;
     }
 }
 
 void InstallConversion(MainWindow& main) {
+    // A conversion committed before the program ended is finished, not run again.
+    if (FinishOldDatabaseConversion()) {
+        Program().conversionPending = false;
+    }
     main.centralWidget()->installEventFilter(new AfterFirstPaint(main));
 }

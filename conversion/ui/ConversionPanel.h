@@ -34,6 +34,7 @@ private:
 // the outcome.
 void RunConversion(MainWindow& main);
 
-// Makes the main window run the conversion right after its first paint when start-up found an
-// old database.
+// Finishes a conversion that was committed before the program last ended (its old files go),
+// and makes the main window run the conversion right after its first paint when start-up found
+// an old database.
 void InstallConversion(MainWindow& main);

@@ -6,7 +6,10 @@
 
 namespace {
 
-const QStringList TextFileFilters = {"Text Files (*.txt)", "All Files (*.*)"};
+// The documented filter first; comma-separated files are offered as well, and every file (a
+// name without a dot too).
+const QStringList TextFileFilters = {"Text Files (*.txt)", "Comma-separated Files (*.csv)",
+                                     "All Files (*)"};
 constexpr const char* TextSuffix = "txt";
 const QStringList PdfFileFilters = {"PDF Files (*.pdf)", "All Files (*.*)"};
 constexpr const char* PdfSuffix = "pdf";

@@ -11,11 +11,15 @@ class QColor;
 class QFont;
 class QWidget;
 
-// "Import List": an existing text file ("Text Files (*.txt)" first, "All Files (*.*)").
+// Both file dialogs offer "Text Files (*.txt)" (chosen at first), "Comma-separated Files (*.csv)"
+// and "All Files (*)"; a name typed without a suffix gets the chosen filter's (".txt" under
+// "All Files").
+
+// "Import List": an existing text file.
 std::optional<QString> ChooseImportFile(QWidget* owner);
 
-// A text file to write, under the given title (export, a report sent to a file); a name typed
-// without a suffix gets ".txt"; replacing an existing file is asked first.
+// A text file to write, under the given title (export, a report sent to a file); replacing an
+// existing file is asked first.
 std::optional<QString> ChooseOutputFile(QWidget* owner, const QString& title);
 
 // A PDF file to write, under the given title ("PDF Files (*.pdf)" first, "All Files (*.*)"); a

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
@@ -55,10 +56,26 @@ private:
     QMargins frame_;
 };
 
-// The marks of check boxes and radio buttons as the classic window system drew them: 13 pixels,
-// 3 pixels before the caption.
-class ClassicMarkStyle : public QProxyStyle {
+// The marks of check boxes and radio buttons as the classic window system drew them (13 pixels,
+// 3 pixels before the caption), and its drop-down lists: an arrow button of 17 pixels, the
+// entry shown from 3 pixels in up to it.
+class ClassicStyle : public QProxyStyle {
 public:
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override {
+        if (control == CC_ComboBox && (part == SC_ComboBoxArrow || part == SC_ComboBoxEditField)) {
+            const QRect r = option->rect;
+            const int arrowLeft = r.right() + 1 - ListArrowWidth;
+            if (part == SC_ComboBoxArrow) {
+                return QRect(arrowLeft, r.top(), ListArrowWidth, r.height());
+            }
+            return QRect(r.left() + ListTextIndent, r.top() + ListFrame,
+                         arrowLeft - ListFrame - r.left() - ListTextIndent,
+                         r.height() - 2 * ListFrame);
+        }
+        return QProxyStyle::subControlRect(control, option, part, widget);
+    }
+
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override {
         switch (metric) {
@@ -78,12 +95,15 @@ public:
 private:
     static constexpr int MarkSize = 13;
     static constexpr int MarkSpacing = 3;
+    static constexpr int ListArrowWidth = 17;
+    static constexpr int ListTextIndent = 3;
+    static constexpr int ListFrame = 2;
 };
 
-QStyle* ClassicMarks() {
+QStyle* Classic() {
     static QPointer<QStyle> style;
     if (style.isNull()) {
-        style = new ClassicMarkStyle;
+        style = new ClassicStyle;
         style->setParent(qApp);
     }
     return style;
@@ -141,7 +161,16 @@ QPalette ColouredPalette(QPalette palette, ColourSetOf set,
 QPalette ColouredPalette(QPalette palette, const ColourSet& set,
                          std::initializer_list<std::pair<QPalette::ColorRole, ColourRole>> roles) {
     for (const auto& [paletteRole, role] : roles) {
-        palette.setColor(paletteRole, WindowColour(set, role));
+        const QColor colour = WindowColour(set, role);
+        if (paletteRole == QPalette::WindowText || paletteRole == QPalette::Text ||
+            paletteRole == QPalette::ButtonText) {
+            // A disabled control's text is grey whatever the colour set says.
+            palette.setColor(QPalette::Active, paletteRole, colour);
+            palette.setColor(QPalette::Inactive, paletteRole, colour);
+            palette.setColor(QPalette::Disabled, paletteRole, DisabledTextColour);
+        } else {
+            palette.setColor(paletteRole, colour);
+        }
     }
     return palette;
 }
@@ -241,6 +270,7 @@ bool PlaceControl(QWidget* window, QWidget* control, const ControlPlacement& pla
         CaCreateFont(placement.fontHeight, placement.fontWeight, false, false, false, "Arial"));
     QRect geometry = placement.geometry;
     if (auto* list = qobject_cast<QComboBox*>(control)) {
+        list->setStyle(Classic());
         const int itemHeight = std::max(1, list->fontMetrics().height() + 2);
         list->setMaxVisibleItems(
             std::max(1, (geometry.height() - DropDownClosedHeight) / itemHeight));
@@ -270,6 +300,16 @@ int CaptionExcess(const QAbstractButton* button) {
     return button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() - room;
 }
 
+int ListEntryRoom(const QComboBox* list) {
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.editable = list->isEditable();
+    option.frame = list->hasFrame();
+    return list->style()
+        ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list)
+        .width();
+}
+
 void FitCaption(QWidget* control) {
     auto* button = qobject_cast<QAbstractButton*>(control);
     if (button == nullptr) {
@@ -277,7 +317,7 @@ void FitCaption(QWidget* control) {
     }
     if (qobject_cast<QCheckBox*>(button) != nullptr ||
         qobject_cast<QRadioButton*>(button) != nullptr) {
-        button->setStyle(ClassicMarks());
+        button->setStyle(Classic());
     }
     // Each step takes a quarter pixel between two characters, down to a pixel and a half.
     constexpr qreal Step = 0.25;

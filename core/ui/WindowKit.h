@@ -24,6 +24,7 @@
 #include <utility>
 
 class QCloseEvent;
+class QComboBox;
 class QLineEdit;
 class QObject;
 class QWidget;
@@ -49,7 +50,11 @@ QColor ToQColor(Colour colour);
 QColor WindowColour(ColourSetOf set, ColourRole role);
 QColor WindowColour(const ColourSet& set, ColourRole role);
 
-// palette with each of its roles given the colour of a role of the set.
+// The grey text of a disabled control, in every colour set.
+inline const QColor DisabledTextColour{128, 128, 128};
+
+// palette with each of its roles given the colour of a role of the set; a text role (WindowText,
+// Text, ButtonText) only while the control is enabled: disabled, its text is DisabledTextColour.
 QPalette ColouredPalette(QPalette palette, ColourSetOf set,
                          std::initializer_list<std::pair<QPalette::ColorRole, ColourRole>> roles);
 QPalette ColouredPalette(QPalette palette, const ColourSet& set,
@@ -180,7 +185,8 @@ struct ControlPlacement {
 // Gives a control just created the name, font, place and Tab position, makes window its event
 // filter and records it in controls; objectName, when given, replaces the name as the object
 // name. A drop-down list gets its closed height and as many visible items as its dropped-down
-// height holds. A check box or radio button gets the classic mark (FitCaption). False, with the
+// height holds and the classic arrow button. A check box or radio button gets the classic mark
+// (FitCaption). False, with the
 // fatal box shown, when the control could not be created.
 bool PlaceControl(QWidget* window, QWidget* control, const ControlPlacement& placement,
                   ControlMap& controls, const QString& objectName = {});
@@ -188,6 +194,9 @@ bool PlaceControl(QWidget* window, QWidget* control, const ControlPlacement& pla
 // How many pixels wider than the room its style leaves for it a button's caption (without its
 // mnemonic marks) is; 0 or less when it fits.
 int CaptionExcess(const QAbstractButton* button);
+
+// The width in pixels in which a drop-down list shows its entry.
+int ListEntryRoom(const QComboBox* list);
 
 // Gives a check box or radio button the classic mark, close to its caption; a caption that still
 // does not fit the control's width is narrowed just enough to fit. Other controls are left alone.

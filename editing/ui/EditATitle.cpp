@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -268,11 +269,10 @@ struct FieldCheck {
     int id;
     const char* message;
 };
-constexpr FieldCheck ListPriceCheck{IdListPrice, "Invalid List Price Entered.  Please Correct."};
 constexpr FieldCheck FieldChecks[] = {
     {IdYear, "Non numeric characters in the Year.  Please correct."},
     {IdRunTime, "Non numeric characters in the minutes.  Please correct."},
-    ListPriceCheck,
+    {IdListPrice, "Invalid List Price Entered.  Please Correct."},
 };
 constexpr const char* ErrorCaption = "Error";
 constexpr const char* EditGoneText =
@@ -403,7 +403,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-
     QWidget* CreateControl(const ControlRow<Kind>& row);
     void FillList(int id, ListSource source);
     void ShowForm(const VideoForm& form);
@@ -429,6 +428,9 @@ private:
     QPointer<MainWindow> main_;
     InputMode mode_;
     std::optional<StoredVideo> video_;
+    // The texts the form was filled with, by box id: a year or play time stored by an import
+    // is saved again as it is unless the user changes it.
+    std::map<int, std::string> filledTexts_;
 };
 
 EditATitle::EditATitle(MainWindow& main, InputMode mode, const VideoForm& form,
@@ -622,6 +624,9 @@ void EditATitle::ShowForm(const VideoForm& form) {
     }
     CaSetCheck(ButtonOf(IdOtherMisc), form.miscellaneous.other);
     SetBoxText(IdOtherMiscStr, form.miscellaneous.otherText);
+    for (const FieldCheck& check : FieldChecks) {
+        filledTexts_[check.id] = CaGetText(Control(check.id));
+    }
 }
 
 VideoForm EditATitle::TakeForm() const {
@@ -710,15 +715,16 @@ void EditATitle::RefreshPickLists(const std::string& category, const std::string
 }
 
 void EditATitle::Update() {
-    // The box that has the focus is checked as if the focus left it (Alt+U leaves it where it
-    // is); the list price is checked wherever the focus is.
+    // The year, the play time and the list price are checked here whatever has the focus and
+    // however Update was reached (a quick click comes before the check that leaving a box
+    // posts): the list price always, the year and the play time when the user changed them or
+    // the focus is in their box.
     for (const FieldCheck& check : FieldChecks) {
-        if (check.id != ListPriceCheck.id && Control(check.id)->hasFocus() && !CheckField(check)) {
+        QWidget* box = Control(check.id);
+        const bool typed = box->hasFocus() || CaGetText(box) != filledTexts_[check.id];
+        if ((check.id == IdListPrice || typed) && !CheckField(check)) {
             return;
         }
-    }
-    if (!CheckField(ListPriceCheck)) {
-        return;
     }
     CaBeginWait();
     const SaveResult result =
@@ -837,7 +843,8 @@ bool EditATitle::eventFilter(QObject* watched, QEvent* event) {
     }
     // The year, the play time and the list price are checked when the user moves the focus
     // out of their box to another control (by key or mouse); the check runs once the move is
-    // done, so that a refusal can take the focus back. Leaving the window is no move.
+    // done, so that a refusal can take the focus back, unless the focus is back in the box by
+    // then (Update refused it first). Leaving the window is no move.
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const bool moved = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
@@ -845,7 +852,7 @@ bool EditATitle::eventFilter(QObject* watched, QEvent* event) {
         for (const FieldCheck& check : FieldChecks) {
             if (moved && watched == Control(check.id)) {
                 QTimer::singleShot(0, this, [this, &check] {
-                    if (isVisible() && isEnabled()) {
+                    if (isVisible() && isEnabled() && !Control(check.id)->hasFocus()) {
                         CheckField(check);
                     }
                 });

@@ -205,7 +205,7 @@ void ReportBrowser::Command(int id) {
 }
 
 void ReportBrowser::PrintReport() {
-    run_.RestartReport([this] { return PrintReportPage(this, run_, printer_); });
+    PrintWholeReport(this, run_, printer_);
     Repaint();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Configuration.h"
 #include "ctlaid/QtText.h"
+#include "platform/FontMatch.h"
 #include "platform/TextEncoding.h"
 
 #include <QPainter>
@@ -42,10 +43,24 @@ QFont::StyleHint StyleHintOf(int pitchAndFamily) {
     }
 }
 
+GenericFont GenericOf(QFont::StyleHint hint) {
+    switch (hint) {
+    case QFont::SansSerif:
+        return GenericFont::SansSerif;
+    case QFont::Serif:
+        return GenericFont::Serif;
+    case QFont::TypeWriter:
+        return GenericFont::Monospace;
+    default:
+        return GenericFont::Any;
+    }
+}
+
 } // namespace
 
 QFont CreateReportFont(const ReportFont& record) {
-    QFont font(ToQString(record.faceName));
+    const QFont::StyleHint hint = StyleHintOf(record.pitchAndFamily);
+    QFont font(ToQString(InstalledFontFamily(record.faceName, GenericOf(hint))));
     if (record.height != 0) {
         font.setPixelSize(std::abs(record.height));
     }
@@ -55,7 +70,7 @@ QFont CreateReportFont(const ReportFont& record) {
     font.setItalic(record.italic != 0);
     font.setUnderline(record.underline != 0);
     font.setStrikeOut(record.strikeOut != 0);
-    font.setStyleHint(StyleHintOf(record.pitchAndFamily));
+    font.setStyleHint(hint);
     font.setFixedPitch((record.pitchAndFamily & FixedPitch) != 0);
     return font;
 }

@@ -17,9 +17,10 @@ class QPainter;
 inline constexpr int ReportCellWidth = 8;
 inline constexpr int ReportCellHeight = 16;
 
-// The font of a report's font record: its face, character height in pixels (a negative height
-// is the character height, a positive one taken as the same), weight, italic, underline,
-// strike-out, and its pitch and family as the hints for a face that is missing.
+// The font of a report's font record: the installed family fontconfig's match gives for its face
+// ("Courier New": Liberation Mono), its pitch and family choosing the kind of face that stands
+// in for one fontconfig does not know; its character height in pixels (a negative height is the
+// character height, a positive one taken as the same), weight, italic, underline, strike-out.
 QFont CreateReportFont(const ReportFont& font);
 
 class ReportPainter final : public ReportTarget {

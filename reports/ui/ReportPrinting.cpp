@@ -6,12 +6,15 @@
 #include "reports/ui/ReportPainter.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,6 +27,10 @@ constexpr const char* CancelWindowTitle = "Printing";
 constexpr const char* CancelButtonName = "ReportPrinting_Cancel";
 constexpr const char* CancelButtonText = "Cancel";
 constexpr const char* FailedCaption = "Print Failed";
+constexpr const char* ReplacePagesText =
+    "Each page is printed to a file of its own, named with its page number (%2, ...), and %1 "
+    "already exists.  Do you want to replace the files of this report's pages?";
+constexpr const char* ReplacePagesCaption = "Print Report";
 
 // The small window shown while a page is spooled; its Cancel button stops the job.
 class CancelWindow : public QWidget {
@@ -60,6 +67,30 @@ QString PrinterName(const QPrinter& printer) {
                                                             : printer.outputFileName();
 }
 
+// The file of page's job when the printer writes file: "report.pdf" gives "report-3.pdf".
+QString PageFileName(const QString& file, int page) {
+    const QFileInfo info(file);
+    const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
+    return info.dir().filePath(
+        QString("%1-%2%3").arg(info.completeBaseName()).arg(page).arg(suffix));
+}
+
+// The first file of a page's job of file that exists already; empty when there is none.
+QString ExistingPageFile(const QString& file) {
+    const QFileInfo info(file);
+    const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
+    const QRegularExpression pageFile(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(info.completeBaseName()) +
+                                            "-[1-9][0-9]*" + QRegularExpression::escape(suffix)));
+    const QStringList names = info.dir().entryList(QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        if (pageFile.match(name).hasMatch()) {
+            return info.dir().filePath(name);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 QString PrintJobTitle(int page) {
@@ -70,7 +101,8 @@ bool PrintReportPage(QWidget* owner, ReportRun& run, QPrinter& printer) {
     const QString title = PrintJobTitle(run.Page());
     const QString name = PrinterName(printer);
     auto fail = [&](const QString& why) {
-        Warn(owner, QString("%1 was not printed on %2: %3.").arg(title, name, why), FailedCaption);
+        const QString where = name.isEmpty() ? QString() : " on " + name;
+        Warn(owner, QString("%1 was not printed%2: %3.").arg(title, where, why), FailedCaption);
         return false;
     };
     if (PrinterUnavailable(printer)) {
@@ -100,4 +132,25 @@ bool PrintReportPage(QWidget* owner, ReportRun& run, QPrinter& printer) {
         return fail("the print job could not be finished");
     }
     return true;
+}
+
+void PrintWholeReport(QWidget* owner, ReportRun& run, QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::NativeFormat || printer.outputFileName().isEmpty()) {
+        run.RestartReport([&] { return PrintReportPage(owner, run, printer); });
+        return;
+    }
+    // A printer that writes a file: each page's job gets a file of its own, named with its page
+    // number, so that no job writes over the one before.
+    const QString file = printer.outputFileName();
+    const QString existing = ExistingPageFile(file);
+    if (!existing.isEmpty() &&
+        !AskYesNo(owner, QString(ReplacePagesText).arg(existing, PageFileName(file, 1)),
+                  ReplacePagesCaption)) {
+        return;
+    }
+    run.RestartReport([&] {
+        printer.setOutputFileName(PageFileName(file, run.Page()));
+        return PrintReportPage(owner, run, printer);
+    });
+    printer.setOutputFileName(file);
 }

@@ -429,11 +429,15 @@ void UserReports::SetWidth(int button, FitWay way) {
 }
 
 void UserReports::SelectFont() {
-    const std::optional<QFont> chosen =
-        ChooseFontDialog(this, CreateReportFont(definition_.font), FontPointSize);
+    // The dialog opens on the family that stands in for the stored face ("Courier New": Liberation
+    // Mono); unless the user picks another family, the stored face name stays.
+    const QFont shown = CreateReportFont(definition_.font);
+    const std::optional<QFont> chosen = ChooseFontDialog(this, shown, FontPointSize);
     if (chosen) {
         ReportFont& font = definition_.font;
-        font.faceName = CutToBytes(ToStdString(chosen->family()), 31);
+        if (chosen->family() != shown.family()) {
+            font.faceName = CutToBytes(ToStdString(chosen->family()), ReportFaceNameBytes);
+        }
         font.weight = static_cast<std::int16_t>(chosen->weight());
         font.italic = chosen->italic() ? 255 : 0;
         // The size held at the dialog's point size, in pixels of the screen's 96 per inch.
@@ -451,6 +455,9 @@ void UserReports::OpenLine(int number) {
     OpenEditARepLine(*this, line, number, Width(), [self = QPointer<UserReports>(this)] {
         if (self) {
             self->update();
+            // Given back the focus, the editor passes it to Title; the line dialog enables it
+            // again only after this.
+            QTimer::singleShot(0, self, [self] { self->Control(TitleId)->setFocus(); });
         }
     });
 }
@@ -464,6 +471,7 @@ bool UserReports::CheckLineCount() {
         ShowError(this, QString(BadLinesText) + QString::number(ReportLineCount) + ".");
         CaSetText(box, std::to_string(rememberedLines_));
         box->setFocus();
+        CaSelectText(box);
         return false;
     }
     lineCount_ = *count;

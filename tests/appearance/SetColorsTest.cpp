@@ -256,6 +256,12 @@ private slots:
         QTest::newRow("Edit Background") << "SetColors_EditBack" << 0 << ColourRole::EditBackground;
         QTest::newRow("Edit Text") << "SetColors_EditText" << 0 << ColourRole::EditText;
         QTest::newRow("Radio & Check") << "SetColors_Buttons" << 0 << ColourRole::RadioAndCheck;
+        // The captions underline E, T and R: their Alt letters press them too.
+        QTest::newRow("Alt+E") << "SetColors_EditBack" << int(Qt::Key_E)
+                               << ColourRole::EditBackground;
+        QTest::newRow("Alt+T") << "SetColors_EditText" << int(Qt::Key_T) << ColourRole::EditText;
+        QTest::newRow("Alt+R") << "SetColors_Buttons" << int(Qt::Key_R)
+                               << ColourRole::RadioAndCheck;
     }
     // The dialog starts from the role's colour; a confirmed choice goes into that role of the
     // edited set (Maintenance here) and nowhere else; a cancelled one changes nothing.

@@ -6,7 +6,8 @@
 
 namespace {
 
-const QStringList TextFilters = {"Text Files (*.txt)", "All Files (*.*)"};
+const QStringList TextFilters = {"Text Files (*.txt)", "Comma-separated Files (*.csv)",
+                                 "All Files (*)"};
 
 TEST(CommonDialogsTest, FileDialogsAreFilledTheSameWayEveryTime) {
     ScriptedDialogService dialogs;

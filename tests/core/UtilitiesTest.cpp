@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace {
@@ -95,6 +96,32 @@ TEST(UtilitiesTest, TrimBlanksRemovesOnlyBlanksAtTheEnds) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TrimBlanks(c.text), c.trimmed) << c.text;
+    }
+}
+
+// The decimal reader takes what is typed into a List Price box, of any length, and nothing else.
+TEST(UtilitiesTest, ReadDecimal) {
+    struct Case {
+        std::string text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"12.5", 12.5},
+        {"  -.5 ", -0.5},
+        {"+1E3", 1000},
+        {"2.5e-1", 0.25},
+        {"1" + std::string(299, '0'), 1e299},
+        {"  " + std::string(300, '0') + "7  ", 7},
+        {"", std::nullopt},
+        {"9,95", std::nullopt},
+        {"$9.95", std::nullopt},
+        {"1e", std::nullopt},
+        {"1E400", std::nullopt},
+        {"inf", std::nullopt},
+        {"0x10", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadDecimal(c.text), c.value) << c.text;
     }
 }
 

@@ -81,7 +81,7 @@ std::vector<KillCase> Cases() {
         {"the standard reports written", "Reel2.CFR",
          [] { fs::remove(ProgramFile(ReportFileName)); }, [](int) { EnsureReportDefinitions(); },
          std::chrono::microseconds(1000)},
-        {"the standard reports topped up", "Reel2.CFR",
+        {"an incomplete last record cut", "Reel2.CFR",
          [] {
              ASSERT_TRUE(WriteStandardReports());
              const std::string standard = FileBytes(ProgramFile(ReportFileName));

@@ -209,9 +209,12 @@ void CtlAidTest::TextsGoInAndOutAsUtf8() {
     } else {
         control = std::make_unique<QWidget>();
     }
-    const std::string text = "Amélie – Le Fabuleux Destin";
-    CaSetText(control.get(), text);
-    QCOMPARE(CaGetText(control.get()), text);
+    // A leading U+FEFF is a character of the text, kept as every other.
+    for (const std::string text :
+         {"Amélie – Le Fabuleux Destin", "\uFEFFAmélie", "\uFEFF\uFEFF2", "\uFEFF"}) {
+        CaSetText(control.get(), text);
+        QCOMPARE(CaGetText(control.get()), text);
+    }
     CaSetText(control.get(), "");
     QCOMPARE(CaGetText(control.get()), std::string());
 }

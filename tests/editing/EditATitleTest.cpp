@@ -13,6 +13,7 @@
 #include "core/VideoDatabase.h"
 #include "ctlaid/CtlGrid.h"
 #include "ctlaid/Help.h"
+#include "ctlaid/QtText.h"
 #include "editing/ui/EditATitle.h"
 #include "editing/VideoForm.h"
 
@@ -86,7 +87,7 @@ QString Stored(const std::string& key, const char* field) {
     if (!LocateVideoByKey(v.videoTable, key)) {
         return "(gone)";
     }
-    return QString::fromStdString(RbGetText(v.videoDb, v.videoTable, field));
+    return ToQString(RbGetText(v.videoDb, v.videoTable, field));
 }
 
 // Every stored video, one text per video in title order: its key and all its fields.
@@ -709,34 +710,63 @@ private slots:
         QCOMPARE(Stored(key, field.toUtf8().constData()), QString());
     }
 
-    // Update checks the box that has the focus as if the focus left it: Alt+U there does not
-    // save a bad year or play time.
-    void updateChecksTheBoxThatHasTheFocus_data() {
+    // Update checks the year, the play time and the list price itself, however it is reached and
+    // wherever the focus is: Alt+U in the box, Alt+U from another box, and a click on Update
+    // straight after typing (press and release with nothing in between, as a touchpad tap).
+    void updateChecksTheFieldsWhateverHasTheFocus_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("message");
-        QTest::newRow("year") << "Year"
-                              << "Non numeric characters in the Year.  Please correct.";
-        QTest::newRow("play time") << "RunTime"
-                                   << "Non numeric characters in the minutes.  Please correct.";
+        QTest::addColumn<QString>("press");
+        const char* const year = "Non numeric characters in the Year.  Please correct.";
+        const char* const minutes = "Non numeric characters in the minutes.  Please correct.";
+        const char* const price = "Invalid List Price Entered.  Please Correct.";
+        for (const char* press : {"alt+u in the box", "alt+u from the title", "quick click"}) {
+            QTest::addRow("year, %s", press) << "Year" << year << press;
+            QTest::addRow("play time, %s", press) << "RunTime" << minutes << press;
+            QTest::addRow("list price, %s", press) << "ListPrice" << price << press;
+        }
     }
-    void updateChecksTheBoxThatHasTheFocus() {
+    void updateChecksTheFieldsWhateverHasTheFocus() {
         QFETCH(QString, box);
         QFETCH(QString, message);
+        QFETCH(QString, press);
         OpenMain();
         QWidget* w = Open(CmdAddButton);
         QVERIFY(w != nullptr);
         QLineEdit* edit = Edit(box.toUtf8().constData());
+        auto update = [&] {
+            if (press == "quick click") {
+                QTest::mouseClick(Button("Update"), Qt::LeftButton);
+            } else if (press == "alt+u in the box") {
+                QTest::keyClick(edit, Qt::Key_U, Qt::AltModifier);
+            } else {
+                QTest::keyClick(Edit("Title"), Qt::Key_U, Qt::AltModifier);
+            }
+        };
         edit->setFocus();
-        edit->setText("19x");
-        QTest::keyClick(edit, Qt::Key_U, Qt::AltModifier);
+        edit->selectAll();
+        QTest::keyClicks(edit, "9y5");
+        if (press == "alt+u from the title") {
+            Edit("Title")->setFocus();
+            windows_.fixture->messages.Clear();
+        }
+        update();
+        // The check that leaving the box posted finds the focus back in it and asks nothing more.
+        QCoreApplication::processEvents();
+        QCOMPARE(windows_.fixture->messages.Boxes().size(), std::size_t{1});
         ExpectWarning(windows_.fixture->messages, w, message, "Error");
         QCOMPARE(Focused(), box);
+        QCOMPARE(edit->selectedText(), QString("9y5"));
         QVERIFY(InputWindow() != nullptr);
         QVERIFY(Catalogue().isEmpty());
 
-        // Corrected, Alt+U in the box saves.
-        edit->setText("95");
-        QTest::keyClick(edit, Qt::Key_U, Qt::AltModifier);
+        // Corrected, the same press saves.
+        edit->selectAll();
+        QTest::keyClicks(edit, "95");
+        windows_.fixture->messages.Clear();
+        update();
+        QCoreApplication::processEvents();
+        QVERIFY(windows_.fixture->messages.Boxes().empty());
         QVERIFY(InputWindow() == nullptr);
         QCOMPARE(Catalogue().size(), 1);
     }
@@ -768,6 +798,25 @@ private slots:
         QCOMPARE(fields[1], QString("Casablanca"));
         QCOMPARE(fields[2], QString("Ricks"));
         QCOMPARE(fields[21], QString());
+    }
+
+    // A text that begins with U+FEFF is shown with it and saved again unchanged.
+    void aLeadingByteOrderMarkIsKept() {
+        const std::string mark = "\xEF\xBB\xBF";
+        const std::string key =
+            AddVideo("Title=^" + mark + "Casablanca^,Description=^" + mark +
+                     "Of all the gin joints^,Star1=^" + mark + mark + "Bogart^");
+        OpenMain();
+        QVERIFY(Open(CmdEditButton) != nullptr);
+        QCOMPARE(Edit("Title")->text(), QChar(0xFEFF) + QString("Casablanca"));
+        QTest::mouseClick(Button("Update"), Qt::LeftButton);
+        QVERIFY(InputWindow() == nullptr);
+        QVERIFY(LocateVideoByKey(VideoData().videoTable, key));
+        const RbDb db = VideoData().videoDb;
+        QCOMPARE(RbGetText(db, VideoData().videoTable, "Title"), mark + "Casablanca");
+        QCOMPARE(RbGetText(db, VideoData().videoTable, "Description"),
+                 mark + "Of all the gin joints");
+        QCOMPARE(RbGetText(db, VideoData().videoTable, "Star1"), mark + mark + "Bogart");
     }
 
     void storedTextsLongerThanTheLimitsAreKept() {

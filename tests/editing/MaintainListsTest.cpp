@@ -421,6 +421,24 @@ private slots:
         QVERIFY(opener.isEnabled());
     }
 
+    // An entry that begins with U+FEFF goes through the window's lists and Ok unchanged, first in
+    // its file too (which then takes a byte-order mark before it).
+    void okKeepsAByteOrderMarkOfAnEntry() {
+        const std::string mark = "\xEF\xBB\xBF";
+        // The first mark of a file is the file's own; the entry's follows it.
+        const std::string categories = mark + mark + "Anime\r\n";
+        const std::string ratings = "PG\r\n" + mark + "R\r\n";
+        WriteWholeFile(ProgramFile("CATEGORY.LST"), categories);
+        WriteWholeFile(ProgramFile("RATING.LST"), ratings);
+        LoadPickLists();
+        Open();
+        QCOMPARE(ItemTexts(List("MaintainLists_CategoryList")),
+                 QStringList({QString(QChar(0xFEFF)) + "Anime"}));
+        Click("MaintainLists_Ok");
+        QCOMPARE(FileBytes(ProgramFile("CATEGORY.LST")), categories);
+        QCOMPARE(FileBytes(ProgramFile("RATING.LST")), ratings);
+    }
+
     // Values an import adds to a list stand in its file in the order the window shows them.
     void valuesAddedAfterAnImportAreInTheWindowsOrder() {
         ListGap gap;

@@ -85,6 +85,8 @@ TEST(LauncherTest, ItsOptionsAndAWrongArgument) {
         {"HOME=/home/u XDG_DATA_HOME=data", "--directory", 0, "/home/u/.local/share/reelvault\n"},
         {"HOME=/home/u XDG_DATA_HOME=", "--directory", 0, "/home/u/.local/share/reelvault\n"},
         {"HOME=/home/u", "--help", 0, "Usage: reelvault [--directory | --help | --version]\n"},
+        // Its name and the program's version; nothing is started or made.
+        {"HOME=/home/u", "--version", 0, "reelvault (Reelvault Videos) " RV_VERSION ", commit "},
         {"HOME=/home/u", "--bogus", 2, ""},
     };
     for (const Case& c : cases) {

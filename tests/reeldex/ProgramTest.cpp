@@ -10,6 +10,7 @@
 #include "core/IntlSettings.h"
 #include "core/ProgramDir.h"
 #include "core/VideoDatabase.h"
+#include "ctlaid/QtText.h"
 
 #include <QLockFile>
 #include <QProcess>
@@ -234,6 +235,19 @@ private slots:
         QCOMPARE(boxes.size(), 1u);
         QCOMPARE(boxes[0].caption, QString("Error"));
         QVERIFY2(boxes[0].text.contains("Reel2.SC"), qPrintable(boxes[0].text));
+        QCOMPARE(fixture_->exitCodes, std::vector<int>{1});
+    }
+
+    // A table file that cannot be opened is named with the engine's reason below the text.
+    void aTableFileThatCannotBeOpenedSaysWhy() {
+        WriteWholeFile(fixture_->Path() / "RDEX2.DBF", std::string(4096, 'Z'));
+        QVERIFY(!StartUp());
+        const auto boxes = fixture_->messages.Boxes();
+        QCOMPARE(boxes.size(), 1u);
+        QVERIFY2(boxes[0].text.endsWith("\n\n" +
+                                        ToQString((fixture_->Path() / "RDEX2.DBF").string()) +
+                                        ": file is not a database"),
+                 qPrintable(boxes[0].text));
         QCOMPARE(fixture_->exitCodes, std::vector<int>{1});
     }
 

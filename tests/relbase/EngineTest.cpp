@@ -65,6 +65,9 @@ TEST(EngineSchema, MalformedSchemaFilesAreRefused) {
         {"no table", "CATALOG C\n"},
         {"binary garbage", std::string("\x00\xff\x13garbage\n", 11)},
         {"empty", ""},
+        {"a second byte-order mark", "\xEF\xBB\xBF\xEF\xBB\xBF"
+                                     "CATALOG C\n" +
+                                         table},
     };
     ScratchDir tmp;
     RbDb db = RbOpenDatabase("VIDEO", 0);
@@ -77,6 +80,11 @@ TEST(EngineSchema, MalformedSchemaFilesAreRefused) {
     EXPECT_FALSE(RbAttachCatalog(db, "C", (tmp.Path() / "MISSING.SC").string()));
     tmp.Write("C.SC", "CATALOG C\n" + table);
     EXPECT_FALSE(RbAttachCatalog(db, "Other", (tmp.Path() / "C.SC").string()));
+    EXPECT_TRUE(RbAttachCatalog(db, "C", (tmp.Path() / "C.SC").string())) << RbLastError();
+    // A byte-order mark at the start, as an editor may write one, is dropped.
+    tmp.Write("C.SC", "\xEF\xBB\xBF"
+                      "CATALOG C\r\n" +
+                          table);
     EXPECT_TRUE(RbAttachCatalog(db, "C", (tmp.Path() / "C.SC").string())) << RbLastError();
     EXPECT_FALSE(RbOpenCatalog(db, "Other"));
     EXPECT_EQ(RbOpenTable(db, "T"), 0) << "catalogue not open yet";
@@ -99,6 +107,34 @@ TEST_F(Engine, AssignmentStringsStoreEveryNamedValue) {
     EXPECT_EQ(RbGetText(db_, table_, "Year"), "") << "a rewrite names the whole record";
     EXPECT_DOUBLE_EQ(RbGetNumber(db_, table_, "ListPrice"), 7);
     EXPECT_EQ(RbGetText(db_, table_, "RDEXKey"), "1") << "the key stays";
+}
+
+// A number's text is plain digits however large (the engine reads no exponent), with
+// two decimals for whole cents and as many as it needs otherwise; it reads back as the number.
+TEST_F(Engine, NumbersReadAsPlainDigits) {
+    struct Case {
+        const char* stored;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"0", "0.00"},
+        {"12.5", "12.50"},
+        {"-3", "-3.00"},
+        {"9.999", "9.999"},
+        {"0.001", "0.001"},
+        {"12345678901.23", "12345678901.23"},
+        {"1000000000000000", "1000000000000000.00"},
+        {"100000000000000000000", "100000000000000000000.00"},
+        {"100000000000000000000000", "99999999999999991611392.00"},
+    };
+    for (const Case& c : cases) {
+        Insert(std::string("Title=^x^,ListPrice=") + c.stored);
+        const std::string text = RbGetText(db_, table_, "ListPrice");
+        EXPECT_EQ(text, c.text) << c.stored;
+        const double number = RbGetNumber(db_, table_, "ListPrice");
+        ASSERT_TRUE(RbUpdateCurrent(db_, table_, "Title=^x^,ListPrice=" + text)) << RbLastError();
+        EXPECT_EQ(RbGetNumber(db_, table_, "ListPrice"), number) << c.stored;
+    }
 }
 
 // The row an insert makes current holds what reading it back from the table gives.
@@ -869,6 +905,40 @@ TEST_F(Engine, DerivedTablesOutliveTheDatabaseHandleAndTheWorkFileGoesWhenEmpty)
     Open();
 }
 
+// A second database on the same catalogue with a work directory of its own derives its tables
+// apart: the first one's work file and its derived table are untouched, also when the second
+// drops its own and closes. The directory must exist and be set before a catalogue opens.
+TEST_F(Engine, AWorkDirectoryOfItsOwnKeepsAnotherDatabasesDerivedTables) {
+    InsertTitles({"One", "Two", "Three"});
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "VidSrch", "RDEX2 RESTRICT (Title = ^Two^)"));
+    ScratchDir work;
+    const RbDb other = RbOpenDatabase("VIDEO", 0);
+    ASSERT_NE(other, 0) << RbLastError();
+    EXPECT_FALSE(RbSetWorkDirectory(other, (work.Path() / "missing").string()));
+    EXPECT_NE(RbLastError().find("no such directory"), std::string::npos) << RbLastError();
+    ASSERT_TRUE(RbSetWorkDirectory(other, work.Path().string())) << RbLastError();
+    ASSERT_TRUE(RbAttachCatalog(other, "Reel2", (dir() / "Reel2.SC").string())) << RbLastError();
+    ASSERT_TRUE(RbOpenCatalog(other, "Reel2")) << RbLastError();
+    EXPECT_FALSE(RbSetWorkDirectory(other, work.Path().string()));
+    EXPECT_TRUE(fs::exists(work.Path() / "VIDEO.URP"));
+    ASSERT_TRUE(RbCreateDerivedTable(other, "Reel2", "VidSrch", "RDEX2 RESTRICT (Title = ^One^)"))
+        << RbLastError();
+    const RbTable own = RbOpenTable(other, "VidSrch");
+    ASSERT_TRUE(RbFirst(other, own)) << RbLastError();
+    EXPECT_EQ(RbGetText(other, own, "Title"), "One");
+    EXPECT_FALSE(RbNext(other, own));
+    ASSERT_TRUE(RbDropTable(other, "VidSrch"));
+    ASSERT_TRUE(RbCloseDatabase(other));
+    EXPECT_FALSE(fs::exists(work.Path() / "VIDEO.URP"));
+
+    ASSERT_TRUE(fs::exists(dir() / "VIDEO.URP"));
+    const RbTable result = RbOpenTable(db_, "VidSrch");
+    ASSERT_NE(result, 0) << RbLastError();
+    EXPECT_EQ(Column(result, "Title"), Titles{"Two"});
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "VidSrch", "RDEX2 RESTRICT (Title = ^Three^)"));
+    EXPECT_EQ(Column(RbOpenTable(db_, "VidSrch"), "Title"), Titles{"Three"});
+}
+
 // A table derived from all the rows of another is a snapshot, however its rows are kept.
 TEST_F(Engine, ADerivedTableOfAllRowsStaysASnapshot) {
     InsertTitles({"b", "a", "c"});
@@ -950,6 +1020,35 @@ TEST_F(Engine, ADamagedWorkFileIsStartedAfresh) {
     }
 }
 
+// A work file that the engine cannot use as it makes it is started afresh too: its register
+// replaced by a view or a table of other columns, or a trigger or view of another's making.
+TEST_F(Engine, AWorkFileOfAnotherLayoutIsStartedAfresh) {
+    InsertTitles({"Kept", "Also kept"});
+    const std::string registerTable = "CREATE TABLE rb_derived (name TEXT PRIMARY KEY COLLATE "
+                                      "NOCASE, tbl TEXT NOT NULL, catalog TEXT NOT NULL, base "
+                                      "TEXT NOT NULL);";
+    const std::pair<const char*, std::string> layouts[] = {
+        {"the register a view", "CREATE VIEW rb_derived AS SELECT 'VidSrch' AS name, 'd1' AS tbl, "
+                                "'Reel2' AS catalog, 'RDEX2' AS base;"},
+        {"the register of other columns", "CREATE TABLE rb_derived (name TEXT, tbl TEXT);"},
+        {"a trigger on the register",
+         registerTable + "CREATE TRIGGER stop BEFORE INSERT ON rb_derived BEGIN SELECT "
+                         "RAISE(ABORT, 'no'); END;"},
+        {"a view of its own", registerTable + "CREATE VIEW d7 AS SELECT 1;"},
+    };
+    for (const auto& [what, sql] : layouts) {
+        SCOPED_TRACE(what);
+        Close();
+        fs::remove(dir() / "VIDEO.URP");
+        RunSqlOnFile(dir() / "VIDEO.URP", sql);
+        Open();
+        EXPECT_EQ(Derive("RDEX2 RESTRICT (Title ~ ^*Kept^)").size(), 2u) << RbLastError();
+        EXPECT_EQ(Derive("RDEX2 RESTRICT (Title = ^Kept^)").size(), 1u) << RbLastError();
+        Reopen();
+        EXPECT_EQ(CountRows(db_, "Result"), 1) << "the fresh work file is used again";
+    }
+}
+
 // The register of a work file names each derived table's SQL table; a name that is not of the
 // engine's own making is refused, and never becomes SQL text.
 TEST_F(Engine, AWorkFileRegisterNamingSqlIsRefused) {
@@ -971,6 +1070,43 @@ TEST_F(Engine, AWorkFileRegisterNamingSqlIsRefused) {
     EXPECT_EQ(CountRows(db_, "RDEX2"), 2);
     Reopen();
     EXPECT_EQ(CountRows(db_, "RDEX2"), 2);
+}
+
+// A note is kept in the table's file: it lasts beyond a reopening, goes with a batch's commit or
+// its cancelling, is removed by an empty value, and leaves the file's layout check alone.
+TEST_F(Engine, NotesAreKeptWithTheRowsAndGoWithABatch) {
+    EXPECT_EQ(RbGetNote(db_, table_, "step"), "");
+    ASSERT_TRUE(RbSetNote(db_, table_, "step", "one")) << RbLastError();
+    ASSERT_TRUE(RbSetNote(db_, table_, "other", "x")) << RbLastError();
+    Reopen();
+    EXPECT_EQ(RbGetNote(db_, table_, "step"), "one");
+
+    ASSERT_TRUE(RbBeginBatch(db_));
+    Insert("Title=^Cancelled^");
+    ASSERT_TRUE(RbSetNote(db_, table_, "step", "two"));
+    EXPECT_EQ(RbGetNote(db_, table_, "step"), "two") << "read back within the batch";
+    ASSERT_TRUE(RbCancelBatch(db_));
+    EXPECT_EQ(RbGetNote(db_, table_, "step"), "one");
+
+    ASSERT_TRUE(RbBeginBatch(db_));
+    Insert("Title=^Committed^");
+    ASSERT_TRUE(RbSetNote(db_, table_, "step", "three"));
+    ASSERT_TRUE(RbEndBatch(db_));
+    Reopen();
+    EXPECT_EQ(RbGetNote(db_, table_, "step"), "three");
+    EXPECT_EQ(Column("Title"), Titles{"Committed"});
+
+    ASSERT_TRUE(RbSetNote(db_, table_, "step", ""));
+    Reopen();
+    EXPECT_EQ(RbGetNote(db_, table_, "step"), "");
+    EXPECT_EQ(RbGetNote(db_, table_, "other"), "x");
+    EXPECT_EQ(RbGetNote(db_, table_, "signature"), "") << "the engine's own entries are apart";
+
+    ASSERT_TRUE(RbCreateDerivedTable(db_, "Reel2", "VidSrch", "RDEX2"));
+    const RbTable derived = RbOpenTable(db_, "VidSrch");
+    ASSERT_NE(derived, 0);
+    EXPECT_FALSE(RbSetNote(db_, derived, "step", "x"));
+    EXPECT_FALSE(RbLastError().empty());
 }
 
 TEST_F(Engine, MissingIndexFilesAreRebuiltOnOpening) {

@@ -344,9 +344,10 @@ TEST_F(ReportFileTest, StandardReportsWhenTheFileIsMissing) {
     }
 }
 
-// A file of fewer than six complete records, as a write cut short leaves it, gets the standard
-// reports of the positions it lacks; its torn tail is cut and its records stay as they are.
-TEST_F(ReportFileTest, AFileOfFewerThanSixReportsIsToppedUp) {
+// A file that exists holds the user's own reports, however few: it is never filled up with
+// standard reports (a user could never keep fewer than six); only an incomplete last record, as
+// a write of an earlier version cut short leaves it, is cut.
+TEST_F(ReportFileTest, AFileOfFewerReportsIsTheUsersOwn) {
     ASSERT_TRUE(WriteStandardReports());
     const std::string standard = FileBytes(File());
     std::string mine;
@@ -354,23 +355,36 @@ TEST_F(ReportFileTest, AFileOfFewerThanSixReportsIsToppedUp) {
         const ReportDefinitionBytes bytes = EncodeReportDefinition(Named(name));
         mine.append(bytes.begin(), bytes.end());
     }
-    ASSERT_TRUE(WriteWholeFile(File(), mine + standard.substr(3 * RecordSize, 1000)));
-
-    EnsureReportDefinitions();
-    const std::string file = FileBytes(File());
-    ASSERT_EQ(file.size(), 6 * RecordSize);
-    EXPECT_EQ(file.substr(0, 3 * RecordSize), mine);
-    EXPECT_EQ(file.substr(3 * RecordSize), standard.substr(3 * RecordSize));
+    struct Case {
+        const char* what;
+        std::string content; // the file at start-up
+        std::string kept;    // the file afterwards
+    };
+    const Case cases[] = {
+        {"three of mine", mine, mine},
+        {"three of mine and a torn fourth", mine + standard.substr(3 * RecordSize, 1000), mine},
+        {"one of the standard reports", standard.substr(0, RecordSize),
+         standard.substr(0, RecordSize)},
+        {"none", "", ""},
+        {"only a torn record", standard.substr(0, 500), ""},
+        {"six and more", standard + mine, standard + mine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteWholeFile(File(), c.content));
+        EnsureReportDefinitions();
+        EXPECT_EQ(FileBytes(File()), c.kept);
+        EXPECT_EQ(ListReportNames().size(), c.kept.size() / RecordSize);
+        EXPECT_TRUE(TemporaryFilesIn(dir_.Path()).empty());
+    }
     EXPECT_EQ(
         ListReportNames(),
-        (std::vector<std::string>{"First of mine", "Second of mine", "Third of mine",
-                                  "Oscar Report", "Complete Report", "Statistic/Summary Report"}));
-    EXPECT_TRUE(TemporaryFilesIn(dir_.Path()).empty());
+        (std::vector<std::string>{"Title and Media Number Report", "Ratings Report", "Star Report",
+                                  "Oscar Report", "Complete Report", "Statistic/Summary Report",
+                                  "First of mine", "Second of mine", "Third of mine"}));
 
-    // Six and more are left alone, and so is an empty file's top-up once done.
-    EnsureReportDefinitions();
-    EXPECT_EQ(FileBytes(File()), file);
-    ASSERT_TRUE(WriteWholeFile(File(), ""));
+    // Only a missing file gets the standard reports.
+    fs::remove(File());
     EnsureReportDefinitions();
     EXPECT_EQ(FileBytes(File()), standard);
 }
@@ -513,14 +527,10 @@ TEST_F(ReportFileTest, AnExistingFileIsNeverReplaced) {
     const std::string contents(mine.begin(), mine.end());
     const fs::path file = dir_.Write("reel2.cfr", contents);
     EnsureReportDefinitions();
-    // Topped up to six in the file of that spelling; the user's record stays first, unchanged.
-    EXPECT_EQ(FileBytes(file).substr(0, RecordSize), contents);
+    // The file of that spelling is the user's, left as it is.
+    EXPECT_EQ(FileBytes(file), contents);
     EXPECT_FALSE(fs::exists(File()));
-    EXPECT_EQ(
-        ListReportNames(),
-        (std::vector<std::string>{"My own report", "Ratings Report", "Star Report", "Oscar Report",
-                                  "Complete Report", "Statistic/Summary Report"}));
-    ASSERT_TRUE(WriteWholeFile(file, contents));
+    EXPECT_EQ(ListReportNames(), (std::vector<std::string>{"My own report"}));
 
     const std::string skipped = RunUnprivileged(dir_.Path(), [&] {
         fs::permissions(file, fs::perms::none);

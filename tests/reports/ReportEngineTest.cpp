@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -451,6 +452,32 @@ TEST_F(ReportEngineTest, LongValuesAreCutAndLabelsKeepTheirFirstCharacters) {
                   "Café Étoile Cate" + std::string("Scien") + " " + Padded(sixty, 70) + "  |");
         EXPECT_EQ(CountChars(page.at(0)), 12u + 4 + 5 + 1 + 70 + 3);
     });
+}
+
+// A value holding line breaks and tabs keeps to its cells: each break and tab prints as a blank,
+// on screen and in a file, and a group of such values is one group.
+TEST_F(ReportEngineTest, LineBreaksInAValuePrintAsBlanks) {
+    ReportDefinition d = Standard(StandardReport::TitleAndMediaNumber);
+    d.columnHeadings = false;
+    d.lines[0].fill({"<FILLER>", 0, 0, ""});
+    d.lines[0][0] = {"Title", VideoField::Title, 30, ""};
+    d.lines[0][1] = {"<LABEL>", 0, 1, "|"};
+    d.lines[0][2] = {"Category", VideoField::Category, 10, ""};
+    d.lines[0][3] = {"<LABEL>", 0, 1, "|"};
+    const int index = Install(d);
+    dir_.Add({{{{VideoField::Title, "One\r\nTwo\nThree\rFour\t\"5\""},
+                {VideoField::Category, "Sci\r\nFi"}},
+               "1"},
+              {{{VideoField::Title, "Zed"}, {VideoField::Category, "Sci Fi"}}, "2"}});
+    const Page page = SplitPages(WholeReport(index, ReportSort::Category)).at(0);
+    EXPECT_EQ(std::count(page.begin(), page.end(),
+                         Padded("One Two Three Four \"5\"", 30) + "|Sci Fi    |"),
+              1);
+    EXPECT_EQ(std::count(page.begin(), page.end(), Padded("Zed", 30) + "|Sci Fi    |"), 1);
+    EXPECT_EQ(std::count_if(page.begin(), page.end(),
+                            [](const std::string& line) { return TrimBlanks(line) == "Sci Fi"; }),
+              1)
+        << "one group title";
 }
 
 TEST_F(ReportEngineTest, HeadingsAreDoubleSpacedInFilesAndReserveTheirLines) {

@@ -167,8 +167,9 @@ TEST_F(ReportPainterTest, CellsAreClippedAndAlignedAndHeadingsAreNotDoubleSpaced
 TEST(ReportFontTest, TheFontRecordGivesTheReportFont) {
     ReportDefinition d;
     InitBlankReport(d);
+    // Courier New is not installed: the report is drawn in its metric-compatible stand-in.
     const QFont font = CreateReportFont(d.font);
-    EXPECT_EQ(font.family(), "Courier New");
+    EXPECT_EQ(font.family(), "Liberation Mono");
     EXPECT_EQ(font.pixelSize(), 13);
     EXPECT_EQ(font.weight(), QFont::Bold);
     EXPECT_FALSE(font.italic());
@@ -186,6 +187,15 @@ TEST(ReportFontTest, TheFontRecordGivesTheReportFont) {
     EXPECT_EQ(other.weight(), QFont::Normal);
     EXPECT_TRUE(other.italic() && other.underline());
     EXPECT_FALSE(QFontInfo(other).fixedPitch());
+    EXPECT_EQ(other.family(), "Liberation Sans");
+
+    // A face fontconfig knows nothing of gives way to a face of the kind its pitch and family
+    // name.
+    record.faceName = "No Such Face";
+    record.pitchAndFamily = 49; // fixed pitch, modern
+    EXPECT_TRUE(QFontInfo(CreateReportFont(record)).fixedPitch());
+    record.pitchAndFamily = 0x22;
+    EXPECT_FALSE(QFontInfo(CreateReportFont(record)).fixedPitch());
 }
 
 } // namespace

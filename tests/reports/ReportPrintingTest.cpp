@@ -1,6 +1,7 @@
 // Report pages on a real CUPS service with the cups-pdf queue "PDF" (scripts/cups-service starts
 // it for the tests): one job per page with its title, the whole-report pass, a stopped queue,
-// the printer chosen in Setup, and a cancelled page.
+// the printer chosen in Setup and Setup cancelled, a cancelled page, a printer that writes a
+// file, and no printer.
 
 #include "tests/reports/ReportWindows.h"
 
@@ -11,6 +12,9 @@
 #include "reports/ui/ReportPrinting.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
@@ -294,6 +298,134 @@ private slots:
         QVERIFY(bytes.starts_with("%PDF"));
         QVERIFY(!std::filesystem::exists(cancelled));
         QVERIFY(windows_->program.messages.Boxes().empty());
+    }
+
+    // Cancel in the real print dialog after another printer was chosen in it leaves the browser's
+    // printer as it was: the next Print Page prints on it.
+    void cancelInSetupLeavesThePrinterAsItWas() {
+        if (const QString why = CupsUnavailable(); !why.isEmpty()) {
+            QSKIP(qPrintable(why));
+        }
+        QVERIFY(QueueEmpty());
+        Run("lpadmin", {"-p", Queue, "-o", "job-hold-until-default=indefinite"});
+        int lastJob = 0;
+        for (const Job& job : Jobs(jobsTest_)) {
+            lastJob = std::max(lastJob, job.id);
+        }
+        QWidget* chooser = Choose();
+        bool chosen = false;
+        QVERIFY(WhileBrowsing(
+            [&] { QTest::mouseClick(ReportControl(chooser, "DoReports_View"), Qt::LeftButton); },
+            [&](QWidget* browser) {
+                InstallDialogService(nullptr); // Qt's print dialog
+                QTimer::singleShot(0, [&] {
+                    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    QVERIFY(dialog != nullptr);
+                    auto* printers = dialog->findChild<QComboBox*>("printers");
+                    QVERIFY(printers != nullptr);
+                    QCOMPARE(printers->currentText(), QString(Queue));
+                    printers->setCurrentIndex(printers->findText("Print to File (PDF)"));
+                    chosen = printers->currentIndex() >= 0;
+                    dialog->reject();
+                });
+                CaFindMenuCommand(browser, 906)->trigger();
+                InstallDialogService(&windows_->dialogs);
+                CaFindMenuCommand(browser, 901)->trigger();
+            }));
+        QVERIFY(chosen);
+        QVERIFY(windows_->program.messages.Boxes().empty());
+        std::vector<Job> jobs;
+        for (const Job& job : Jobs(jobsTest_)) {
+            if (job.id > lastJob) {
+                jobs.push_back(job);
+            }
+        }
+        QCOMPARE(jobs.size(), std::size_t(1));
+        QCOMPARE(jobs[0].title, QString("Reelvault Videos -- Page 1"));
+        Run("cancel", {QString("%1-%2").arg(Queue).arg(jobs[0].id)});
+        QVERIFY(QueueEmpty());
+    }
+
+    // Print Report on a printer that writes a file: each page's job to a file of its own, named
+    // with its page number; when any exists, one question first.
+    void printReportToAFileGivesEachPageItsOwnFile() {
+        const std::filesystem::path dir = windows_->program.Path() / "out";
+        std::filesystem::create_directory(dir);
+        const QString chosen = ToQString((dir / "report.pdf").string());
+        auto pageFile = [&](int page) { return dir / ("report-" + std::to_string(page) + ".pdf"); };
+        windows_->dialogs.AnswerPrinter(true, [&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(chosen);
+        });
+        windows_->program.messages.Answer(MsgAnswer::No);
+        windows_->program.messages.Answer(MsgAnswer::Yes);
+        QWidget* chooser = Choose();
+        std::vector<std::string> first;
+        QVERIFY(WhileBrowsing(
+            [&] { QTest::mouseClick(ReportControl(chooser, "DoReports_View"), Qt::LeftButton); },
+            [&](QWidget* browser) {
+                CaFindMenuCommand(browser, 906)->trigger();
+                CaFindMenuCommand(browser, 902)->trigger();
+                QVERIFY(windows_->program.messages.Boxes().empty());
+                for (int page = 1; page <= 3; ++page) {
+                    first.push_back(ReadWholeFile(pageFile(page)).value_or(""));
+                }
+                // One page's file is there: one question; No prints nothing.
+                std::filesystem::remove(pageFile(1));
+                std::filesystem::remove(pageFile(3));
+                QVERIFY(WriteWholeFile(pageFile(2), "mine"));
+                CaFindMenuCommand(browser, 902)->trigger();
+                QCOMPARE(windows_->program.messages.Boxes().size(), std::size_t(1));
+                QCOMPARE(ReadWholeFile(pageFile(2)), std::optional<std::string>("mine"));
+                QVERIFY(!std::filesystem::exists(pageFile(1)));
+                QVERIFY(!std::filesystem::exists(pageFile(3)));
+                // Yes replaces them all, after the one question.
+                CaFindMenuCommand(browser, 902)->trigger();
+                for (const MessageRequest& box : windows_->program.messages.Boxes()) {
+                    QCOMPARE(box.owner, browser);
+                }
+            }));
+        const std::vector<MessageRequest> boxes = windows_->program.messages.Boxes();
+        QCOMPARE(boxes.size(), std::size_t(2));
+        for (const MessageRequest& box : boxes) {
+            QCOMPARE(box.caption, QString("Print Report"));
+            QCOMPARE(box.icon, MsgIcon::Question);
+            QCOMPARE(box.buttons, MsgButtons::YesNo);
+            QCOMPARE(box.defaultAnswer, MsgAnswer::No);
+        }
+        QCOMPARE(boxes[0].text,
+                 QString("Each page is printed to a file of its own, named with its page number "
+                         "(%1, ...), and %2 already exists.  Do you want to replace the files of "
+                         "this report's pages?")
+                     .arg(ToQString(pageFile(1).string()), ToQString(pageFile(2).string())));
+        QVERIFY(!std::filesystem::exists(dir / "report.pdf"));
+        QVERIFY(!std::filesystem::exists(pageFile(4)));
+        for (int page = 1; page <= 3; ++page) {
+            QVERIFY(first[page - 1].starts_with("%PDF"));
+            const QString file = ToQString(pageFile(page).string());
+            QVERIFY(ReadWholeFile(pageFile(page)).value_or("").starts_with("%PDF"));
+            QVERIFY2(Run("pdfinfo", {file}).contains(QRegularExpression("Pages:\\s+1\\n")),
+                     qPrintable(file));
+            QVERIFY2(Run("pdftotext", {file, "-"}).contains(QString("Page %1").arg(page)),
+                     qPrintable(file));
+        }
+    }
+
+    // With no printer, Print Page says so without an empty printer name.
+    void noPrinterIsSaidWithoutAName() {
+        ReportDefinition definition;
+        const auto failure = RunReport(TitleAndMediaNumberReport - 1, definition,
+                                       ReportSort::Category, [&](ReportRun& run) {
+                                           QPrinter printer;
+                                           printer.setPrinterName("");
+                                           QVERIFY(!PrintReportPage(nullptr, run, printer));
+                                       });
+        QVERIFY(!failure);
+        const std::vector<MessageRequest> boxes = windows_->program.messages.Boxes();
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QCOMPARE(boxes[0].caption, QString("Print Failed"));
+        QCOMPARE(boxes[0].text,
+                 QString("Reelvault Videos -- Page 1 was not printed: there is no printer."));
     }
 
 private:

@@ -3,9 +3,14 @@
 #include "tests/reports/ReportTestData.h"
 #include "tests/support/KillAtMark.h"
 #include "tests/support/Programs.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/Unprivileged.h"
 
+#include "core/ProgramDir.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/statvfs.h>
 
 #include <unistd.h>
 
@@ -179,34 +184,29 @@ TEST_F(RvReportTest, BadArgumentsGiveTheUsageAndExitCodeTwo) {
 }
 
 // Conditions that parse but cannot be derived, for the database refuses the write, are no bad
-// arguments: exit code 1 with the database's reason, and no usage.
+// arguments: exit code 1 with the database's reason, and no usage. The derivation goes to the
+// program's work file of its own in the temporary directory, here a disk too small for it.
 TEST_F(RvReportTest, ADatabaseFailureWhileDerivingTheConditionsFails) {
-    dir_.Add(WorkedExampleVideos());
-    // A derived table kept in the work file, which is then read-only: it opens, but takes no
-    // new table.
-    ASSERT_TRUE(RbCreateDerivedTable(VideoData().videoDb, CatalogName, "Kept",
-                                     std::string(VideoTableName) + " RESTRICT (Year = ^1985^)"));
-    CloseVideoDatabase();
-    const std::vector<std::string> arguments = {Dir(), "0", "Title", Output().string(),
-                                                "Category = ^Drama^"};
-    const fs::path workFile = dir_.Path() / "VIDEO.URP";
-    ASSERT_TRUE(fs::exists(workFile));
-    // The unprivileged user may not reach the build tree: it runs a copy of the program kept in
-    // the directory handed over to it.
-    const fs::path program = dir_.Path() / "rvreport";
-    fs::copy_file(RVREPORT, program);
-    const std::string skipped = RunUnprivileged(dir_.Path(), [&] {
-        fs::permissions(workFile, fs::perms::owner_read);
-        const Result r = Run(arguments, program.string());
-        fs::permissions(workFile, fs::perms::owner_read | fs::perms::owner_write);
-        EXPECT_EQ(r.exitCode, 1) << r.err;
-        EXPECT_EQ(r.err.find("usage:"), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("readonly"), std::string::npos) << r.err;
-        EXPECT_FALSE(fs::exists(Output()));
-    });
-    if (!skipped.empty()) {
-        GTEST_SKIP() << skipped;
+    std::vector<TestVideo> videos;
+    for (int i = 0; i < 400; ++i) {
+        videos.push_back({{{VideoField::Title, "Drama " + std::to_string(i)},
+                           {VideoField::Category, "Drama"},
+                           {VideoField::Description, std::string(200, 'x')}}});
     }
+    Fill(videos);
+    const fs::path small = dir_.Path() / "small";
+    const SmallFileSystem disk(small, "64k");
+    if (!disk.WhyNot().empty()) {
+        GTEST_SKIP() << disk.WhyNot();
+    }
+    const ScopedEnv tmpdir("TMPDIR", small.string());
+    const Result r = Run({Dir(), "0", "Title", Output().string(), "Category = ^Drama^"});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.err.find("usage:"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the search failed"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("full"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(Output()));
+    EXPECT_TRUE(fs::is_empty(small));
 }
 
 TEST_F(RvReportTest, AnOutputFileThatCannotBeWrittenFails) {
@@ -295,6 +295,39 @@ TEST_F(RvReportTest, AKilledPdfLeavesTheEarlierFileOrAWholeDocument) {
     EXPECT_EQ(torn, 0) << "kills that left a torn document";
     ASSERT_EQ(Run({"--pdf", Dir(), "0", "Title", pdf.string()}).exitCode, 0);
     EXPECT_TRUE(TemporaryFilesIn(dir_.Path()).empty());
+}
+
+// Reel2.CFR cannot be made on a full disk: a failure of the file, exit code 1 with its reason,
+// not the usage of a report position the file does not have.
+TEST(RvReportFileTest, StandardReportsThatCannotBeWrittenAreAFailureWithTheReason) {
+    const ScratchDir scratch;
+    const fs::path dir = scratch.Path() / "small";
+    const SmallFileSystem small(dir, "2m");
+    if (!small.WhyNot().empty()) {
+        GTEST_SKIP() << small.WhyNot();
+    }
+    fs::copy_file(fs::path(RV_DATA_DIR) / "Reel2.SC", dir / "Reel2.SC");
+    // The catalogue's files, made once and closed.
+    SetProgramDir(dir);
+    const bool opened = OpenVideoDatabase();
+    CloseVideoDatabase();
+    SetProgramDir(fs::path());
+    ASSERT_TRUE(opened) << VideoDatabaseError();
+    // Room to open the catalogue, but not for the six standard reports.
+    struct statvfs disk {};
+    ASSERT_EQ(::statvfs(dir.c_str(), &disk), 0);
+    const std::uintmax_t free = disk.f_bavail * disk.f_frsize;
+    constexpr std::uintmax_t Room = 96 * 1024;
+    ASSERT_GT(free, Room);
+    ASSERT_TRUE(WriteWholeFile(dir / "filler", std::string(free - Room, 'f')));
+
+    const Result r =
+        RunProgram(RVREPORT, {dir.string(), "0", "Title", (scratch.Path() / "report.txt").string()},
+                   scratch.Path());
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.err, "rvreport: cannot write " + (dir / "Reel2.CFR").string() +
+                         ": No space left on device\n");
+    EXPECT_FALSE(fs::exists(dir / "Reel2.CFR"));
 }
 
 } // namespace

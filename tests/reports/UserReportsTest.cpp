@@ -6,21 +6,26 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/SmallFileSystem.h"
 
+#include "appearance/ColourSchemes.h"
 #include "core/ProgramDir.h"
+#include "core/ui/WindowKit.h"
 #include "ctlaid/CtlAid.h"
 #include "ctlaid/QtText.h"
 #include "platform/FileContents.h"
 #include "reports/ReportDefinitions.h"
+#include "reports/ui/ReportPainter.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 
 namespace {
 
-constexpr int CompleteReport = 5; // list position
+constexpr int TitleAndMediaNumberReport = 1; // list positions
+constexpr int CompleteReport = 5;
 
 QWidget* Editor() {
     return FindWindow("UserReports");
@@ -164,6 +169,11 @@ private slots:
                           "Error");
             QCOMPARE(lines->text(), QString("12"));
             QCOMPARE(QApplication::focusWidget(), lines);
+            // The restored number is selected: what is typed next replaces it.
+            QCOMPARE(lines->selectedText(), QString("12"));
+            QTest::keyClicks(lines, "7");
+            QCOMPARE(lines->text(), QString("7"));
+            lines->setText("12");
         }
         // With 0 lines every Modify Line button and Column Headers are disabled.
         lines->selectAll();
@@ -177,6 +187,47 @@ private slots:
         // Totals off disables Mod Totals Line.
         ClickMark(Part("Totals"));
         QVERIFY(!Part("EditTotalsLine")->isEnabled());
+    }
+
+    // Closed, the line dialog gives the editor back the keyboard, which passes it to Title.
+    void theLineDialogGivesTheFocusBackToTitle() {
+        Modify(CompleteReport);
+        for (const char* button : {"Ok", "Cancel"}) {
+            QTest::mouseClick(Part("EditLine3"), Qt::LeftButton);
+            QWidget* dialog = FindWindow("EditARepLine");
+            QVERIFY(WaitUntilActive(dialog));
+            QTest::mouseClick(LinePart(button), Qt::LeftButton);
+            QVERIFY(WaitUntilActive(Editor()));
+            QTRY_COMPARE(QApplication::focusWidget(), Part("Title"));
+        }
+    }
+
+    // Disabled controls of the editor and the line dialog are drawn in the grey text of a
+    // disabled control, in every colour scheme; enabled, in the scheme's colours.
+    void disabledControlsAreGreyInEveryScheme() {
+        for (int scheme = 0; scheme < SchemeCount; ++scheme) {
+            const ColourSet colours = SchemeColours(scheme);
+            Config().colourSets[ColourSetOf::ReportWindow] = colours;
+            Modify(TitleAndMediaNumberReport);
+            const QString where = SchemeNames[static_cast<std::size_t>(scheme)];
+            // One line: Modify Line 2 to 12 are disabled.
+            QVERIFY(!Part("EditLine2")->isEnabled());
+            ExpectGreyWhenDisabled(Part("EditLine2"), ToQColor(colours[ColourRole::RadioAndCheck]),
+                                   where);
+            QTest::mouseClick(Part("EditLine1"), Qt::LeftButton);
+            QVERIFY(WaitUntilActive(FindWindow("EditARepLine")));
+            // Six items (a gap fills the line up to 90): the rows after them are disabled, but
+            // for the list of row 7.
+            QVERIFY(!LinePart("Width7")->isEnabled() && !LinePart("Combo8")->isEnabled());
+            ExpectGreyWhenDisabled(LinePart("Width7"), ToQColor(colours[ColourRole::EditText]),
+                                   where + " width");
+            ExpectGreyWhenDisabled(LinePart("Combo8"), ToQColor(colours[ColourRole::EditText]),
+                                   where + " list");
+            QTest::mouseClick(LinePart("Cancel"), Qt::LeftButton);
+            QVERIFY(WaitUntilActive(Editor()));
+            QTest::mouseClick(Part("Cancel"), Qt::LeftButton);
+            QVERIFY(WaitUntilActive(chooser_));
+        }
     }
 
     void switchingTo90ColumnsAsksAndCutsTheLines() {
@@ -276,28 +327,50 @@ private slots:
         }
     }
 
+    // The font dialog opens on the family that stands in for the stored face (Courier New is not
+    // installed: Liberation Mono, fontconfig's match), in its style; OK without a change keeps
+    // the stored face, another family chosen is stored with its style.
+    void selectTakesTheFaceAndStyleOfTheFontDialog_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("unchanged") << "Liberation Mono" << 700 << false << "Courier New";
+        QTest::newRow("the stand-in made regular")
+            << "Liberation Mono" << 400 << false << "Courier New";
+        QTest::newRow("another family") << "Liberation Serif" << 400 << true << "Liberation Serif";
+    }
     void selectTakesTheFaceAndStyleOfTheFontDialog() {
+        QFETCH(QString, family);
+        QFETCH(int, weight);
+        QFETCH(bool, italic);
+        QFETCH(QString, stored);
         Modify(CompleteReport);
-        QFont chosen("Liberation Serif");
-        chosen.setItalic(true);
-        chosen.setWeight(QFont::Normal);
+        QFont chosen(family);
+        chosen.setItalic(italic);
+        chosen.setWeight(static_cast<QFont::Weight>(weight));
+        chosen.setPointSize(10);
         windows_->dialogs.AnswerFont(chosen);
         QTest::keyClick(Part("Title"), Qt::Key_S, Qt::AltModifier);
         const FontDialogRequest& request = windows_->dialogs.fontRequests.at(0);
         QCOMPARE(request.pointSize, 10);
         QVERIFY(request.scalableOnly);
-        QCOMPARE(request.initial.family(), QString("Courier New"));
-        QCOMPARE(Part<QLineEdit>("Font")->text(), QString("Liberation Serif"));
-        QVERIFY(Part<QCheckBox>("Italic")->isChecked());
-        QVERIFY(!Part<QCheckBox>("Bold")->isChecked());
+        QCOMPARE(request.initial.family(), QString("Liberation Mono"));
+        QCOMPARE(request.initial.weight(), QFont::Bold);
+        QVERIFY(!request.initial.italic());
+        QCOMPARE(Part<QLineEdit>("Font")->text(), stored);
+        QCOMPARE(Part<QCheckBox>("Italic")->isChecked(), italic);
+        QCOMPARE(Part<QCheckBox>("Bold")->isChecked(), weight >= 700);
         QCOMPARE(QApplication::focusWidget(), Part("Select"));
         QTest::mouseClick(Part("Update"), Qt::LeftButton);
         ReportDefinition saved;
         QVERIFY(ReadReportDefinition(CompleteReport - 1, saved));
-        QCOMPARE(saved.font.faceName, std::string("Liberation Serif"));
-        QCOMPARE(saved.font.italic, std::uint8_t(255));
-        QCOMPARE(saved.font.weight, std::int16_t(400));
+        QCOMPARE(saved.font.faceName, stored.toStdString());
+        QCOMPARE(saved.font.italic, std::uint8_t(italic ? 255 : 0));
+        QCOMPARE(saved.font.weight, std::int16_t(weight));
         QCOMPARE(saved.font.height, std::int16_t(-13));
+        // The report is drawn in the family the dialog showed.
+        QCOMPARE(QFontInfo(CreateReportFont(saved.font)).family(), family);
     }
 
     // A report designed here (two lines with a label and fields, totals on), saved, chosen and
@@ -342,6 +415,38 @@ private slots:
     }
 
 private:
+    // The pixels of control's image in exactly colour.
+    static int Pixels(QWidget* control, const QColor& colour) {
+        const QImage image = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                n += image.pixel(x, y) == colour.rgb() ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
+    // The disabled control's text is drawn in DisabledTextColour; enabled, in text.
+    static void ExpectGreyWhenDisabled(QWidget* control, const QColor& text, const QString& where) {
+        const int greyDisabled = Pixels(control, DisabledTextColour);
+        const int textDisabled = Pixels(control, text);
+        control->setEnabled(true);
+        const int greyEnabled = Pixels(control, DisabledTextColour);
+        const int textEnabled = Pixels(control, text);
+        control->setEnabled(false);
+        QVERIFY2(greyDisabled >= greyEnabled + 5,
+                 qPrintable(QString("%1: %2 grey pixels disabled, %3 enabled")
+                                .arg(where)
+                                .arg(greyDisabled)
+                                .arg(greyEnabled)));
+        QVERIFY2(textEnabled >= textDisabled + 5,
+                 qPrintable(QString("%1: %2 text pixels enabled, %3 disabled")
+                                .arg(where)
+                                .arg(textEnabled)
+                                .arg(textDisabled)));
+    }
+
     // Opens the editor on the report at the chooser's list position.
     void Modify(int position) {
         ReportControl<QListWidget>(chooser_, "DoReports_Reports")->setCurrentRow(position);

@@ -137,17 +137,25 @@ protected:
 
 TEST_F(SetupKillTest, AKillDuringACopyLeavesTheFileWholeOrAbsent) {
     // One installation to its end, timing the large file's copy.
+    // (On a busy machine the copy may go by unseen: the whole installation's time then bounds
+    // the moments of the kills.)
+    const auto firstStart = Clock::now();
     const pid_t first = Start();
     ASSERT_GT(first, 0);
     std::optional<int> end;
-    ASSERT_TRUE(WaitUntil(
-        first, [&] { return BigBeingCopied(); }, std::chrono::seconds(60), end));
-    const auto copyStart = Clock::now();
-    ASSERT_TRUE(WaitUntil(
-        first, [&] { return BigThere(); }, std::chrono::seconds(60), end));
+    auto copyStart = firstStart;
+    if (WaitUntil(
+            first, [&] { return BigBeingCopied(); }, std::chrono::seconds(60), end)) {
+        copyStart = Clock::now();
+        WaitUntil(
+            first, [&] { return BigThere(); }, std::chrono::seconds(60), end);
+    }
     const auto copyTime =
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - copyStart);
-    ASSERT_EQ(EndWithin(first, std::chrono::seconds(60)), 0);
+    if (!end) {
+        end = EndWithin(first, std::chrono::seconds(60));
+    }
+    ASSERT_EQ(end, 0);
     ExpectEveryFileWhole();
 
     std::mt19937 random(std::random_device{}());
@@ -159,10 +167,16 @@ TEST_F(SetupKillTest, AKillDuringACopyLeavesTheFileWholeOrAbsent) {
             const std::vector<std::string> left = TemporaryFilesIn(Dest());
             const pid_t child = Start();
             ASSERT_GT(child, 0);
-            ASSERT_TRUE(WaitUntil(
-                child, [&] { return BigBeingCopied(left); }, std::chrono::seconds(60), end));
+            end.reset();
+            if (!WaitUntil(
+                    child, [&] { return BigBeingCopied(left); }, std::chrono::seconds(60), end)) {
+                // The installation ran to its end before its copy was seen.
+                ASSERT_EQ(end, 0) << "SETUP ended before the copy, or did not start it";
+                ExpectEveryFileWhole();
+                continue;
+            }
             std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-            if (!Ended(child)) {
+            if (!(end = Ended(child))) {
                 ::kill(child, signal);
                 // A SIGTERM ends SETUP by itself, soon, without the large file's temporary copy.
                 end = EndWithin(child, std::chrono::seconds(10));

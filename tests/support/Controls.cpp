@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QListWidget>
 #include <QTest>
 
@@ -40,6 +41,17 @@ bool KeyboardIsWith(const QWidget* window, const QWidget* focus) {
 
 QStringList CaptionsThatDoNotFit(const QWidget* window) {
     QStringList overflowing;
+    for (const QComboBox* list : window->findChildren<QComboBox*>()) {
+        const int room = ListEntryRoom(list);
+        for (int i = 0; i < list->count(); ++i) {
+            const int excess = list->fontMetrics().horizontalAdvance(list->itemText(i)) - room;
+            if (excess > 0) {
+                overflowing << QString("%1: %2 (%3 pixels too wide)")
+                                   .arg(list->objectName(), list->itemText(i))
+                                   .arg(excess);
+            }
+        }
+    }
     for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         const int excess = CaptionExcess(button);
         if (!button->text().isEmpty() && excess > 0) {

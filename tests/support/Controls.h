@@ -35,5 +35,7 @@ bool KeyboardIsWith(const QWidget* window, const QWidget* focus);
 
 // The buttons, check boxes and radio buttons of window whose caption (without its mnemonic
 // marks) is wider than the room their style leaves for it (CaptionExcess), each as "name:
-// caption (N pixels too wide)"; empty when every caption fits.
+// caption (N pixels too wide)", and the entries of drop-down lists wider than the room the list
+// shows them in (ListEntryRoom), as "name: entry (N pixels too wide)"; empty when every caption
+// and entry fits.
 QStringList CaptionsThatDoNotFit(const QWidget* window);

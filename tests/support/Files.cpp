@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <stdexcept>
 #include <system_error>
 
@@ -66,22 +65,14 @@ std::string TreeListing(const fs::path& dir) {
     return listing;
 }
 
-ScratchDir::ScratchDir() {
-    std::random_device random;
-    const fs::path base = fs::temp_directory_path();
-    do {
-        path_ = base / ("rv-test-" + std::to_string(random()));
-    } while (!fs::create_directory(path_));
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::replace);
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
+ScratchDir::ScratchDir() : dir_("rv-test-") {
+    if (dir_.Path().empty()) {
+        throw std::runtime_error(dir_.Error());
+    }
 }
 
 fs::path ScratchDir::Write(std::string_view name, std::string_view bytes) const {
-    const fs::path file = path_ / fs::path(name);
+    const fs::path file = Path() / fs::path(name);
     if (!WriteWholeFile(file, bytes)) {
         throw std::runtime_error("cannot write " + file.string());
     }
@@ -89,7 +80,7 @@ fs::path ScratchDir::Write(std::string_view name, std::string_view bytes) const 
 }
 
 fs::path ScratchDir::CopyShipped(std::string_view name) const {
-    const fs::path file = path_ / fs::path(name);
+    const fs::path file = Path() / fs::path(name);
     fs::copy_file(fs::path(RV_DATA_DIR) / fs::path(name), file);
     return file;
 }
@@ -99,7 +90,7 @@ void ScratchDir::CopyAllShipped() const {
         if (!entry.is_regular_file()) {
             continue; // the icons' folder
         }
-        fs::copy_file(entry.path(), path_ / entry.path().filename());
+        fs::copy_file(entry.path(), Path() / entry.path().filename());
     }
 }
 

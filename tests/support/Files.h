@@ -4,6 +4,8 @@
 // the shipped data files (RV_DATA_DIR) and a scoped environment variable. No test framework and no
 // Qt, so that every test program can use them.
 
+#include "platform/PrivateDirectory.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,11 +32,10 @@ std::string TreeListing(const std::filesystem::path& dir);
 class ScratchDir {
 public:
     ScratchDir();
-    ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& Path() const { return dir_.Path(); }
 
     // Writes bytes to name in the directory and returns its path; throws when it cannot.
     std::filesystem::path Write(std::string_view name, std::string_view bytes) const;
@@ -44,7 +45,7 @@ public:
     void CopyAllShipped() const;
 
 private:
-    std::filesystem::path path_;
+    PrivateDirectory dir_;
 };
 
 // Sets (or, with nullopt, unsets) an environment variable and restores it afterwards.

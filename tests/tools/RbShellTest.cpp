@@ -19,13 +19,15 @@ class RbShell : public ::testing::Test {
 protected:
     void SetUp() override { dir_.CopyShipped("Reel2.SC"); }
 
-    // Standard output of rbshell for the script (standard error is discarded); its exit code
-    // is exitCode: 1 when a command failed.
+    // Standard output of rbshell for the script; standard error into err, or discarded. Its exit
+    // code is exitCode: 1 when a command failed.
     std::string Run(const std::string& script, int exitCode = 0,
-                    const std::string& options = std::string()) {
+                    const std::string& options = std::string(), std::string* err = nullptr) {
         const fs::path input = dir_.Write("script.txt", script);
-        const std::string command =
-            std::string(RBSHELL) + " " + options + " < " + input.string() + " 2>/dev/null";
+        const fs::path errors = dir_.Path() / "errors.txt";
+        const std::string command = std::string(RBSHELL) + " " + options + " < " + input.string() +
+                                    " 2>" +
+                                    (err != nullptr ? errors.string() : std::string("/dev/null"));
         FILE* pipe = popen(command.c_str(), "r");
         std::string out;
         char buffer[4096];
@@ -36,6 +38,9 @@ protected:
         const int status = pclose(pipe);
         EXPECT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), exitCode) << script;
+        if (err != nullptr) {
+            *err = FileBytes(errors);
+        }
         return out;
     }
 
@@ -102,6 +107,19 @@ TEST_F(RbShell, ChecksTheIntegrityOfATableFile) {
               SQLITE_OK);
     sqlite3_close(conn);
     EXPECT_EQ(Run(Open() + "CheckIntegrity 1\nCloseDatabase\n", 1), "1\n1\n1\n1\n0\n1\n");
+}
+
+// A handle of 0 is a failure, and its reason goes to standard error as a failed flag's does.
+TEST_F(RbShell, AFailedOpenSaysWhy) {
+    std::string err;
+    const std::string out =
+        Run(Open() + "OpenTable NoSuchTable\nSetOrder 1 NoSuchOrder\nCloseDatabase\n", 1, "", &err);
+    EXPECT_EQ(out, "1\n1\n1\n1\n0\n0\n1\n");
+    const std::size_t firstLine = err.find('\n');
+    ASSERT_NE(firstLine, std::string::npos) << err;
+    EXPECT_TRUE(err.starts_with("rbshell: ")) << err;
+    EXPECT_NE(err.substr(0, firstLine).find("NoSuchTable"), std::string::npos) << err;
+    EXPECT_NE(err.find("\nrbshell: ", firstLine), std::string::npos) << "the order's reason";
 }
 
 TEST_F(RbShell, UnreadableLinesSayWhyAndTheShellGoesOn) {

@@ -31,6 +31,7 @@ const WrittenLine WrittenLines[] = {
     {"empty values", {"", "", ""}, "\"\",\"\",\"\"\r\n"},
     {"commas inside", {"Good, Bad, Ugly"}, "\"Good, Bad, Ugly\"\r\n"},
     {"accented", {"Am\xC3\xA9lie"}, "\"Am\xC3\xA9lie\"\r\n"},
+    {"line breaks and tabs inside", {"a\r\nb\nc\td"}, "\"a\r\nb\nc\td\"\r\n"},
 };
 
 TEST(DelimitedTest, WritesEveryValueQuotedWithItsQuotesDoubled) {
@@ -39,6 +40,25 @@ TEST(DelimitedTest, WritesEveryValueQuotedWithItsQuotesDoubled) {
         AppendDelimitedLine(out, c.values);
         EXPECT_EQ(out, c.line) << c.name;
     }
+}
+
+// Every record of a file of bytes, with the line each begins on.
+struct Record {
+    DelimitedLine read;
+    std::int64_t firstLine = 0;
+};
+std::vector<Record> Records(const std::string& bytes, int columns) {
+    ScratchDir dir;
+    TextFileReader file;
+    EXPECT_TRUE(file.Open(dir.Write("in.txt", bytes))) << file.Error();
+    DelimitedReader reader(file, columns);
+    std::vector<Record> records;
+    DelimitedLine read;
+    while (reader.Next(read)) {
+        records.push_back({read, reader.FirstLine()});
+    }
+    EXPECT_EQ(file.Error(), "");
+    return records;
 }
 
 struct ReadLine {
@@ -59,7 +79,8 @@ const ReadLine ReadLines[] = {
     {"leading and trailing quote", "\"\"\"lead\",\"trail\"\"\"", 2, {"\"lead", "trail\""}},
     {"commas outside quotes are text", "Casablanca,1942,PG", 3, {"Casablanca,1942,PG"}},
     {"spaces before an opening quote", "\"a\", \"b\"", 2, {"a", " b"}},
-    {"characters below a blank are dropped", "\"a\tb\x01\"", 1, {"ab"}},
+    {"characters below a blank are dropped outside quotes", "\"a\",b\tc\x01", 2, {"a", "bc"}},
+    {"and kept inside them", "\"a\tb\x01\"", 1, {"a\tb\x01"}},
     {"a blank line", "", 3, {}, true},
     {"only an empty value", "\"\"", 3, {}, true},
     {"an empty first value before others", "\"\",\"1942\"", 2, {"", "1942"}},
@@ -75,10 +96,64 @@ const ReadLine ReadLines[] = {
 
 TEST(DelimitedTest, ReadsValuesByTheQuotingRules) {
     for (const ReadLine& c : ReadLines) {
-        const DelimitedLine read = ReadDelimitedLine(c.line, c.columns);
+        // The line, then the empty one after its break.
+        const std::vector<Record> records = Records(c.line + "\r\n", c.columns);
+        ASSERT_EQ(records.size(), 2u) << c.name;
+        EXPECT_TRUE(records[1].read.skipped) << c.name;
+        const DelimitedLine& read = records[0].read;
         EXPECT_EQ(read.values, c.values) << c.name;
         EXPECT_EQ(read.skipped, c.skipped) << c.name;
         EXPECT_EQ(read.extraValues, c.extraValues) << c.name;
+    }
+}
+
+// A value holding line breaks is written on several lines and read back whole, each break as it
+// was; the records after it begin on their own lines.
+TEST(DelimitedTest, AValueGoesOnOverItsLineBreaks) {
+    const Values broken = {"one\r\ntwo\nthree\rfour", "\t\"tab\"\t", "\r\n", "x\"\n\"y"};
+    std::string text;
+    AppendDelimitedLine(text, broken);
+    AppendDelimitedLine(text, {"after", "it"});
+    const std::vector<Record> records = Records(text, 4);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].read.values, broken);
+    EXPECT_EQ(records[0].firstLine, 1);
+    EXPECT_EQ(records[1].read.values, (Values{"after", "it"}));
+    EXPECT_EQ(records[1].firstLine, 7);
+    EXPECT_TRUE(records[2].read.skipped) << "the empty line after the last break";
+}
+
+// A quote that opens no value across lines is read as it always was: the line end ends the
+// value, and the lines after it are records of their own.
+TEST(DelimitedTest, AQuoteThatNeverClosesEndsItsLine) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<Values> records;
+    };
+    std::string manyLines = "\"open";
+    std::vector<Values> manyRecords = {{"open"}};
+    for (std::size_t i = 1; i <= DelimitedReader::MaxRecordLines; ++i) {
+        manyLines += "\r\nline " + std::to_string(i);
+        manyRecords.push_back({"line " + std::to_string(i)});
+    }
+    const std::string longLine(DelimitedReader::MaxRecordBytes, 'x');
+    const Case cases[] = {
+        {"unclosed at the end of the file", "\"a\",\"b\r\nc,d\r\ne", {{"a", "b"}, {"c,d"}, {"e"}}},
+        {"unclosed before the file's last break", "\"a\r\n", {{"a"}, {}}},
+        {"a quote inside a value", "ab\"cd\r\nef\"", {{"abcd"}, {"ef"}}},
+        {"more lines than a record may take", manyLines, manyRecords},
+        {"more bytes than a record may take",
+         "\"a\r\n" + longLine + "\r\nb\"",
+         {{"a"}, {longLine}, {"b"}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Record> records = Records(c.text, 2);
+        ASSERT_EQ(records.size(), c.records.size()) << c.name;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(records[i].read.values, c.records[i]) << c.name << " " << i;
+            EXPECT_EQ(records[i].firstLine, static_cast<std::int64_t>(i) + 1) << c.name;
+        }
     }
 }
 
@@ -86,13 +161,13 @@ TEST(DelimitedTest, WrittenLinesReadBackAsTheTrimmedValues) {
     for (const WrittenLine& c : WrittenLines) {
         std::string out;
         AppendDelimitedLine(out, c.values);
-        out.resize(out.size() - 2); // the line break
-        const DelimitedLine read = ReadDelimitedLine(out, static_cast<int>(c.values.size()));
+        const std::vector<Record> records = Records(out, static_cast<int>(c.values.size()));
+        ASSERT_EQ(records.size(), 2u) << c.name;
         Values trimmed;
         for (const std::string& v : c.values) {
             trimmed.push_back(TrimBlanks(v));
         }
-        EXPECT_EQ(read.values, trimmed) << c.name;
+        EXPECT_EQ(records[0].read.values, trimmed) << c.name;
     }
 }
 

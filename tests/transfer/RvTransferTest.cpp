@@ -145,12 +145,22 @@ TEST(RvTransferTest, FailuresExitWithOneAndTheReason) {
     EXPECT_EQ(piped.err, "rvtransfer: Import Failed.  The file \"" + pipe.string() +
                              "\" could not be read: Is a named pipe.  No videos were added.\n");
 
+    // A catalogue that cannot be opened says why: the engine's reason follows the directory.
     ScratchDir noSchema;
     const Result noDatabase =
         RunTool(noSchema, {"import", noSchema.Path().string(), gone.string()});
     EXPECT_EQ(noDatabase.exitCode, 1);
-    EXPECT_TRUE(noDatabase.err.starts_with("rvtransfer: cannot open the database in "))
-        << noDatabase.err;
+    const std::string cannotOpen =
+        "rvtransfer: cannot open the database in " + noSchema.Path().string() + ": ";
+    EXPECT_TRUE(noDatabase.err.starts_with(cannotOpen + "cannot read")) << noDatabase.err;
+    EXPECT_NE(noDatabase.err.find("Reel2.SC"), std::string::npos) << noDatabase.err;
+    dir.Write("RDEX2.DBF", std::string(4096, 'Z'));
+    const Result damaged = RunTool(dir, {"export", dir.Path().string(), out.string()});
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_TRUE(damaged.err.starts_with("rvtransfer: cannot open the database in " +
+                                        dir.Path().string() + ": "))
+        << damaged.err;
+    EXPECT_NE(damaged.err.find("RDEX2.DBF"), std::string::npos) << damaged.err;
 }
 
 TEST(RvTransferTest, BadArgumentsExitWithTwoAndTheUsage) {

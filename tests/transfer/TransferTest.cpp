@@ -123,6 +123,31 @@ TEST_F(TransferTest, DefaultsExportEveryFieldAndImportThemBackTheSame) {
     EXPECT_EQ(StoredVideos(), before);
 }
 
+// Every text field holding line breaks of each kind, a tab and quotes comes back from an export
+// as it was stored, and the video after it is a video of its own.
+TEST_F(TransferTest, ValuesWithLineBreaksComeBack) {
+    RecordString record;
+    for (int field = 1; field <= FieldCount; ++field) {
+        if (field == VideoField::ListPrice) {
+            record.AddListPrice("4.50");
+        } else {
+            record.AddText(field, std::string(FieldNames[field]) +
+                                      " line 1\r\nline 2\nsaid \"hi\"\tthen \"\"\r\n\"end\"");
+        }
+    }
+    ASSERT_FALSE(AddVideo(record.Text()).empty()) << RbLastError();
+    ASSERT_FALSE(AddVideo("Title=^Zulu^,Year=^1964^,ListPrice=^1.25^").empty());
+    const Videos before = StoredVideos();
+    const fs::path file = File("broken.txt");
+    ASSERT_EQ(RunExport(Config().exportFields, file).kind, ExportOutcome::Complete);
+
+    NewCatalogue();
+    const ImportOutcome imported = RunImport(Config().importFields, file);
+    EXPECT_EQ(ImportMessage(imported, file), "Import Complete");
+    EXPECT_EQ(imported.added, 2);
+    EXPECT_EQ(StoredVideos(), before);
+}
+
 TEST_F(TransferTest, ColumnsGoInTheOrderOfTheirNumbers) {
     ASSERT_FALSE(AddVideo("Title=^Casablanca^,Year=^1942^,Rating=^PG^,ListPrice=0").empty());
     ASSERT_FALSE(AddVideo("Title=^Alien^,Year=^1979^,Rating=^R^,ListPrice=0").empty());
@@ -222,7 +247,8 @@ TEST_F(TransferTest, ImportKeepsTheValuesOfTheListFields) {
                          "\"B\",\"Thriller/Suspense\",\"R^\",\"\",\"Good\"\r\n"
                          "\"C\",\"Drama\",\"PG\",\"EP\",\"\",\"\"\r\n"
                          "\"D\",\"Western\",\"PG\",\"LP\",\"Good\",\"x\"\r\n");
-    // The list price of the last line is no number: that video is refused.
+    // The list price of the last line is no number: that video is stored with List Price 0, its
+    // list values with it.
     const FieldSelection selection = Selection({{VideoField::Title, 1},
                                                 {VideoField::Category, 2},
                                                 {VideoField::Rating, 3},
@@ -230,12 +256,14 @@ TEST_F(TransferTest, ImportKeepsTheValuesOfTheListFields) {
                                                 {VideoField::PersonalRate, 5},
                                                 {VideoField::ListPrice, 6}});
     const ImportOutcome outcome = RunImport(selection, file);
-    EXPECT_EQ(outcome.added, 3);
+    EXPECT_EQ(outcome.added, 4);
+    EXPECT_EQ(outcome.unreadablePrices, 1);
     using Values = std::map<int, std::set<std::string>>;
-    EXPECT_EQ(outcome.listValues, (Values{{VideoField::Rating, {"PG", "R"}},
-                                          {VideoField::Category, {"Drama", "Thriller/Suspense"}},
-                                          {VideoField::PersonalRate, {"Good"}},
-                                          {VideoField::RecSpeed, {"EP", "SP"}}}));
+    EXPECT_EQ(outcome.listValues,
+              (Values{{VideoField::Rating, {"PG", "R"}},
+                      {VideoField::Category, {"Drama", "Thriller/Suspense", "Western"}},
+                      {VideoField::PersonalRate, {"Good"}},
+                      {VideoField::RecSpeed, {"EP", "LP", "SP"}}}));
 }
 
 // The first videos of a file are looked up by Title and Media Number, as the import reads them.
@@ -294,20 +322,103 @@ TEST_F(TransferTest, LongValuesAreReadWholeUpToTheFieldsCapacity) {
     EXPECT_EQ(videos[0][VideoField::KeyWords - 1], std::string(255, 'k'));
 }
 
-TEST_F(TransferTest, ARefusedLineIsCountedAndTheRestImported) {
-    const fs::path file = File("price.txt");
-    WriteWholeFile(file, "\"A\",\"9.95\"\r\n\"B\",\"cheap\"\r\n\"C\",\"\"\r\n");
+// A List Price reads as the input window reads one, exponents included; amounts of any size
+// are exported in plain digits and come back the same.
+TEST_F(TransferTest, ListPricesOfAnySizeComeBack) {
+    const fs::path file = File("prices.txt");
+    WriteWholeFile(file, "\"A\",\"9.95\"\r\n"
+                         "\"B\",\"1E2\"\r\n"
+                         "\"C\",\" 2.5e-1 \"\r\n"
+                         "\"D\",\"1e+20\"\r\n"
+                         "\"E\",\"123456789012345678\"\r\n"
+                         "\"F\",\"\"\r\n"
+                         "\"G\",\"9.999\"\r\n");
+    const FieldSelection selection =
+        Selection({{VideoField::Title, 1}, {VideoField::ListPrice, 2}});
+    ImportOutcome outcome = RunImport(selection, file);
+    EXPECT_EQ(outcome.added, 7);
+    EXPECT_EQ(ImportMessage(outcome, file), "Import Complete");
+    const char* const prices[] = {
+        "9.95", "100.00", "0.25", "100000000000000000000.00", "123456789012345680.00",
+        "0.00", "9.999"};
+    Videos videos = StoredVideos();
+    ASSERT_EQ(videos.size(), std::size(prices));
+    for (std::size_t i = 0; i < videos.size(); ++i) {
+        EXPECT_EQ(videos[i][VideoField::ListPrice - 1], prices[i]) << videos[i][0];
+    }
+
+    const fs::path exported = File("exported.txt");
+    ASSERT_EQ(RunExport(selection, exported).kind, ExportOutcome::Complete);
+    EXPECT_NE(FileBytes(exported).find("\"D\",\"100000000000000000000.00\"\r\n"),
+              std::string::npos);
+    NewCatalogue();
+    outcome = RunImport(selection, exported);
+    EXPECT_EQ(ImportMessage(outcome, exported), "Import Complete");
+    EXPECT_EQ(StoredVideos(), videos);
+}
+
+// A List Price that is no number stores the video with its other values and List Price 0; the
+// message counts them and names the first few with their lines.
+TEST_F(TransferTest, AnUnreadableListPriceStoresTheVideoWithPriceZero) {
+    struct Case {
+        int bad; // lines with a price of decimal commas, among good ones
+        const char* message;
+    };
+    const Case cases[] = {
+        {1, "Import Complete  1 List Price could not be read as a number; its video was stored "
+            "with List Price 0: line 2 \"9,95\"."},
+        {7, "Import Complete  7 List Prices could not be read as a number; their videos were "
+            "stored with List Price 0: line 2 \"9,95\", line 4 \"$9.95\", line 6 \"9,95\", "
+            "line 8 \"$9.95\", line 10 \"9,95\" and 2 more."},
+    };
+    for (const Case& c : cases) {
+        NewCatalogue();
+        std::string text;
+        for (int i = 0; i < 2 * c.bad; ++i) {
+            const char* price = i % 2 == 0 ? "1.50" : (i % 4 == 1 ? "9,95" : "$9.95");
+            text += "\"Video " + std::to_string(10 + i) + "\",\"" + price + "\",\"PG\"\r\n";
+        }
+        const fs::path file = File("commas.txt");
+        WriteWholeFile(file, text);
+        const ImportOutcome outcome = RunImport(
+            Selection(
+                {{VideoField::Title, 1}, {VideoField::ListPrice, 2}, {VideoField::Rating, 3}}),
+            file);
+        EXPECT_EQ(outcome.added, 2 * c.bad);
+        EXPECT_EQ(outcome.unreadablePrices, c.bad);
+        EXPECT_EQ(ImportMessage(outcome, file), c.message);
+        const Videos videos = StoredVideos();
+        ASSERT_EQ(videos.size(), static_cast<std::size_t>(2 * c.bad));
+        for (std::size_t i = 0; i < videos.size(); ++i) {
+            EXPECT_EQ(videos[i][VideoField::ListPrice - 1], i % 2 == 0 ? "1.50" : "0.00");
+            EXPECT_EQ(videos[i][VideoField::Rating - 1], "PG") << "the other values are kept";
+        }
+    }
+}
+
+// The line named is the one the video's record begins on.
+TEST_F(TransferTest, AnUnreadableListPriceIsNamedByItsRecordsFirstLine) {
+    const fs::path file = File("lines.txt");
+    WriteWholeFile(file, "\"Two\r\nlines\",\"9,95\"\r\n\"Three\nlines\nhere\",\"1.00\"\r\n"
+                         "\"One line\",\"free\"\r\n");
     const ImportOutcome outcome =
         RunImport(Selection({{VideoField::Title, 1}, {VideoField::ListPrice, 2}}), file);
-    EXPECT_EQ(outcome.added, 2);
-    EXPECT_EQ(outcome.refused, 1);
+    EXPECT_EQ(outcome.added, 3);
+    EXPECT_EQ(outcome.firstUnreadablePrices,
+              (std::vector<UnreadablePrice>{{1, "9,95"}, {6, "free"}}));
+}
+
+// A line the engine refuses (its keys have run out) is counted with the reason, and the import
+// goes on.
+TEST_F(TransferTest, ARefusedLineIsCountedAndTheRestImported) {
+    const fs::path file = File("keys.txt");
+    WriteWholeFile(file, "\"A\"\r\n\"B\"\r\n\"C\"\r\n");
+    WriteKeyCounter(catalogue_->Path() / "RDEX2.DBB", INT32_MAX - 1);
+    const ImportOutcome outcome = RunImport(Selection({{VideoField::Title, 1}}), file);
+    EXPECT_EQ(outcome.added, 1);
+    EXPECT_EQ(outcome.refused, 2);
     EXPECT_EQ(ImportMessage(outcome, file),
-              "Import Complete  1 line could not be stored: \"cheap\" is not a number for "
-              "ListPrice.");
-    const Videos videos = StoredVideos();
-    ASSERT_EQ(videos.size(), 2u);
-    EXPECT_EQ(videos[0][VideoField::ListPrice - 1], "9.95");
-    EXPECT_EQ(videos[1][VideoField::ListPrice - 1], "0.00");
+              "Import Complete  2 lines could not be stored: the key counter is exhausted.");
 }
 
 TEST_F(TransferTest, ImportTellsEverySubscriberOnceAndStoresInBatches) {

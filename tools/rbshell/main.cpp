@@ -1,6 +1,7 @@
 // rbshell: runs engine calls read from standard input, one per line, and prints each result on
 // one line. A line is the operation's name without "Rb" and its arguments separated by single
-// blanks, the last argument taking the rest of the line. The database is the one opened last.
+// blanks, the last argument taking the rest of the line. The database is the one opened last;
+// its work file (the derived tables) is in a private directory of the shell's own.
 //
 //   OpenDatabase VIDEO
 //   AttachCatalog Reel2 /path/Reel2.SC
@@ -12,15 +13,18 @@
 // A command fails when its line cannot be run or the engine reports an error; the exit code is 1
 // when any failed, and --exit-on-error stops at the first.
 
+#include "platform/PrivateDirectory.h"
 #include "platform/ProgramVersion.h"
 #include "relbase/Relbase.h"
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +41,26 @@ struct Call {
 
 RbDb currentDb = 0;
 
+// The shell's databases keep their derived tables in a directory of the shell's own, never in
+// the work file a running program holds its search result in.
+const std::filesystem::path& WorkDirectory() {
+    static const PrivateDirectory work("rbshell-");
+    if (work.Path().empty()) {
+        throw std::invalid_argument(work.Error());
+    }
+    return work.Path();
+}
+
 std::string Flag(bool value) {
     return value ? "1" : "0";
+}
+
+// A handle as its result; 0, a failure, with its reason on standard error as Flag gives it.
+std::string HandleResult(unsigned handle) {
+    if (handle == 0 && !RbLastError().empty()) {
+        std::cerr << "rbshell: " << RbLastError() << '\n';
+    }
+    return std::to_string(handle);
 }
 
 RbTable Handle(const std::string& text) {
@@ -73,18 +95,24 @@ const std::map<std::string, Call>& Calls() {
         {"OpenDatabase",
          {"NAME",
           [](Args a) {
+              const std::filesystem::path& work = WorkDirectory();
               RbDb db = RbOpenDatabase(a[0], 0);
+              if (db != 0 && !RbSetWorkDirectory(db, work.string())) {
+                  const std::string why = RbLastError();
+                  (void)RbCloseDatabase(db);
+                  throw std::invalid_argument(why);
+              }
               if (db != 0) {
                   currentDb = db;
               }
-              return std::to_string(db);
+              return HandleResult(db);
           }}},
         {"AttachCatalog",
          {"CATALOG SCHEMAFILE",
           [](Args a) { return Flag(RbAttachCatalog(currentDb, a[0], a[1])); }}},
         {"OpenCatalog", {"CATALOG", [](Args a) { return Flag(RbOpenCatalog(currentDb, a[0])); }}},
         {"OpenTable",
-         {"TABLENAME", [](Args a) { return std::to_string(RbOpenTable(currentDb, a[0])); }}},
+         {"TABLENAME", [](Args a) { return HandleResult(RbOpenTable(currentDb, a[0])); }}},
         {"SetOrder",
          {"TABLE ORDER", [](Args a) { return Flag(RbSetOrder(currentDb, Handle(a[0]), a[1])); }}},
         {"First", {"TABLE", [](Args a) { return Flag(RbFirst(currentDb, Handle(a[0]))); }}},

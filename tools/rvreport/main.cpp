@@ -122,10 +122,15 @@ int main(int argc, char** argv) {
     const VideoDatabaseOpen database;
     if (!database.IsOpen()) {
         std::cerr << "rvreport: cannot open the database in " << dir.string() << ": "
-                  << RbLastError() << '\n';
+                  << database.Error() << '\n';
         return ExitFailed;
     }
-    EnsureReportDefinitions();
+    // A Reel2.CFR that could not be made is a failure of the file, not of the arguments.
+    if (const std::string error = EnsureReportDefinitions(); !error.empty()) {
+        std::cerr << "rvreport: cannot write " << ProgramFile(ReportFileName).string() << ": "
+                  << error << '\n';
+        return ExitFailed;
+    }
     ReadIntlSettings(LocaleIntlSettings());
     ReportDefinition definition;
     if (!ReadReportDefinition(*index, definition)) {

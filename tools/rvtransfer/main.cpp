@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     const Configuration config = Settings();
     const VideoDatabaseOpen database;
     if (!database.IsOpen()) {
-        return Failed("cannot open the database in " + dir.string() + ": " + RbLastError());
+        return Failed("cannot open the database in " + dir.string() + ": " + database.Error());
     }
     if (command == "export") {
         const FieldSelection& selection = config.exportFields;
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     if (outcome.kind != ImportOutcome::Complete) {
         return Failed(ImportMessage(outcome, file));
     }
-    if (outcome.longLines > 0 || outcome.refused > 0) {
+    if (outcome.longLines > 0 || outcome.unreadablePrices > 0 || outcome.refused > 0) {
         std::cerr << "rvtransfer: " << ImportMessage(outcome, file) << '\n';
     }
     std::cout << outcome.added << '\n';
