@@ -1,5 +1,6 @@
 #include "relbase/TextFold.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -98,18 +99,33 @@ char32_t FoldChar(char32_t c) {
     return c;
 }
 
+namespace {
+
+// The folded text into out, whose room is reused.
+void FoldTextInto(std::string_view utf8, std::string& out) {
+    out.clear();
+    if (IsAscii(utf8)) {
+        out.resize(utf8.size());
+        std::transform(utf8.begin(), utf8.end(), out.begin(), AsciiLower);
+        return;
+    }
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char c = utf8[i];
+        if (static_cast<unsigned char>(c) < 0x80) {
+            out += AsciiLower(c); // the ASCII characters among the others, at once
+            ++i;
+        } else {
+            Encode(out, FoldChar(Decode(utf8, i)));
+        }
+    }
+}
+
+} // namespace
+
 std::string FoldText(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    if (IsAscii(utf8)) {
-        for (char c : utf8) {
-            out += AsciiLower(c);
-        }
-        return out;
-    }
-    for (std::size_t i = 0; i < utf8.size();) {
-        Encode(out, FoldChar(Decode(utf8, i)));
-    }
+    FoldTextInto(utf8, out);
     return out;
 }
 
@@ -178,6 +194,7 @@ Pattern::Pattern(std::string_view pattern) : asciiPattern_(IsAscii(pattern)) {
         }
         start = star + 1;
     }
+    within_ = pieces_.size() == 3 && pieces_.front().empty() && pieces_.back().empty();
 }
 
 namespace {
@@ -257,11 +274,13 @@ bool MatchPieces(const std::vector<std::string>& pieces, std::string_view t, Equ
 
 bool Pattern::Matches(std::string_view text) const {
     if (asciiPattern_ && IsAscii(text)) {
-        return MatchPieces(pieces_, text, EqualsFoldedAscii, FindFoldedAscii);
+        return within_ ? FindFoldedAscii(text, pieces_[1], 0, text.size()) != std::string_view::npos
+                       : MatchPieces(pieces_, text, EqualsFoldedAscii, FindFoldedAscii);
     }
     thread_local std::string folded;
-    folded = FoldText(text);
-    return MatchPieces(pieces_, folded, EqualsExact, FindExact);
+    FoldTextInto(text, folded);
+    return within_ ? folded.find(pieces_[1]) != std::string::npos
+                   : MatchPieces(pieces_, folded, EqualsExact, FindExact);
 }
 
 } // namespace relbase

@@ -29,6 +29,7 @@ public:
 private:
     std::vector<std::string> pieces_; // folded texts between the stars
     bool asciiPattern_ = true;        // an ASCII text can then be matched without folding it
+    bool within_ = false;             // "*text*": the text anywhere, the search's common pattern
 };
 
 } // namespace relbase
