@@ -773,6 +773,9 @@ TEST_F(Engine, ConditionsFollowTheirOperatorsAndGrouping) {
         {"Title ~ ^blanca^", {}},
         {"Title ~ ^*\xc3\xa9t\xc3\xa9 \xc3\xa0*^", {"\xc3\x89T\xc3\x89 \xc3\x80 PARIS"}},
         {"Title ~ ^*ete*^", {}},
+        {"Title ~ ^*PARIS*^", {"\xc3\x89T\xc3\x89 \xc3\x80 PARIS"}}, // a folded text's ASCII part
+        {"Title ~ ^*\xc3\xa0 p*^", {"\xc3\x89T\xc3\x89 \xc3\x80 PARIS"}},
+        {"Title ~ ^*ablan*^", {"Casablanca", "casablanca"}},
         {"Category = ^Drama^ .OR. Category = ^Comedy^ .AND. Year ~ ^*42*^",
          {"Casablanca", "\xc3\x89T\xc3\x89 \xc3\x80 PARIS"}},
         {"(Category = ^Drama^ .OR. Category = ^Comedy^) .AND. Year ~ ^*4*^", {"Casablanca"}},
