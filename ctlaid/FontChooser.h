@@ -6,7 +6,7 @@
 // is not installed opens on the family that stands in for it) and the style nearest its weight
 // and slant.
 
-#include "ctlaid/DialogService.h"
+#include "ctlaid/DialogRequests.h"
 
 #include <QDialog>
 #include <QFont>

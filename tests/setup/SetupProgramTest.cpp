@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
@@ -83,6 +84,18 @@ private:
     std::optional<int> status_;
 };
 
+// The sanitizers' options for a program on a real X server, beside the ones the tests run with:
+// libxkbcommon-x11 hands strndup a keymap text it bounds by its length rather than by a
+// terminating zero, which the strict string checks take for an overflow, and libdbus (which Qt's
+// X platform opens) keeps a buffer to the end of the process. The suppressions go to the file
+// given.
+std::vector<std::pair<std::string, std::string>> XcbSanitizerOptions(const fs::path& suppressions) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    WriteWholeFile(suppressions, "leak:libdbus-1.so\n");
+    return {{"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":strict_string_checks=0"},
+            {"LSAN_OPTIONS", "suppressions=" + suppressions.string()}};
+}
+
 class SetupProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -135,8 +148,10 @@ protected:
 // message is answered it ends with exit code 1.
 TEST_F(SetupProgramTest, WithoutTheCommandFileSetupEndsWithExitCodeOne) {
     ScratchDir empty;
-    Child setup(SETUP_PROGRAM, {}, empty.Path(),
-                {{"DISPLAY", display_}, {"QT_QPA_PLATFORM", "xcb"}});
+    std::vector<std::pair<std::string, std::string>> environment =
+        XcbSanitizerOptions(out_.Path() / "x-libraries.supp");
+    environment.insert(environment.end(), {{"DISPLAY", display_}, {"QT_QPA_PLATFORM", "xcb"}});
+    Child setup(SETUP_PROGRAM, {}, empty.Path(), environment);
     const std::string box = WindowTitled("Error");
     ASSERT_FALSE(box.empty()) << "no message box";
     EXPECT_EQ(setup.WaitForExit(300ms), std::nullopt);
