@@ -83,7 +83,6 @@ TEST(PathNamesTest, UserDataHomeIsXdgDataHomeWhenAbsoluteElseUnderHome) {
     }
 }
 
-
 TEST(PathNamesTest, RelativeXdgDirectoriesAreIgnored) {
     ScopedEnv home("HOME", "/home/u");
     struct Case {
