@@ -58,8 +58,9 @@ int WaitFor(pid_t child, std::chrono::seconds limit) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Starts reeldex in dir, ends it with SIGTERM once it has started and returns its exit code.
-int StartAndEndReeldex(const fs::path& dir, const fs::path& runtime) {
+// Starts program (a reeldex) in dir, ends it with SIGTERM once it has started and returns its
+// exit code.
+int StartAndEndReeldex(const fs::path& program, const fs::path& dir, const fs::path& runtime) {
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
@@ -68,7 +69,7 @@ int StartAndEndReeldex(const fs::path& dir, const fs::path& runtime) {
         }
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        ::execl(REELDEX, REELDEX, nullptr);
+        ::execl(program.c_str(), program.c_str(), nullptr);
         ::_exit(127);
     }
     if (child < 0) {
@@ -116,6 +117,10 @@ TEST(SharedProgramDirTest, PlantedLinksChangeNoFileOfTheUser) {
     }
     const std::vector<std::string> planted = TemporaryFilesIn(shared);
 
+    // The unprivileged user may not reach the build tree: it runs a copy of the program kept in
+    // the directory handed over to it.
+    const fs::path program = user / "reeldex";
+    fs::copy_file(REELDEX, program);
     const std::string before = TreeListing(own);
     const std::string skipped = RunUnprivileged(user, [&] {
         SetProgramDir(shared);
@@ -135,7 +140,7 @@ TEST(SharedProgramDirTest, PlantedLinksChangeNoFileOfTheUser) {
             EXPECT_EQ(written, !linked) << PickLists(id).fileName;
         }
         // The real program, started and ended in order.
-        EXPECT_EQ(StartAndEndReeldex(shared, runtime), 0);
+        EXPECT_EQ(StartAndEndReeldex(program, shared, runtime), 0);
         EXPECT_EQ(TreeListing(own), before);
     });
     if (!skipped.empty()) {
