@@ -35,6 +35,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -492,6 +493,12 @@ std::vector<std::string> Directories(int argc, char** argv) {
     return dirs;
 }
 
+// Registers a benchmark in microseconds or milliseconds, timed by the wall clock.
+void Register(const std::string& name, benchmark::TimeUnit unit,
+              std::function<void(benchmark::State&)> run) {
+    benchmark::RegisterBenchmark(name.c_str(), std::move(run))->Unit(unit)->UseRealTime();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -510,47 +517,26 @@ int main(int argc, char** argv) {
             std::cerr << "reel_bench: " << c->error_ << "\n";
             return 1;
         }
-        const std::string label = Label(dir);
-        const Catalogue& ref = *c;
-        for (std::size_t p = 0; p < ref.pages_.size(); ++p) {
-            const RbBookmark first = ref.pages_[p];
-            benchmark::RegisterBenchmark(
-                ("GridPage/" + std::string(kPageNames[p]) + "/" + label).c_str(),
-                [&ref, first](benchmark::State& state) { GridPage(state, ref, first); })
-                ->Unit(benchmark::kMicrosecond)
-                ->UseRealTime();
-        }
-        benchmark::RegisterBenchmark(("LikeSearch/" + label).c_str(),
-                                     [&ref](benchmark::State& state) { LikeSearch(state, ref); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("OrderedRead/" + label).c_str(),
-                                     [&ref](benchmark::State& state) { OrderedRead(state, ref); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        for (const auto& [name, criteria] : {std::pair{"SearchTitle/", TitleCriteria()},
-                                             std::pair{"SearchActors/", ActorCriteria()}}) {
-            benchmark::RegisterBenchmark(
-                (name + label).c_str(),
-                [&ref, criteria](benchmark::State& state) { Search(state, ref, criteria); })
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
-        }
         auto anchor = std::make_unique<Anchor>();
         if (!anchor->Open(dir)) {
             std::cerr << "reel_bench: cannot open " << (fs::path(dir) / "videos.sqlite") << ": "
                       << anchor->Error() << "\n";
             return 1;
         }
+        const std::string label = Label(dir);
+        const Catalogue& ref = *c;
         Anchor& a = *anchor;
+        // Each piece of work is timed on both sides one right after the other, so that both
+        // meet the machine in the same state.
         const long offsets[] = {0, ref.rows_ / 2, ref.rows_ - kPageRows};
-        for (std::size_t p = 0; p < std::size(offsets); ++p) {
+        for (std::size_t p = 0; p < ref.pages_.size(); ++p) {
+            const std::string name = "GridPage/" + std::string(kPageNames[p]) + "/" + label;
+            const RbBookmark first = ref.pages_[p];
             const long offset = offsets[p];
-            benchmark::RegisterBenchmark(
-                ("Anchor/GridPage/" + std::string(kPageNames[p]) + "/" + label).c_str(),
-                [&a, offset](benchmark::State& state) { GridPageAnchor(state, a, offset); })
-                ->Unit(benchmark::kMicrosecond)
-                ->UseRealTime();
+            Register(name, benchmark::kMicrosecond,
+                     [&ref, first](benchmark::State& state) { GridPage(state, ref, first); });
+            Register("Anchor/" + name, benchmark::kMicrosecond,
+                     [&a, offset](benchmark::State& state) { GridPageAnchor(state, a, offset); });
         }
         const std::vector<std::string> searchTitle = Then(
             {"CREATE TABLE work.s AS SELECT * FROM videos WHERE Title LIKE '%love%'"}, kResultPage);
@@ -559,14 +545,22 @@ int main(int argc, char** argv) {
                   "CREATE TABLE work.s AS SELECT * FROM work.t WHERE " + StarsLike("Smith"),
                   "DROP TABLE work.t"},
                  kResultPage);
-        for (const auto& [name, sqls] :
-             {std::pair{"LikeSearch/", kLikeAnchor}, std::pair{"OrderedRead/", kOrderedAnchor},
-              std::pair{"SearchTitle/", searchTitle}, std::pair{"SearchActors/", searchActors}}) {
-            benchmark::RegisterBenchmark(
-                ("Anchor/" + std::string(name) + label).c_str(),
-                [&a, sqls](benchmark::State& state) { StatementsAnchor(state, a, sqls); })
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+        const std::pair<std::function<void(benchmark::State&)>, std::vector<std::string>> works[] =
+            {
+                {[&ref](benchmark::State& state) { LikeSearch(state, ref); }, kLikeAnchor},
+                {[&ref](benchmark::State& state) { OrderedRead(state, ref); }, kOrderedAnchor},
+                {[&ref](benchmark::State& state) { Search(state, ref, TitleCriteria()); },
+                 searchTitle},
+                {[&ref](benchmark::State& state) { Search(state, ref, ActorCriteria()); },
+                 searchActors},
+            };
+        const char* names[] = {"LikeSearch/", "OrderedRead/", "SearchTitle/", "SearchActors/"};
+        for (std::size_t w = 0; w < std::size(works); ++w) {
+            const std::string name = names[w] + label;
+            const std::vector<std::string> sqls = works[w].second;
+            Register(name, benchmark::kMillisecond, works[w].first);
+            Register("Anchor/" + name, benchmark::kMillisecond,
+                     [&a, sqls](benchmark::State& state) { StatementsAnchor(state, a, sqls); });
         }
         catalogues.push_back(std::move(c));
         anchors.push_back(std::move(anchor));

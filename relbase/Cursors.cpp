@@ -154,7 +154,7 @@ std::unique_ptr<RowBlock> FetchRows(Database& db, TableHandle& h, const std::str
     StatementUse stmt(raw);
     BindAll(raw, params);
     sqlite3_bind_int64(raw, static_cast<int>(params.size()) + 1, static_cast<std::int64_t>(limit));
-    auto block = std::make_unique<RowBlock>();
+    auto block = h.EmptyBlock();
     const int rc = ReadRows(raw, *h.obj->def, h.queries, limit, *block);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         Fail(sqlite3_errmsg(db.conn.get()));
@@ -166,7 +166,7 @@ std::unique_ptr<RowBlock> FetchRows(Database& db, TableHandle& h, const std::str
 // The next rows of the handle's run, up to limit, from the query kept going; a query that has
 // given its last row is let go.
 std::unique_ptr<RowBlock> ContinueRun(Database& db, TableHandle& h, std::size_t limit) {
-    auto block = std::make_unique<RowBlock>();
+    auto block = h.EmptyBlock();
     const int rc = ReadRows(h.runQuery, *h.obj->def, h.queries, limit, *block);
     if (rc != SQLITE_ROW) {
         h.StopRunQuery();
@@ -239,7 +239,7 @@ bool MoveTo(TableHandle& h, std::unique_ptr<RowBlock> rows, bool forward) {
         return false;
     }
     h.aheadEnd = rows->Rows();
-    h.rows = std::move(rows);
+    h.TakeRows(std::move(rows));
     h.at = 0;
     h.aheadForward = forward;
     h.aheadGeneration = h.obj->generation;
@@ -261,7 +261,7 @@ bool ReadCurrentAgain(Database& db, TableHandle& h) {
     if (!rows || rows->Rows() == 0) {
         return false;
     }
-    h.rows = std::move(rows);
+    h.TakeRows(std::move(rows));
     h.at = 0;
     h.aheadEnd = 1;
     return true;
@@ -436,7 +436,7 @@ void RereadCurrent(Database& db, TableHandle& h, std::int64_t rid) {
     std::unique_ptr<RowBlock> rows =
         FetchRows(db, h, q.select + " AND rid = ?" + q.orderBy, {rid}, 1);
     if (rows && rows->Rows() > 0) {
-        h.rows = std::move(rows);
+        h.TakeRows(std::move(rows));
         h.at = 0;
         h.aheadEnd = 1;
     }
@@ -462,7 +462,7 @@ void SetInsertedCurrent(TableHandle& h, std::int64_t rid, const std::vector<Valu
         }
     }
     EndRun(h);
-    h.rows = std::move(row);
+    h.TakeRows(std::move(row));
     h.at = 0;
     h.aheadEnd = 1;
 }

@@ -111,12 +111,30 @@ struct TableHandle {
     // The rows the last read gave; the one at "at" is current (none without rows), those after it
     // up to "aheadEnd" are read ahead in the direction of that read.
     std::unique_ptr<RowBlock> rows;
+    // The block of the rows read before these, kept with its storage for the next read.
+    std::unique_ptr<RowBlock> spare;
     std::size_t at = 0;
     std::size_t aheadEnd = 0;
     bool aheadForward = true;
     std::uint64_t aheadGeneration = 0;
 
     bool HasCurrent() const { return rows != nullptr; }
+    // An empty block for a read, made from the spare one when there is one.
+    std::unique_ptr<RowBlock> EmptyBlock() {
+        if (!spare) {
+            return std::make_unique<RowBlock>();
+        }
+        std::unique_ptr<RowBlock> block = std::move(spare);
+        block->rids.clear();
+        block->cells.clear();
+        block->texts.clear();
+        return block;
+    }
+    // Makes block the rows of the handle; the ones it held become the spare block.
+    void TakeRows(std::unique_ptr<RowBlock> block) {
+        spare = std::move(rows);
+        rows = std::move(block);
+    }
     std::int64_t CurrentRid() const { return rows->rids[at]; }
     // Drops the rows read ahead; the current row stays.
     void DropAhead() { aheadEnd = rows ? at + 1 : 0; }
