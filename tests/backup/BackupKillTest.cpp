@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <random>
@@ -62,11 +64,29 @@ void CopyFiles(const fs::path& from, const fs::path& to) {
     }
 }
 
-// How long work takes when it is not killed, in the test's own process.
-std::chrono::microseconds Duration(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+// How long work takes when it is not killed: the shortest of three runs, each in a forked child
+// as the kills run it (a run in the test's own process would count that process warming up, and
+// the kills would all fall after the work), each after prepare().
+std::chrono::microseconds Duration(const std::function<void()>& prepare,
+                                   const std::function<void()>& work) {
+    auto shortest = std::chrono::microseconds::max();
+    for (int run = 0; run < 3; ++run) {
+        prepare();
+        const auto start = Clock::now();
+        const pid_t child = fork();
+        if (child == 0) {
+            work();
+            _exit(0);
+        }
+        int status = -1;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
+            ADD_FAILURE() << "the work failed without a kill (status " << status << ")";
+        }
+        shortest = std::min(
+            shortest, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start));
+    }
+    return shortest;
 }
 
 // The child's start: the collection opened as the program opens it.
@@ -101,7 +121,8 @@ TEST(BackupKillTest, AKilledRestoreLeavesTheOldCollectionOrTheRestoredOneWhole) 
         (void)r.Restore(SetAsidePath());
         CloseVideoDatabase();
     };
-    const std::chrono::microseconds whole = Duration(restore);
+    const std::chrono::microseconds whole =
+        Duration([&] { CopyFiles(pristine.Path(), dir.Path()); }, restore);
     ASSERT_EQ(OpenAndTake(), beta);
 
     std::mt19937 random(20250103);
@@ -133,7 +154,7 @@ TEST(BackupKillTest, AKilledBackupLeavesTheCollectionAndAWholeArchive) {
         (void)WriteBackup(archive);
         CloseVideoDatabase();
     };
-    const std::chrono::microseconds whole = Duration(backUp);
+    const std::chrono::microseconds whole = Duration([] {}, backUp);
 
     std::mt19937 random(20250104);
     std::uniform_int_distribution<long> delay(0, whole.count() * 6 / 5);
