@@ -184,18 +184,10 @@ std::unique_ptr<RowBlock> StartRun(Database& db, TableHandle& h, const std::stri
                                    const std::vector<Value>& params, std::size_t limit,
                                    std::size_t skip = 0) {
     h.StopRunQuery();
-    auto it = h.own.find(sql);
-    if (it == h.own.end()) {
-        sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v3(db.conn.get(), sql.c_str(), static_cast<int>(sql.size()),
-                               SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK) {
-            Fail(sqlite3_errmsg(db.conn.get()));
-            sqlite3_finalize(raw);
-            return nullptr;
-        }
-        it = h.own.emplace(sql, Statement(raw)).first;
+    sqlite3_stmt* stmt = PrepareKept(db, h.own, sql);
+    if (stmt == nullptr) {
+        return nullptr;
     }
-    sqlite3_stmt* stmt = it->second.get();
     sqlite3_clear_bindings(stmt);
     // The bound texts stay with the statement while it runs.
     for (std::size_t i = 0; i < params.size(); ++i) {

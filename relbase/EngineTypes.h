@@ -155,7 +155,7 @@ struct TableHandle {
     // row reads the whole order without such a check. The statements are the handle's own (two
     // handles may run the same SQL); the query stops with the run, and before any operation of
     // the database but a read (one that could write).
-    std::map<std::string, Statement> own;
+    KeptStatements own;
     sqlite3_stmt* runQuery = nullptr;
     std::uint64_t runQueryGeneration = 0;
     bool runFromEnd = false; // the run began at the first or the last row
@@ -188,7 +188,7 @@ struct Database {
     std::map<std::string, Catalog> catalogs;                     // by folded name
     std::map<std::string, std::shared_ptr<TableObject>> tables;  // catalogue tables
     std::map<std::string, std::shared_ptr<TableObject>> derived; // by folded name
-    std::unordered_map<std::string, Statement> statements;       // by SQL text
+    KeptStatements statements;                                   // the connection's
     std::map<RbTable, TableHandle> handles;
     std::filesystem::path workDir; // where the work file goes; empty: the catalogue's directory
     std::filesystem::path workPath;

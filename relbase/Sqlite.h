@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace relbase {
 
@@ -17,6 +19,8 @@ struct StatementFinalizer {
 
 using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+// Prepared statements kept by their SQL text.
+using KeptStatements = std::unordered_map<std::string, Statement>;
 
 // Resets a cached statement and clears its bindings when the use ends.
 class StatementUse {

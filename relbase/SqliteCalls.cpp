@@ -87,8 +87,11 @@ bool Exec(Database& db, const std::string& sql) {
 }
 
 sqlite3_stmt* Prepare(Database& db, const std::string& sql) {
-    auto it = db.statements.find(sql);
-    if (it != db.statements.end()) {
+    return PrepareKept(db, db.statements, sql);
+}
+
+sqlite3_stmt* PrepareKept(Database& db, KeptStatements& kept, const std::string& sql) {
+    if (auto it = kept.find(sql); it != kept.end()) {
         return it->second.get();
     }
     sqlite3_stmt* raw = nullptr;
@@ -98,7 +101,7 @@ sqlite3_stmt* Prepare(Database& db, const std::string& sql) {
         sqlite3_finalize(raw);
         return nullptr;
     }
-    db.statements.emplace(sql, Statement(raw));
+    kept.emplace(sql, Statement(raw));
     return raw;
 }
 

@@ -27,6 +27,9 @@ bool Exec(Database& db, const std::string& sql);
 
 // The statement for sql, prepared once for the connection and kept; nullptr when it fails.
 sqlite3_stmt* Prepare(Database& db, const std::string& sql);
+// The statement for sql among those kept, prepared on the connection and kept there when it is
+// not; nullptr when it fails.
+sqlite3_stmt* PrepareKept(Database& db, KeptStatements& kept, const std::string& sql);
 // Drops the kept statements whose SQL contains the text given.
 void ForgetStatements(Database& db, const std::string& containing);
 

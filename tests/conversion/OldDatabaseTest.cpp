@@ -54,12 +54,9 @@ std::vector<std::map<std::string, std::string>> StoredVideos() {
 
 // The titles of RDEX2, read through a handle of their own.
 std::vector<std::string> StoredTitles() {
-    std::vector<std::string> titles;
     const RbDb db = VideoData().videoDb;
     const RbTable t = RbOpenTable(db, VideoTableName);
-    for (bool found = RbFirst(db, t); found; found = RbNext(db, t)) {
-        titles.push_back(RbGetText(db, t, "Title"));
-    }
+    const std::vector<std::string> titles = TitlesOf(db, t);
     EXPECT_TRUE(RbCloseTable(db, t));
     return titles;
 }

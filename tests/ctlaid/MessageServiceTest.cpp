@@ -12,6 +12,27 @@
 #include <QtTest>
 #include <QWindow>
 
+#include <functional>
+
+namespace {
+
+// Once a message box is shown (the timer looks every 10 ms), hands it to look and clicks its Ok
+// button.
+void ClickOkWhenShown(QTimer& closer, const std::function<void(QMessageBox&)>& look) {
+    QObject::connect(&closer, &QTimer::timeout, [&closer, look] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            return;
+        }
+        closer.stop();
+        look(*box);
+        box->button(QMessageBox::Ok)->click();
+    });
+    closer.start(10);
+}
+
+} // namespace
+
 class MessageServiceTest : public QObject {
     Q_OBJECT
 
@@ -31,19 +52,11 @@ private slots:
         entry->setFocus();
         QString shown;
         QWidget* activeMeanwhile = nullptr;
-        // Closes the box once it is shown.
         QTimer closer;
-        connect(&closer, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isVisible()) {
-                return;
-            }
-            closer.stop();
-            shown = box->text();
+        ClickOkWhenShown(closer, [&](QMessageBox& box) {
+            shown = box.text();
             activeMeanwhile = QApplication::activeWindow();
-            box->button(QMessageBox::Ok)->click();
         });
-        closer.start(10);
         const MsgAnswer answer =
             Messages().Show({owned ? entry : nullptr, "No match.", "Search", MsgIcon::Exclamation,
                              MsgButtons::Ok, MsgAnswer::Ok});
@@ -62,16 +75,7 @@ private slots:
     void aBoxWithoutACaptionShowsNone() {
         QString title;
         QTimer closer;
-        connect(&closer, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isVisible()) {
-                return;
-            }
-            closer.stop();
-            title = box->windowHandle()->title();
-            box->button(QMessageBox::Ok)->click();
-        });
-        closer.start(10);
+        ClickOkWhenShown(closer, [&](QMessageBox& box) { title = box.windowHandle()->title(); });
         MessageRequest request;
         request.text = "Reelvault Videos is already running.";
         request.modality = MsgModality::Task;

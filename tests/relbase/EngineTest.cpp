@@ -671,11 +671,7 @@ TEST_F(Engine, ACopyOfATableHoldsItsRowsAsTheyAre) {
     ASSERT_NE(copied, 0) << RbLastError();
     EXPECT_TRUE(RbCheckIntegrity(other, copied)) << RbLastError();
     ASSERT_TRUE(RbSetOrder(other, copied, "Title"));
-    std::vector<std::string> titles;
-    for (bool found = RbFirst(other, copied); found; found = RbNext(other, copied)) {
-        titles.push_back(RbGetText(other, copied, "Title"));
-    }
-    EXPECT_EQ(titles, Titles({"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(TitlesOf(other, copied), Titles({"Alpha", "Beta", "Gamma"}));
     EXPECT_TRUE(RbCloseDatabase(other));
 
     // Not of a derived table, not in a batch.

@@ -26,17 +26,6 @@ constexpr const char* Videos[] = {
     "Title=^50% \"Off\"; Sale^,Year=^1995^",
 };
 
-// The titles of VidSrch in its order (by title).
-std::vector<std::string> ResultTitles() {
-    const VideoDatabaseState& v = VideoData();
-    std::vector<std::string> titles;
-    for (bool found = RbFirst(v.videoDb, v.searchTable); found;
-         found = RbNext(v.videoDb, v.searchTable)) {
-        titles.push_back(RbGetText(v.videoDb, v.searchTable, "Title"));
-    }
-    return titles;
-}
-
 bool TableExists(const char* name) {
     const VideoDatabaseState& v = VideoData();
     const RbTable table = RbOpenTable(v.videoDb, name);
@@ -228,7 +217,7 @@ TEST_F(SearchQueryTest, SearchResults) {
         SCOPED_TRACE(e.name);
         const SearchOutcome outcome = ExecuteSearch(BuildSearchCommands(e.criteria));
         EXPECT_EQ(outcome, e.titles.empty() ? SearchOutcome::NotFound : SearchOutcome::Found);
-        EXPECT_EQ(ResultTitles(), e.titles);
+        EXPECT_EQ(SearchResultTitles(), e.titles);
         EXPECT_TRUE(VideoData().searchResultExists);
         EXPECT_FALSE(TableExists("TempSrch")) << "TempSrch lives only during a search";
     }

@@ -71,6 +71,21 @@ protected:
     }
     void StartService() { StartService(Socket()); }
 
+    // Makes a group of one item as SETUP does, through the client to the service beside the
+    // installer (as on the medium), and checks that its menu entry is there.
+    void MakeAGroupAsSetupDoes() {
+        InstallSettings settings;
+        QuietDisplay display;
+        InstallEngine engine(settings, display);
+        const std::unique_ptr<GroupConversation> client =
+            MakeProgmanClient(ProgmanPath.parent_path());
+        ASSERT_NE(client, nullptr);
+        EXPECT_EQ(CreateProgramGroup("Videos", {{"/apps/reeldex", "REELDEX"}}, client.get(), engine)
+                      .outcome,
+                  GroupMade);
+        EXPECT_TRUE(fs::exists(menus_.ItemFile("Videos", "/apps/reeldex")));
+    }
+
     ProgmanClient Client(const fs::path& program = ProgmanPath) {
         return ProgmanClient(Socket(), program);
     }
@@ -240,16 +255,7 @@ TEST_F(ProgmanTest, NoServiceAndNoneToStartIsNoConversation) {
 
 TEST_F(ProgmanTest, TheServiceIsStartedWhenNobodyAnswers) {
     ASSERT_FALSE(fs::exists(Socket()));
-    InstallSettings settings;
-    QuietDisplay display;
-    InstallEngine engine(settings, display);
-    // Beside the installer, as on the medium.
-    const std::unique_ptr<GroupConversation> client = MakeProgmanClient(ProgmanPath.parent_path());
-    ASSERT_NE(client, nullptr);
-    EXPECT_EQ(
-        CreateProgramGroup("Videos", {{"/apps/reeldex", "REELDEX"}}, client.get(), engine).outcome,
-        GroupMade);
-    EXPECT_TRUE(fs::exists(menus_.ItemFile("Videos", "/apps/reeldex")));
+    ASSERT_NO_FATAL_FAILURE(MakeAGroupAsSetupDoes());
 }
 
 TEST(ProgmanClientTest, TheServiceIsBesideSetupOrWhereTheInstallPutsIt) {
@@ -395,15 +401,7 @@ TEST_F(ProgmanTest, WithoutARuntimeDirectoryTheServiceUsesOneOfTheUsersOwn) {
     EXPECT_EQ(ProgmanSocketPath(), std::optional<fs::path>(replacement / ProgmanName));
     StartService(replacement / ProgmanName);
     EXPECT_EQ(fs::symlink_status(replacement).permissions(), fs::perms::owner_all);
-    InstallSettings settings;
-    QuietDisplay display;
-    InstallEngine engine(settings, display);
-    const std::unique_ptr<GroupConversation> client = MakeProgmanClient(ProgmanPath.parent_path());
-    ASSERT_NE(client, nullptr);
-    EXPECT_EQ(
-        CreateProgramGroup("Videos", {{"/apps/reeldex", "REELDEX"}}, client.get(), engine).outcome,
-        GroupMade);
-    EXPECT_TRUE(fs::exists(menus_.ItemFile("Videos", "/apps/reeldex")));
+    ASSERT_NO_FATAL_FAILURE(MakeAGroupAsSetupDoes());
     service_.kill();
     service_.waitForFinished();
     EXPECT_NE(service_.readAllStandardError().indexOf("XDG_RUNTIME_DIR is not set"), -1);

@@ -37,6 +37,18 @@ int CountRows(RbDb db, const std::string& table) {
     return n;
 }
 
+std::vector<std::string> TitlesOf(RbDb db, RbTable table) {
+    std::vector<std::string> titles;
+    for (bool found = RbFirst(db, table); found; found = RbNext(db, table)) {
+        titles.push_back(RbGetText(db, table, "Title"));
+    }
+    return titles;
+}
+
+std::vector<std::string> SearchResultTitles() {
+    return TitlesOf(VideoData().videoDb, VideoData().searchTable);
+}
+
 std::optional<std::int32_t> ReadKeyCounter(const fs::path& file) {
     const std::string bytes = FileBytes(file);
     if (bytes.size() < 4) {

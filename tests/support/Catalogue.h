@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Opens the database VIDEO with the catalogue Reel2 of dir/Reel2.SC through the engine; 0 when a
 // step fails (RbLastError says why; the database is closed again).
@@ -18,6 +19,11 @@ RbDb OpenCatalogue(const std::filesystem::path& dir);
 // The unmarked rows of table, counted through a handle of its own, so that the table's other
 // handles keep their current rows; 0 for a table that does not exist.
 int CountRows(RbDb db, const std::string& table);
+// The titles of table's rows from the first to the last in its order, read through the handle
+// given (its current row moves).
+std::vector<std::string> TitlesOf(RbDb db, RbTable table);
+// The titles of the program's search result (VidSrch) in its order, as its grid reads them.
+std::vector<std::string> SearchResultTitles();
 
 // The key counter in bytes 0-3 of a counter file (<table>.DBB), little-endian; nullopt when the
 // file is shorter.

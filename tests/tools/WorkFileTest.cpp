@@ -15,17 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The titles of the search result, read as the running program's grid reads them.
-std::vector<std::string> SearchTitles() {
-    const VideoDatabaseState& v = VideoData();
-    std::vector<std::string> titles;
-    for (bool found = RbFirst(v.videoDb, v.searchTable); found;
-         found = RbNext(v.videoDb, v.searchTable)) {
-        titles.push_back(RbGetText(v.videoDb, v.searchTable, "Title"));
-    }
-    return titles;
-}
-
 TEST(ToolsWorkFileTest, ARunningProgramsSearchResultSurvivesTheTools) {
     // The program: its catalogue open, a search result shown.
     const CatalogueFixture program;
@@ -36,7 +25,7 @@ TEST(ToolsWorkFileTest, ARunningProgramsSearchResultSurvivesTheTools) {
     }
     ASSERT_TRUE(EnterSearch("RDEX2 RESTRICT (Category = ^Comedy^)"));
     const std::vector<std::string> shown = {"Airplane!"};
-    ASSERT_EQ(SearchTitles(), shown);
+    ASSERT_EQ(SearchResultTitles(), shown);
     const fs::path workFile = program.Path() / "VIDEO.URP";
     ASSERT_TRUE(fs::exists(workFile));
 
@@ -69,7 +58,7 @@ TEST(ToolsWorkFileTest, ARunningProgramsSearchResultSurvivesTheTools) {
         const ProgramResult r = RunProgram(c.program, c.arguments, program.Path());
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_TRUE(fs::exists(workFile));
-        EXPECT_EQ(SearchTitles(), shown);
+        EXPECT_EQ(SearchResultTitles(), shown);
         EXPECT_TRUE(fs::is_empty(temp.Path()));
     }
     // rbshell's own search found its video in its own work file.
@@ -79,7 +68,7 @@ TEST(ToolsWorkFileTest, ARunningProgramsSearchResultSurvivesTheTools) {
 
     // The program goes on searching.
     ASSERT_TRUE(EnterSearch("RDEX2 RESTRICT (Category = ^Drama^)"));
-    EXPECT_EQ(SearchTitles(), (std::vector<std::string>{"Gandhi", "Witness"}));
+    EXPECT_EQ(SearchResultTitles(), (std::vector<std::string>{"Gandhi", "Witness"}));
 }
 
 } // namespace
